@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include "core/app/command_ids.h"
@@ -66,6 +71,59 @@ TEST(MainWindowTest, EnterAndEscapeLeaveItOpenCloseEndsIt) {
     h.window.close();
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_TRUE(h.dlg.Ended());
+}
+
+// Answers the next message box once it is shown, and keeps its text.
+void AnswerNextMessage(QMessageBox::StandardButton answer, QString& text) {
+    QTimer::singleShot(10, [answer, &text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            AnswerNextMessage(answer, text);  // not shown yet
+            return;
+        }
+        text = box->text();
+        box->button(answer)->click();
+    });
+}
+
+TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
+    WindowHarness h;
+    h.dlg.record.Create();
+    h.dlg.record.samples.Append(StabilitySample{10, 0.5});
+    h.dlg.unsaved = true;
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Cancel, question);
+    h.window.close();
+    EXPECT_EQ(question, "The stability record has not been saved. Do you want to save it before "
+                        "closing?");
+    EXPECT_TRUE(h.window.isVisible());
+    EXPECT_FALSE(h.dlg.Ended());
+
+    AnswerNextMessage(QMessageBox::No, question);
+    h.window.CommandAction(kCmdExit)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_FALSE(h.window.isVisible());
+}
+
+TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAside) {
+    WindowHarness h;
+    h.dlg.record.Create();
+    h.dlg.record.samples.Append(StabilitySample{10, 0.5});
+    h.dlg.unsaved = true;
+    const QString folder = QDir::temp().filePath(QStringLiteral("varden_termination_%1")
+                                                     .arg(QCoreApplication::applicationPid()));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const std::string report = h.dlg.SaveRecordOnTermination(folder.toStdString());
+    h.shell.BeginTermination();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << report;
+    QDir(folder).removeRecursively();
 }
 
 TEST(MainWindowTest, ExitCommandClosesThroughTheEventLoop) {

@@ -91,6 +91,47 @@ TEST(IrisDialogViewTest, FocusLossTakesTheEntryAndFlagsARefusal) {
     EXPECT_EQ(RunIrisDialog(model, nullptr), DialogResult::Cancel);
 }
 
+// Enter on a refused entry must neither close the dialog nor let the old value through.
+TEST(IrisDialogViewTest, EnterOnARefusedEntryKeepsTheDialogOpenUntilAnEntryIsTaken) {
+    struct Case {
+        const char* name;
+        uint8_t calibrationHours;
+        const char* field;
+        const char* refused;
+        const char* accepted;
+    };
+    const Case cases[] = {
+        {"power at factor 10000", 3, "powerField", "70", "12.5"},
+        {"percentage", 0, "percentageField", "101", "60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIrisDialog model;
+        model.m_calibrationHours = c.calibrationHours;
+        model.m_powerFactor = 10000;
+        model.m_power = 4000;
+        model.m_percentage = 20;
+        WhenOpen([&c, &model](QWidget& dialog) {
+            QLineEdit& field = Field(dialog, c.field);
+            field.setText(QString::fromLatin1(c.refused));
+            QTest::keyClick(&field, Qt::Key_Return);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(dialog.findChild<QLabel*>("rangeLabel")->property("refused").toBool());
+            EXPECT_EQ(model.m_power, 4000);
+            EXPECT_EQ(model.m_percentage, 20);
+            field.setText(QString::fromLatin1(c.accepted));
+            QTest::keyClick(&field, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunIrisDialog(model, nullptr), DialogResult::Ok);
+        EXPECT_FALSE(model.entryRefused);
+        if (c.calibrationHours != 0) {
+            EXPECT_EQ(model.m_power, 12500);
+        } else {
+            EXPECT_EQ(model.m_percentage, 60);
+        }
+    }
+}
+
 TEST(OvPropertiesViewTest, ShowsTheRecordTextReadOnly) {
     OVProperties model;
     std::strcpy(model.m_info.serialNumber, "OV-77");

@@ -30,6 +30,7 @@ constexpr int kStatusBarHeight = 25;
 constexpr Rect kTabPanelRect{7, 12, 7 + 354, 12 + 190};
 constexpr Rect kStripChartRect{50, 15, 50 + 280, 15 + 130};
 constexpr int kShutdownPauseMs = 30;
+constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
 
@@ -152,6 +153,10 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     ledCountdown = 0;
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);
+    // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
+    for (uint8_t page = 0; page <= kLastTabPage; ++page) {
+        tabPanel.EnablePage(page, 0);
+    }
     return true;
 }
 
@@ -162,6 +167,10 @@ void CVardenControlPanelDlg::OnOK() {
 bool CVardenControlPanelDlg::OnCancel() {
     // An Escape press must not close the panel, so a close request that comes with it is dropped.
     if (shell.EscapePressedSinceLastQuery()) {
+        return false;
+    }
+    // A record not yet saved is offered for saving first; nothing else stops the closing.
+    if (!AskSaveBeforeClosing()) {
         return false;
     }
     ended = true;
@@ -183,9 +192,19 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
             shell.EnableMenuCommand(id, enabled);
         }
     } else {
+        sourceCommandsEnabled = enabled;
         for (int id : kLightSourceGroup) {
-            shell.EnableMenuCommand(id, enabled);
+            // An unsaved record can always be saved, also after its light source has gone.
+            const bool keptForRecord = id == kCmdSaveStabilityGraphDataAs && unsaved;
+            shell.EnableMenuCommand(id, enabled || keptForRecord);
         }
+    }
+}
+
+void CVardenControlPanelDlg::OnRecordSaved() {
+    unsaved = false;
+    if (!sourceCommandsEnabled) {
+        shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, false);
     }
 }
 

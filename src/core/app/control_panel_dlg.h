@@ -56,6 +56,8 @@ class CVardenControlPanelDlg {
     bool OnCancel();
     void OnExit();
     void EnableCommandGroup(CommandGroup group, bool enabled);
+    // The record was written whole: it is saved, and its save command follows the source again.
+    void OnRecordSaved();
     void OnTimer(int timerId);
     void OnMenuCommand(int commandId);
     // Returns false when the command is left to the window's default handling.
@@ -140,6 +142,13 @@ class CVardenControlPanelDlg {
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
+    // Before the window closes: true when it may close (no unsaved record, or the operator
+    // saved it or let it go).
+    bool AskSaveBeforeClosing();
+    // The program is ending on a signal: an unsaved record is written into `folder` under a
+    // timestamped name without asking, and the window closes without questions. Returns what
+    // to tell on the terminal (empty when there was nothing to save).
+    std::string SaveRecordOnTermination(const std::string& folder);
 
     // ==== State. Members are public so each subsystem and its tests reach them directly. ====
 
@@ -268,6 +277,9 @@ class CVardenControlPanelDlg {
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
+    bool sourceCommandsEnabled = false;
+    // Set once the program ends on a signal: closing asks nothing more.
+    bool closingOnSignal = false;
 };
 
 }  // namespace varden

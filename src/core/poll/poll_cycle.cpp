@@ -125,8 +125,8 @@ void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
 }
 
 void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
-    // As for the lamp, the highest answering unit stays shown. The stability page and the
-    // light-source commands follow the lamp only.
+    // As for the lamp, the highest answering unit stays shown. The light-source commands
+    // follow the lamp only; the stability page is there for either source.
     if (ledCount != 0) {
         for (uint16_t unit = 0; unit <= kLastLedUnit; ++unit) {
             if (ledApi.DeviceActive(unit) == 0) {
@@ -135,6 +135,7 @@ void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
             ledApi.SendIdentify(unit);
             ledDevice = unit;
             buttonPanel.SetPanelState(0);
+            tabPanel.EnablePage(kStabilityPage, 1);
         }
     }
     ledCountSeen = ledCount;

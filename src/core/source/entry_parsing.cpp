@@ -54,11 +54,17 @@ std::optional<double> ParseLeadingDecimal(std::string_view text) {
     double value = 0.0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    (void)end;
     if (error == std::errc::invalid_argument) {
         return 0.0;
     }
     if (error == std::errc::result_out_of_range) {
+        // Too small to hold is zero for any field; too large is no number at all.
+        const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
+        const bool underflow = number.find("e-") != std::string_view::npos ||
+                               number.find("E-") != std::string_view::npos;
+        if (underflow) {
+            return 0.0;
+        }
         return std::nullopt;
     }
     return negative ? -value : value;

@@ -14,7 +14,7 @@ namespace varden {
 long long ParseLeadingInteger(std::string_view text);
 
 // A decimal number with an optional fraction and exponent, independent of the locale.
-// Nothing when the number cannot be represented as a double (far too large or too small).
+// Nothing when the number is too large for a double; one too small for it reads as 0.
 std::optional<double> ParseLeadingDecimal(std::string_view text);
 
 }  // namespace varden

@@ -105,7 +105,8 @@ void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
     } else {
         return;
     }
-    if (shell.RunModal(dialog) != DialogResult::Ok) {
+    // A refused entry is never replaced by the value the dialog opened with.
+    if (shell.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused) {
         return;
     }
     // The poll cycle ran while the dialog was open: feedback and calibration are read now.

@@ -1,6 +1,7 @@
 // The stability export: the record's samples with its events merged in by time, each row with
 // its elapsed minutes, a local calendar time and the deviation; and the question whether to
 // save the previous record before a new recording replaces it.
+#include <cstdio>
 #include <string_view>
 
 #include "core/app/control_panel_dlg.h"
@@ -82,18 +83,17 @@ void WriteMergedRows(const StabilityRecord& record, StabilityRowWriter& rows, Ex
     }
 }
 
-ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
-    // The last sample is placed at the moment the command was chosen.
-    const int64_t now = dlg.clock.Now();
-    const std::optional<std::string> path = AskExportPath(dlg.shell);
-    // Ticks ran while the dialog was open: the record is read from here on, as it is now.
+// Writes the record to `path`, the last sample placed at `now`. A file that cannot be written
+// is reported by the caller; the record stays unsaved then.
+ExportOutcome WriteRecordFile(CVardenControlPanelDlg& dlg, const std::string& path, int64_t now,
+                              std::string& error) {
     const uint32_t sampleCount = dlg.record.samples.Count();
-    if (!path || sampleCount == 0) {
+    if (sampleCount == 0) {
         return ExportOutcome::NothingToWrite;
     }
     const int64_t anchor = now - dlg.record.samples[sampleCount - 1].seconds;
 
-    ExportFile file(*path);
+    ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(dlg)));
         file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
@@ -101,17 +101,74 @@ ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
         WriteMergedRows(dlg.record, rows, file);
     }
     if (!file.Close()) {
-        ReportExportFailure(dlg.shell, file.Path(), file.Error());
+        error = file.Error();
         return ExportOutcome::Failed;
     }
-    dlg.unsaved = false;
+    dlg.OnRecordSaved();
     return ExportOutcome::Written;
+}
+
+ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
+    // The last sample is placed at the moment the command was chosen.
+    const int64_t now = dlg.clock.Now();
+    const std::optional<std::string> path = AskExportPath(dlg.shell);
+    // Ticks ran while the dialog was open: the record is read from here on, as it is now.
+    if (!path) {
+        return ExportOutcome::NothingToWrite;
+    }
+    std::string error;
+    const ExportOutcome outcome = WriteRecordFile(dlg, *path, now, error);
+    if (outcome == ExportOutcome::Failed) {
+        ReportExportFailure(dlg.shell, *path, error);
+    }
+    return outcome;
+}
+
+// "stability-record-2026-12-12-221005.csv": sorts by time, and no two seconds share a name.
+std::string TerminationFileName(Clock& clock, int64_t now) {
+    const LocalTime t = clock.ToLocalTime(now);
+    char name[64];
+    std::snprintf(name, sizeof name, "stability-record-%04d-%02d-%02d-%02d%02d%02d.csv", t.year,
+                  t.month, t.day, t.hour, t.minute, t.second);
+    return name;
 }
 
 }  // namespace
 
 void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
     ExportRecord(*this);
+}
+
+bool CVardenControlPanelDlg::AskSaveBeforeClosing() {
+    if (!unsaved || closingOnSignal) {
+        return true;
+    }
+    const MessageAnswer answer = shell.ShowMessage(
+        "The stability record has not been saved. Do you want to save it before closing?",
+        "Orvane ovata", MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) {
+        return false;
+    }
+    // Yes closes only once the file is written: a failed or cancelled save keeps the window.
+    return answer == MessageAnswer::No || ExportRecord(*this) == ExportOutcome::Written;
+}
+
+std::string CVardenControlPanelDlg::SaveRecordOnTermination(const std::string& folder) {
+    closingOnSignal = true;
+    if (!unsaved || record.samples.Count() == 0) {
+        return {};
+    }
+    const int64_t now = clock.Now();
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += TerminationFileName(clock, now);
+    std::string error;
+    if (WriteRecordFile(*this, path, now, error) == ExportOutcome::Written) {
+        return "The unsaved stability record was saved to " + path;
+    }
+    return "The unsaved stability record could not be saved to " + path + ": " + error;
 }
 
 bool CVardenControlPanelDlg::AskSavePreviousRecord() {

@@ -1,7 +1,10 @@
 #include "gui/app/control_panel_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <cstdio>
 
 #include "core/app/control_panel_dlg.h"
 #include "core/drivers/linux_library_loader.h"
@@ -15,6 +18,21 @@
 #include "gui/termination_signals.h"
 
 namespace varden {
+
+namespace {
+
+// Nobody is there to answer a question when the program is told to end: an unsaved stability
+// record goes beside the profile, and the terminal says where.
+void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
+    const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
+    QDir().mkpath(folder);
+    const std::string report = controller.SaveRecordOnTermination(folder.toStdString());
+    if (!report.empty()) {
+        std::fprintf(stderr, "%s\n", report.c_str());
+    }
+}
+
+}  // namespace
 
 int RunControlPanelApp(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -35,7 +53,10 @@ int RunControlPanelApp(int argc, char** argv) {
         window.AttachController(&controller);
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
-                         [&shell] { shell.BeginTermination(); });
+                         [&shell, &controller] {
+                             SaveUnsavedRecordOnTermination(controller);
+                             shell.BeginTermination();
+                         });
 
         controller.OnInitDialog();
         window.exec();

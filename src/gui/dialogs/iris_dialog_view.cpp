@@ -61,9 +61,17 @@ class IrisDialogView : public QDialog {
         }
     }
 
+    // A refused entry keeps the dialog open with the refusal shown, so that OK or Enter never
+    // sends the old value in place of what the operator typed.
     void accept() override {
         TakeField(percentage_);
         TakeField(power_);
+        if (model_.entryRefused) {
+            QLineEdit* editable = model_.PowerEntry() ? power_ : percentage_;
+            editable->setFocus();
+            editable->selectAll();
+            return;
+        }
         QDialog::accept();
     }
 

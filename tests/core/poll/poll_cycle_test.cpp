@@ -123,8 +123,8 @@ TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
     EXPECT_EQ(log.Count("led.DeviceActive(20)"), 0);
     EXPECT_EQ(
         log.Matching({"led.SendIdentify", "buttons.SetPanelState", "tab.", "shell.EnableMenu"}),
-        (Log{"led.SendIdentify(2)", "buttons.SetPanelState(0)", "led.SendIdentify(4)",
-             "buttons.SetPanelState(0)"}));
+        (Log{"led.SendIdentify(2)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)",
+             "led.SendIdentify(4)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)"}));
     EXPECT_EQ(dlg.ledDevice, 4);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(4)"));
 }

@@ -96,6 +96,8 @@ TEST(IrisDialogTest, PowerEntryRoundsToTheNearestUnitAndRefusesWhatDoesNotFit) {
         {1000, "nan", kRefused},
         {1000, "inf", kRefused},
         {1000, "1e400", kRefused},
+        {1000, "1e-400", 0},  // too small for a double: zero, not a refusal
+        {10000, "  2E-999x", 0},
         {1000, "1e30", kRefused},
         {1000, "                    5", 0},  // the 5 lies beyond the 20 characters read
         {1000, "                   5", 500},

@@ -231,6 +231,21 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     EXPECT_FALSE(seen.m_powerKnown);
 }
 
+TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
+    fake.lamp.Attach(2);
+    Attach(Attached::Lamp);
+    dlg.powerFactor = 10000;
+    dlg.calibrationHours = 9;
+    shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
+        d.OnKillFocusPower("70");
+        return DialogResult::Ok;
+    });
+
+    dlg.OnButtonPanelEvent(113, 0);
+
+    EXPECT_EQ(log.Entries().back(), "shell.Answer(Ok)") << log.Dump();
+}
+
 TEST_F(SourceCommandsTest, IrisSettingWithNoSourceShowsNoDialog) {
     Attach(Attached::None);
     dlg.OnButtonPanelEvent(113, 0);

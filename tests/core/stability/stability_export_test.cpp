@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/command_ids.h"
 #include "support/controller_fixture.h"
 #include "support/temp_folder.h"
 
@@ -221,6 +222,90 @@ TEST_F(SaveQuestionTest, YesWithAFailedExportKeepsTheRecord) {
     EXPECT_FALSE(dlg.recording);
     EXPECT_TRUE(dlg.unsaved);
     EXPECT_EQ(dlg.record.samples.Count(), 1u);
+}
+
+// Closing the window with a record not yet saved asks first, whatever asks for the close.
+class ClosingQuestionTest : public StabilityExportTest {
+  protected:
+    void SetUp() override {
+        StabilityExportTest::SetUp();
+        Record({{10, 0.5}}, {});
+        log.Clear();
+    }
+    static constexpr const char* kQuestion =
+        "shell.ShowMessage(The stability record has not been saved. Do you want to save it before "
+        "closing?|Orvane ovata)";
+};
+
+TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
+    enum class Target { Writable, FullDisk, Cancelled };
+    struct Case {
+        const char* name;
+        MessageAnswer answer;
+        Target target;
+        bool closes;
+        bool stillUnsaved;
+    };
+    const Case cases[] = {
+        {"Cancel", MessageAnswer::Cancel, Target::Cancelled, false, true},
+        {"No", MessageAnswer::No, Target::Cancelled, true, true},
+        {"Yes saved", MessageAnswer::Yes, Target::Writable, true, false},
+        {"Yes but the file cannot be written", MessageAnswer::Yes, Target::FullDisk, false, true},
+        {"Yes but the file dialog cancelled", MessageAnswer::Yes, Target::Cancelled, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.unsaved = true;
+        fs::remove(path);
+        shell.messageAnswers = {c.answer};
+        shell.savePaths.clear();
+        if (c.target == Target::Writable) {
+            shell.savePaths = {path};
+        } else if (c.target == Target::FullDisk) {
+            fs::remove(folder / "full.csv");
+            shell.savePaths = {FullDiskPath()};
+        }
+        log.Clear();
+        EXPECT_EQ(dlg.OnCancel(), c.closes);
+        EXPECT_EQ(log.Entries().front(), kQuestion);
+        EXPECT_EQ(static_cast<bool>(dlg.unsaved), c.stillUnsaved);
+        EXPECT_EQ(dlg.record.samples.Count(), 1u);
+        EXPECT_EQ(fs::exists(path), c.target == Target::Writable);
+    }
+}
+
+TEST_F(ClosingQuestionTest, ASavedRecordClosesWithoutAQuestion) {
+    ExportBody();
+    log.Clear();
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_FALSE(log.Contains("shell.ShowMessage"));
+}
+
+TEST_F(ClosingQuestionTest, ASignalSavesBesideTheProfileAndClosesWithoutAsking) {
+    const std::string report = dlg.SaveRecordOnTermination(folder.string());
+    const fs::path saved = folder / "stability-record-2013-03-14-140000.csv";
+    EXPECT_EQ(report, "The unsaved stability record was saved to " + saved.string());
+    EXPECT_EQ(ReadFileBytes(saved), std::string(kHead) + "0.17,03/14/2013 14:00:00,0.50\r\n");
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_FALSE(log.Contains("shell.ShowMessage")) << log.Dump();
+}
+
+TEST_F(ClosingQuestionTest, ASignalWhoseSaveFailsSaysSoAndStillCloses) {
+    const std::string report = dlg.SaveRecordOnTermination((folder / "gone").string());
+    EXPECT_EQ(report.rfind("The unsaved stability record could not be saved to ", 0), 0u) << report;
+    EXPECT_TRUE(dlg.unsaved);
+    EXPECT_TRUE(dlg.OnCancel());
+}
+
+// The save command follows the light source, except that an unsaved record keeps it.
+TEST_F(ClosingQuestionTest, AnUnsavedRecordKeepsItsSaveCommandAfterTheSourceLeaves) {
+    dlg.EnableCommandGroup(CommandGroup::LightSource, false);
+    EXPECT_EQ(log.Entries(),
+              (Strings{Call("shell.EnableMenuCommand", kCmdSaveStabilityGraphDataAs, true)}));
+    log.Clear();
+    ExportBody();
+    EXPECT_TRUE(log.Contains(Call("shell.EnableMenuCommand", kCmdSaveStabilityGraphDataAs, false)))
+        << log.Dump();
 }
 
 }  // namespace
