@@ -67,16 +67,15 @@ uint8_t LampState(const CVardenControlPanelDlg& dlg) {
     return dlg.lampOn == 0 ? 1 : 2;
 }
 
-// The status flags just read, on the button panel; the LED source has no feedback indicator.
-void ShowIndicators(CVardenControlPanelDlg& dlg, bool withFeedback) {
+// The status flags just read, on the button panel. The LED source's feedback is shown as the
+// lamp's is: left out, its switch would go on showing "no source" from the connection.
+void ShowIndicators(CVardenControlPanelDlg& dlg) {
     CovataButtons& panel = dlg.buttonPanel;
     panel.SetLampState(LampState(dlg));
     panel.SetUnitStatus6State(static_cast<uint8_t>(dlg.unitStatus6));
     panel.SetLightGuideState(static_cast<uint8_t>(dlg.lightGuideIn));
     panel.SetShutterState(static_cast<uint8_t>(dlg.shutterOpen));
-    if (withFeedback) {
-        panel.SetFeedbackState(static_cast<uint8_t>(dlg.feedbackOn));
-    }
+    panel.SetFeedbackState(static_cast<uint8_t>(dlg.feedbackOn));
     panel.SetLockState(static_cast<uint8_t>(dlg.frontPanelLocked));
 }
 
@@ -87,10 +86,11 @@ void CVardenControlPanelDlg::PollLampSource() {
                           &unitStatus5, &unitStatus6);
     lampApi.GetUnitStatusext(lampDevice, &feedbackOn, &unitStatusExt2, &lightGuideIn,
                              &unitStatusExt4);
+    lampFeedbackOn = feedbackOn;
     if (unitStatusExt4 == 0) {
         lampApi.SendIdentify(lampDevice);
     }
-    ShowIndicators(*this, true);
+    ShowIndicators(*this);
     lampApi.GetPercentageLevel(lampDevice, &percentLevel);
 
     // The calibration shown is the one read by the previous poll; the output power means
@@ -131,10 +131,11 @@ void CVardenControlPanelDlg::PollLedSource() {
                          &unitStatus5, &unitStatus6);
     ledApi.GetUnitStatusext(ledDevice, &feedbackOn, &unitStatusExt2, &lightGuideIn,
                             &unitStatusExt4);
+    ledFeedbackOn = feedbackOn;
     if (unitStatusExt4 == 0) {
         ledApi.SendIdentify(ledDevice);
     }
-    ShowIndicators(*this, false);
+    ShowIndicators(*this);
 
     // The LED source answers slowly: its percentage and temperatures are read every 11th poll,
     // starting with the first. It reports no output power, so the power readout keeps its last

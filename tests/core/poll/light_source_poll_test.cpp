@@ -151,6 +151,7 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
                                  "buttons.SetUnitStatus6State(0)",
                                  "buttons.SetLightGuideState(1)",
                                  "buttons.SetShutterState(0)",
+                                 "buttons.SetFeedbackState(0)",
                                  "buttons.SetLockState(0)",
                                  "led.GetPercentageLevel(0)",
                                  "buttons.SetCalibrationState(0)",
@@ -165,6 +166,20 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
     EXPECT_EQ(dlg.powerFactor, 0);
     EXPECT_EQ(dlg.calibrationHours, 3);
     EXPECT_EQ(dlg.ledCountdown, 10);
+}
+
+// The feedback switch shows the LED's own flag (not "no source"), and the flag is kept as the
+// LED's, for the switch to send its opposite.
+TEST_F(LedPollTest, FeedbackIsShownAndKeptAsTheLedsOwn) {
+    for (int on : {1, 0, 1}) {
+        SCOPED_TRACE(on);
+        Led().statusExt[0] = on;
+        const Log poll = Poll();
+        EXPECT_TRUE(Has(poll, Call("buttons.SetFeedbackState", on))) << Lines(poll);
+        EXPECT_EQ(dlg.ledFeedbackOn, on);
+        EXPECT_EQ(dlg.feedbackOn, on);
+    }
+    EXPECT_EQ(dlg.lampFeedbackOn, 0);
 }
 
 TEST_F(LedPollTest, SlowValuesAreReadEveryEleventhPoll) {
