@@ -13,6 +13,7 @@
 #include "core/app/control_panel_dlg.h"
 #include "core/drivers/linux_library_loader.h"
 #include "gui/controls/button_panel_widget.h"
+#include "gui/controls/indicator_led.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/main_window.h"
@@ -130,6 +131,22 @@ TEST_F(LedAloneTest, FeedbackSwitchesOnOffAndOnAndTheIrisIsFreeAfterOff) {
     EXPECT_EQ(p.Led("feedback"), 0.0);
     irisUp->click();
     EXPECT_EQ(p.Led("iris"), 61.0) << "the iris stayed locked after feedback went off";
+}
+
+// The calibration light and its caption tell the same story for an LED source: hours left
+// show as calibrated, none as not calibrated.
+TEST_F(LedAloneTest, CalibrationLightAndCaptionAgree) {
+    BenchPanel p;
+    auto* light = p.Find<IndicatorLed>("calibrationLight");
+    ASSERT_NE(light, nullptr);
+    p.Ticks(1 + 11);  // the second slow poll shows the hours the first one read
+    EXPECT_EQ(light->Caption().toStdString(), "Cal. 150 h");
+    EXPECT_EQ(light->StateText().toStdString(), "calibrated");
+
+    ASSERT_EQ(bench_set(BENCH_LED, 0, "calibration_hours", "0"), 1);
+    p.Ticks(11);
+    EXPECT_EQ(light->Caption().toStdString(), "Cal. 0 h");
+    EXPECT_EQ(light->StateText().toStdString(), "not calibrated");
 }
 
 }  // namespace

@@ -103,9 +103,16 @@ void CVardenControlPanelDlg::PollLampSource() {
         if (powerFactor == 0) {
             powerFactor = static_cast<uint16_t>(lampApi.GetMultiplicationFactor(lampDevice));
         }
-        const uint32_t factorAndRaw = (uint32_t{powerFactor} << 16) | outputPowerRaw;
-        shell.SetStatusPaneText(kPowerPane,
-                                paneTexts[kPowerPane].For(factorAndRaw, FormatOutputPower));
+        // A factor of 0 scales nothing (a lamp that does not answer reads 0, and 0 stands for
+        // "not read"): the raw power then has no known unit, so the pane shows no power, as
+        // the button panel's readout does, rather than a number that may be 100 times off.
+        if (powerFactor != 0) {
+            const uint32_t factorAndRaw = (uint32_t{powerFactor} << 16) | outputPowerRaw;
+            shell.SetStatusPaneText(kPowerPane,
+                                    paneTexts[kPowerPane].For(factorAndRaw, FormatOutputPower));
+        } else {
+            shell.SetStatusPaneText(kPowerPane, kEmptyPane);
+        }
     } else {
         buttonPanel.SetCalibrationState(0);
         shell.SetStatusPaneText(kCalibrationPane, kNotCalibrated);
@@ -139,11 +146,13 @@ void CVardenControlPanelDlg::PollLedSource() {
 
     // The LED source answers slowly: its percentage and temperatures are read every 11th poll,
     // starting with the first. It reports no output power, so the power readout keeps its last
-    // raw value and the panel shows no calibration.
+    // raw value and the status bar shows no calibration. The calibration light follows the
+    // calibration hours that the readout's caption shows (read by the previous poll, as for the
+    // lamp), so that the two never disagree.
     const bool slowPoll = ledCountdown == 0;
     if (slowPoll) {
         ledApi.GetPercentageLevel(ledDevice, &percentLevel);
-        buttonPanel.SetCalibrationState(0);
+        buttonPanel.SetCalibrationState(calibrationHours != 0 ? 1 : 0);
         shell.SetStatusPaneText(kCalibrationPane, kEmptyPane);
         shell.SetStatusPaneText(kPowerPane, kEmptyPane);
         powerFactor = 0;
