@@ -138,8 +138,11 @@ void QtShell::AppendSystemMenuEntry(int commandId, const std::string& text) {
     window_.AppendSystemEntry(commandId, FromBytes(text));
 }
 
-std::string QtShell::LoadStringResource(int resourceId) {
-    return resourceId == 101 ? "&About Orvane Control Panel..." : std::string();
+std::string QtShell::LoadStringResource(int /*resourceId*/) {
+    // String 101 is the system menu's About entry. The window manager owns the system menu, so
+    // its entries go to "Help", which already holds the menu bar's "About" opening the same
+    // box: without the string the controller adds neither the entry nor its separator.
+    return std::string();
 }
 
 void QtShell::SetWindowIcon() {

@@ -41,14 +41,24 @@ TEST(AboutDialogViewTest, ShowsTheModelAndClosesWithOkEscapeOrTheCloseBox) {
     }
 }
 
-// The About menu command and the About entry of the system commands both reach the box.
-TEST(AboutDialogViewTest, OpensFromTheMenuAndTheSystemEntry) {
+// Help holds one About entry, the menu command, and it opens the box; the system command of
+// the same box still reaches it for a window system that sends it.
+TEST(AboutDialogViewTest, HelpHoldsOneAboutEntryThatOpensTheBox) {
     WindowHarness h;
     QMenu* help = h.window.MenuBar().actions().last()->menu();
-    QAction* menuAbout = h.window.CommandAction(kCmdAbout);
-    QAction* systemAbout = help->actions().last();
-    ASSERT_EQ(systemAbout->text(), "&About Orvane Control Panel...");
-    for (QAction* action : {menuAbout, systemAbout}) {
+    QList<QAction*> abouts;
+    for (QAction* action : help->actions()) {
+        if (action->text().contains(QStringLiteral("About"))) {
+            abouts << action;
+        }
+    }
+    ASSERT_EQ(abouts.size(), 1);
+    EXPECT_EQ(abouts.front(), h.window.CommandAction(kCmdAbout));
+    const std::function<void()> openers[] = {
+        [&] { abouts.front()->trigger(); },
+        [&] { h.dlg.OnSysCommand(kSysCmdAbout); },
+    };
+    for (const auto& open : openers) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<AboutDialogView*>(QApplication::activeModalWidget());
@@ -57,8 +67,8 @@ TEST(AboutDialogViewTest, OpensFromTheMenuAndTheSystemEntry) {
                 QTest::keyClick(box, Qt::Key_Escape);
             }
         });
-        action->trigger();
-        EXPECT_TRUE(opened) << action->text().toStdString();
+        open();
+        EXPECT_TRUE(opened);
     }
 }
 

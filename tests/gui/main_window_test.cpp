@@ -42,8 +42,8 @@ TEST(MainWindowTest, MenuBarHoldsEveryCommandGreyedAfterStart) {
     EXPECT_TRUE(h.window.CommandAction(kCmdExit)->isEnabled());
     EXPECT_TRUE(h.window.CommandAction(kCmdAbout)->isEnabled());
     QMenu* help = h.window.MenuBar().actions().last()->menu();
-    EXPECT_EQ(MenuTexts(help), (QStringList{"About", "Orvane ovata Properties...", "-",
-                                            "&About Orvane Control Panel..."}));
+    // One About entry: the system menu's own would open the same box a second time.
+    EXPECT_EQ(MenuTexts(help), (QStringList{"About", "Orvane ovata Properties..."}));
     EXPECT_EQ(h.window.windowTitle(), "Orvane Control Panel");
 }
 

@@ -220,6 +220,11 @@ class CVardenControlPanelDlg {
     uint8_t ledTemperature2 = 0;
     uint16_t percentLevel = 0;
     uint16_t outputPowerRaw = 0;
+    // Closed-loop feedback of each source as its own poll last read it (`feedbackOn` holds
+    // whichever source was polled last). The feedback switch turns the addressed source's
+    // feedback to the opposite of its flag.
+    int32_t lampFeedbackOn = 0;
+    int32_t ledFeedbackOn = 0;
 
     // Power-meter status, written by the meter poll.
     float meterPower = 0.0f;

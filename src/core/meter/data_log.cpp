@@ -18,6 +18,8 @@ constexpr int kRetryPauseMs = 50;
 
 constexpr uint16_t kCountUnavailable = 0xFFFF;
 constexpr const char* kDownloadCaption = "Obtaining Data Log";
+constexpr const char* kNothingStored =
+    "The power meter holds no stored readings: there is nothing to download.";
 
 // Makes `request` until the meter answers; false when it never did. The request reads the
 // controller afresh on every call, since the ticks in between may change it.
@@ -74,10 +76,12 @@ void CVardenControlPanelDlg::OnDownloadDataLog() {
     if (count == kCountUnavailable) {
         return;
     }
-    if (!RequestWithRetries(*this, [this] {
-            return meterApi.RequestReadingNumber(meterDevice, &storedReadingNumber);
-        })) {
-        ReportDownloadStopped(shell, 0, count);
+    // The reading number is asked for as part of the exchange but used for nothing, so a meter
+    // that leaves it unanswered costs the download nothing: the readings are still fetched.
+    RequestWithRetries(
+        *this, [this] { return meterApi.RequestReadingNumber(meterDevice, &storedReadingNumber); });
+    if (count == 0) {
+        shell.ShowMessage(kNothingStored, kDownloadCaption, MessageButtons::Ok);
         return;
     }
 
@@ -95,8 +99,12 @@ void CVardenControlPanelDlg::OnDownloadDataLog() {
         const float scale = powerFactor == 1000 ? 100.0f : 1000.0f;
         tabPanel.AddDataLogRow(static_cast<uint16_t>(i), StoredTimeStamp(storedDate, storedTime),
                                storedPower * scale, storedInput, storedSerial);
+        // Moving past the last reading leads to nothing more to read: every reading has arrived
+        // by then, so that step going unanswered is no failure of the download.
+        const bool more = i + 1 < count;
         if (!RequestWithRetries(
-                *this, [this] { return meterApi.RequestNextStoredReading(meterDevice); })) {
+                *this, [this] { return meterApi.RequestNextStoredReading(meterDevice); }) &&
+            more) {
             ReportDownloadStopped(shell, i + 1, count);
             return;
         }

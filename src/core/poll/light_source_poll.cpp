@@ -67,16 +67,15 @@ uint8_t LampState(const CVardenControlPanelDlg& dlg) {
     return dlg.lampOn == 0 ? 1 : 2;
 }
 
-// The status flags just read, on the button panel; the LED source has no feedback indicator.
-void ShowIndicators(CVardenControlPanelDlg& dlg, bool withFeedback) {
+// The status flags just read, on the button panel. The LED source's feedback is shown as the
+// lamp's is: left out, its switch would go on showing "no source" from the connection.
+void ShowIndicators(CVardenControlPanelDlg& dlg) {
     CovataButtons& panel = dlg.buttonPanel;
     panel.SetLampState(LampState(dlg));
     panel.SetUnitStatus6State(static_cast<uint8_t>(dlg.unitStatus6));
     panel.SetLightGuideState(static_cast<uint8_t>(dlg.lightGuideIn));
     panel.SetShutterState(static_cast<uint8_t>(dlg.shutterOpen));
-    if (withFeedback) {
-        panel.SetFeedbackState(static_cast<uint8_t>(dlg.feedbackOn));
-    }
+    panel.SetFeedbackState(static_cast<uint8_t>(dlg.feedbackOn));
     panel.SetLockState(static_cast<uint8_t>(dlg.frontPanelLocked));
 }
 
@@ -87,10 +86,11 @@ void CVardenControlPanelDlg::PollLampSource() {
                           &unitStatus5, &unitStatus6);
     lampApi.GetUnitStatusext(lampDevice, &feedbackOn, &unitStatusExt2, &lightGuideIn,
                              &unitStatusExt4);
+    lampFeedbackOn = feedbackOn;
     if (unitStatusExt4 == 0) {
         lampApi.SendIdentify(lampDevice);
     }
-    ShowIndicators(*this, true);
+    ShowIndicators(*this);
     lampApi.GetPercentageLevel(lampDevice, &percentLevel);
 
     // The calibration shown is the one read by the previous poll; the output power means
@@ -103,9 +103,16 @@ void CVardenControlPanelDlg::PollLampSource() {
         if (powerFactor == 0) {
             powerFactor = static_cast<uint16_t>(lampApi.GetMultiplicationFactor(lampDevice));
         }
-        const uint32_t factorAndRaw = (uint32_t{powerFactor} << 16) | outputPowerRaw;
-        shell.SetStatusPaneText(kPowerPane,
-                                paneTexts[kPowerPane].For(factorAndRaw, FormatOutputPower));
+        // A factor of 0 scales nothing (a lamp that does not answer reads 0, and 0 stands for
+        // "not read"): the raw power then has no known unit, so the pane shows no power, as
+        // the button panel's readout does, rather than a number that may be 100 times off.
+        if (powerFactor != 0) {
+            const uint32_t factorAndRaw = (uint32_t{powerFactor} << 16) | outputPowerRaw;
+            shell.SetStatusPaneText(kPowerPane,
+                                    paneTexts[kPowerPane].For(factorAndRaw, FormatOutputPower));
+        } else {
+            shell.SetStatusPaneText(kPowerPane, kEmptyPane);
+        }
     } else {
         buttonPanel.SetCalibrationState(0);
         shell.SetStatusPaneText(kCalibrationPane, kNotCalibrated);
@@ -131,18 +138,21 @@ void CVardenControlPanelDlg::PollLedSource() {
                          &unitStatus5, &unitStatus6);
     ledApi.GetUnitStatusext(ledDevice, &feedbackOn, &unitStatusExt2, &lightGuideIn,
                             &unitStatusExt4);
+    ledFeedbackOn = feedbackOn;
     if (unitStatusExt4 == 0) {
         ledApi.SendIdentify(ledDevice);
     }
-    ShowIndicators(*this, false);
+    ShowIndicators(*this);
 
     // The LED source answers slowly: its percentage and temperatures are read every 11th poll,
     // starting with the first. It reports no output power, so the power readout keeps its last
-    // raw value and the panel shows no calibration.
+    // raw value and the status bar shows no calibration. The calibration light follows the
+    // calibration hours that the readout's caption shows (read by the previous poll, as for the
+    // lamp), so that the two never disagree.
     const bool slowPoll = ledCountdown == 0;
     if (slowPoll) {
         ledApi.GetPercentageLevel(ledDevice, &percentLevel);
-        buttonPanel.SetCalibrationState(0);
+        buttonPanel.SetCalibrationState(calibrationHours != 0 ? 1 : 0);
         shell.SetStatusPaneText(kCalibrationPane, kEmptyPane);
         shell.SetStatusPaneText(kPowerPane, kEmptyPane);
         powerFactor = 0;

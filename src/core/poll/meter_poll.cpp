@@ -1,4 +1,5 @@
-// The power-meter phase of the tick: every few ticks, the values of the tab-panel page now shown.
+// The power-meter phase of the tick: every few ticks, the values of the tab-panel page now shown;
+// while an automatic capture runs, the power in every tick as well.
 #include "core/app/control_panel_dlg.h"
 
 namespace varden {
@@ -36,13 +37,22 @@ float Milliwatts(float watts) {
 }  // namespace
 
 void CVardenControlPanelDlg::PollMeter() {
+    // A running capture stores the reading of the tick it records in, so the reading is taken
+    // in every tick while it runs, whichever page the operator has in front; the page reads
+    // below then use it instead of asking the meter a second time.
+    const bool powerRead = captureRunning;
+    if (powerRead) {
+        meterApi.GetOutputPower(meterDevice, &meterPower);
+    }
     if (meterCountdown != 0) {
         --meterCountdown;
         return;
     }
     switch (selectedPage) {
         case kReadingsPage:
-            meterApi.GetOutputPower(meterDevice, &meterPower);
+            if (!powerRead) {
+                meterApi.GetOutputPower(meterDevice, &meterPower);
+            }
             tabPanel.ShowPower(Milliwatts(meterPower));
             meterApi.RequestReference(meterDevice, &meterReference);
             tabPanel.ShowReference(Milliwatts(meterReference));
@@ -106,8 +116,10 @@ void CVardenControlPanelDlg::PollMeter() {
             break;
 
         case kSnapshotPage:
-            // Keeps the reading fresh for captures without showing it.
-            meterApi.GetOutputPower(meterDevice, &meterPower);
+            // Keeps the reading fresh for cell captures without showing it.
+            if (!powerRead) {
+                meterApi.GetOutputPower(meterDevice, &meterPower);
+            }
             meterCountdown = kPowerOnlyPageWait;
             break;
 

@@ -44,19 +44,22 @@ void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
     });
 }
 
-void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t on) {
-    // Without an active lamp source the command goes to the LED library unasked.
-    auto send = [on](auto& api, uint16_t device) {
-        if (on != 0) {
+void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
+    // The switch turns the source's feedback to the opposite of what that source last reported
+    // to its poll. The panel's argument is the opposite of what the panel shows, which can lag
+    // behind the source or show another source's state, so it is not used. Without an active
+    // lamp source the command goes to the LED library unasked.
+    auto send = [](auto& api, uint16_t device, int32_t reportedOn) {
+        if (reportedOn == 0) {
             api.TurnCLFOn(device);
         } else {
             api.TurnCLFOff(device);
         }
     };
     if (lampApi.DeviceActive(lampDevice) != 0) {
-        send(lampApi, lampDevice);
+        send(lampApi, lampDevice, lampFeedbackOn);
     } else {
-        send(ledApi, ledDevice);
+        send(ledApi, ledDevice, ledFeedbackOn);
     }
 }
 

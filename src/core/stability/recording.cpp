@@ -1,6 +1,7 @@
 // The stability recording: the stability page's commands, the sampling of the lamp's monitor
 // reading as a deviation from the record's first reading, the strip chart, and the events and
 // remarks stored with the samples.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,8 +14,16 @@ namespace {
 
 constexpr uint8_t kStabilityPage = 5;
 
-// The monitor reading is averaged over 65 readings a second of the interval.
+// The monitor reading is averaged over 65 readings a second of the interval. The count is a
+// 16-bit word: an interval above 1008 s asks for as many readings as the word holds rather
+// than wrapping to a handful (1009 s would give 49).
 constexpr unsigned kReadingsPerSecond = 65;
+constexpr unsigned kMostReadings = 0xFFFF;
+
+unsigned short MonitorReadingCount(uint16_t sampleInterval) {
+    return static_cast<unsigned short>(
+        std::min(kReadingsPerSecond * unsigned{sampleInterval}, kMostReadings));
+}
 
 // The page's controls when no recording runs: start enabled, pause and stop greyed.
 void ShowRecordingIdle(CVardentabsctrl1& tabPanel) {
@@ -123,8 +132,7 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
         return;
     }
     unsigned short reading = 0;
-    lampApi.ReturnADReading(lampDevice, &reading,
-                            static_cast<unsigned short>(kReadingsPerSecond * sampleInterval));
+    lampApi.ReturnADReading(lampDevice, &reading, MonitorReadingCount(sampleInterval));
 
     double deviation = 0.0;
     if (elapsedSeconds == 0) {

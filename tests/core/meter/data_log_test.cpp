@@ -18,6 +18,10 @@ using Strings = std::vector<std::string>;
 constexpr const char* kObtaining =
     "shell.ShowMessage(Obtaining Data Log, this may take a few minutes.|Obtaining Data Log)";
 
+constexpr const char* kNothingStored =
+    "shell.ShowMessage(The power meter holds no stored readings: there is nothing to "
+    "download.|Obtaining Data Log)";
+
 // The reading of the worked example: 14 March 2013, 15:17:56.
 constexpr FakeStoredReading kExample{0x1A6E, 0x7A3C, 0.0125f, 1, 1234};
 
@@ -64,9 +68,9 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
 }
 
 TEST_F(DataLogTest, EndsEarlyWhenTheMeterHasNothingToGive) {
-    dlg.OnDownloadDataLog();  // no readings
+    dlg.OnDownloadDataLog();  // no readings: the operator is told, rather than left guessing
     EXPECT_EQ(Requests(), (Strings{kObtaining, "meter.RequestNumStoredReadings(0)",
-                                   "meter.RequestReadingNumber(0)"}));
+                                   "meter.RequestReadingNumber(0)", kNothingStored}));
     log.Clear();
     Meter().storedCount = 0xFFFF;  // the log cannot be read
     dlg.OnDownloadDataLog();
@@ -112,6 +116,56 @@ TEST_F(DataLogTest, AMeterThatStopsAnsweringEndsTheDownloadWithTheRowsReceived) 
     EXPECT_EQ(tab.dataLog.size(), 2u);
     EXPECT_EQ(log.Count("meter.RequestStoredReading(0)"), 2 + 26);
     EXPECT_EQ(log.Count("clock.SleepMs(50)"), 25);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}).back(),
+              "shell.ShowMessage(The power meter did not answer. 2 of 3 stored readings were "
+              "downloaded.|Obtaining Data Log)");
+}
+
+// The reading number is asked for and used for nothing: a meter that never answers it still
+// gives its readings, and with none stored the operator hears that, not "0 of 0".
+TEST_F(DataLogTest, AnUnansweredReadingNumberLosesNothing) {
+    fake.Override(&MeterApi::RequestReadingNumber,
+                  [](unsigned short, unsigned short*) { return 0; });
+    Meter().stored = {kExample, kExample, kExample};
+    dlg.OnDownloadDataLog();
+    EXPECT_EQ(log.Count("meter.RequestReadingNumber(0)"), 26);
+    EXPECT_EQ(tab.dataLog.size(), 3u);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining}));
+
+    tab.dataLog.clear();
+    log.Clear();
+    Meter().stored.clear();
+    dlg.OnDownloadDataLog();
+    EXPECT_TRUE(tab.dataLog.empty());
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining, kNothingStored}));
+}
+
+// Moving past the last reading may go unanswered once every reading has arrived; that is no
+// failure. An unanswered move before the last reading still ends the download with a message.
+TEST_F(DataLogTest, AnUnansweredMovePastTheLastReadingIsNoFailure) {
+    Meter().stored = {kExample, kExample, kExample};
+    int moves = 0;
+    int answeredMoves = 2;
+    fake.Override(&MeterApi::RequestNextStoredReading, [&](unsigned short) {
+        ++moves;
+        if (answeredMoves == 0) {
+            return 0;
+        }
+        --answeredMoves;
+        ++Meter().readPosition;
+        return 1;
+    });
+    dlg.OnDownloadDataLog();
+    EXPECT_EQ(tab.dataLog.size(), 3u);
+    EXPECT_EQ(moves, 2 + 26);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining}));
+
+    tab.dataLog.clear();
+    log.Clear();
+    moves = 0;
+    answeredMoves = 1;
+    dlg.OnDownloadDataLog();
+    EXPECT_EQ(tab.dataLog.size(), 2u);
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}).back(),
               "shell.ShowMessage(The power meter did not answer. 2 of 3 stored readings were "
               "downloaded.|Obtaining Data Log)");

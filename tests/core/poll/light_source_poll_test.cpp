@@ -67,9 +67,8 @@ TEST_F(LampPollTest, OutputPowerTextFollowsThePowerFactor) {
         uint16_t raw;
         const char* text;
     };
-    for (const Case& c :
-         {Case{10000, 1234, "1.234mW"}, Case{1000, 1234, "12.3mW"}, Case{7, 12500, "1.25W"},
-          Case{0, 65535, "6.55W"}, Case{10000, 0, "0.000mW"}}) {
+    for (const Case& c : {Case{10000, 1234, "1.234mW"}, Case{1000, 1234, "12.3mW"},
+                          Case{7, 12500, "1.25W"}, Case{0, 65535, ""}, Case{10000, 0, "0.000mW"}}) {
         SCOPED_TRACE(c.factor);
         Lamp().factor = c.factor;
         Lamp().outputPower = c.raw;
@@ -121,6 +120,23 @@ TEST_F(LampPollTest, StatusFlagsReachTheIndicatorsAsBytesAndAnUnidentifiedUnitIs
                      "lamp.GetPercentageLevel(0)"}));
 }
 
+// A factor that reads 0 has no unit to give the raw power: the status bar shows no power, as
+// the button panel's readout does (it receives the factor 0), instead of a number in watts.
+TEST_F(LampPollTest, AFactorOfZeroShowsNoPowerInThePaneAsOnThePanel) {
+    Lamp().factor = 0;
+    Lamp().outputPower = 65535;
+    Lamp().calibrationHours = 5;
+    dlg.calibrationHours = 5;
+    dlg.powerFactor = 0;
+    const Log poll = Poll();
+    EXPECT_TRUE(Has(poll, "shell.SetStatusPaneText(2,)")) << Lines(poll);
+    EXPECT_TRUE(Has(poll, "buttons.SetOutputReadout(0,65535,5,0)")) << Lines(poll);
+    // The factor is asked again at the next poll, and a real one brings the power back.
+    Lamp().factor = 10000;
+    EXPECT_TRUE(Has(Poll(), "lamp.GetMultiplicationFactor(0)"));
+    EXPECT_EQ(shell.statusPanes[2], "65.535mW");
+}
+
 class LedPollTest : public PollFixture {
   protected:
     void SetUp() override {
@@ -151,6 +167,7 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
                                  "buttons.SetUnitStatus6State(0)",
                                  "buttons.SetLightGuideState(1)",
                                  "buttons.SetShutterState(0)",
+                                 "buttons.SetFeedbackState(0)",
                                  "buttons.SetLockState(0)",
                                  "led.GetPercentageLevel(0)",
                                  "buttons.SetCalibrationState(0)",
@@ -165,6 +182,41 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
     EXPECT_EQ(dlg.powerFactor, 0);
     EXPECT_EQ(dlg.calibrationHours, 3);
     EXPECT_EQ(dlg.ledCountdown, 10);
+}
+
+// The feedback switch shows the LED's own flag (not "no source"), and the flag is kept as the
+// LED's, for the switch to send its opposite.
+TEST_F(LedPollTest, FeedbackIsShownAndKeptAsTheLedsOwn) {
+    for (int on : {1, 0, 1}) {
+        SCOPED_TRACE(on);
+        Led().statusExt[0] = on;
+        const Log poll = Poll();
+        EXPECT_TRUE(Has(poll, Call("buttons.SetFeedbackState", on))) << Lines(poll);
+        EXPECT_EQ(dlg.ledFeedbackOn, on);
+        EXPECT_EQ(dlg.feedbackOn, on);
+    }
+    EXPECT_EQ(dlg.lampFeedbackOn, 0);
+}
+
+// The calibration light and the readout's caption ("Cal. %d h") come from the same calibration
+// hours, so an LED source with hours left is not shown as "not calibrated".
+TEST_F(LedPollTest, CalibrationLightAgreesWithTheHoursOfTheCaption) {
+    Led().calibrationHours = 150;
+    Poll();  // the first poll shows the start value 0 and reads 150
+    for (int i = 0; i < 10; ++i) {
+        Poll();
+    }
+    const Log slow = Poll();
+    EXPECT_TRUE(Has(slow, "buttons.SetCalibrationState(1)")) << Lines(slow);
+    EXPECT_TRUE(Has(slow, "buttons.SetOutputReadout(70,0,150,0)")) << Lines(slow);
+
+    Led().calibrationHours = 0;
+    for (int i = 0; i < 10; ++i) {
+        Poll();
+    }
+    const Log expired = Poll();
+    EXPECT_TRUE(Has(expired, "buttons.SetCalibrationState(0)")) << Lines(expired);
+    EXPECT_TRUE(Has(expired, "buttons.SetOutputReadout(70,0,0,0)")) << Lines(expired);
 }
 
 TEST_F(LedPollTest, SlowValuesAreReadEveryEleventhPoll) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "poll_fixture.h"
 
 namespace varden::testing {
@@ -165,6 +167,41 @@ TEST_F(MeterPollTest, PageFourRefreshesThePowerWithoutShowingIt) {
     Meter().power = 0.5f;
     EXPECT_EQ(MeterTick(), (Log{"meter.GetOutputPower(0)"}));
     EXPECT_EQ(dlg.meterPower, 0.5f);
+}
+
+// A running capture stores the reading of the tick it records in: the power is read in every
+// tick, whichever page is in front, and a page read of that tick does not ask for it again.
+TEST_F(MeterPollTest, WhileACaptureRunsThePowerIsReadEveryTickOnEveryPage) {
+    dlg.captureRunning = true;
+    dlg.captureState = 1;  // settling: the capture step itself sends nothing
+    dlg.settleCountdown = 200;
+    for (uint16_t page : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(page);
+        dlg.selectedPage = page;
+        dlg.meterCountdown = 0;
+        for (int tick = 1; tick <= 14; ++tick) {
+            Meter().power = 0.001f * static_cast<float>(tick);
+            const Log traffic = MeterTick();
+            EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "meter.GetOutputPower(0)"), 1)
+                << tick << "\n"
+                << Lines(traffic);
+            EXPECT_EQ(dlg.meterPower, 0.001f * static_cast<float>(tick)) << tick;
+        }
+    }
+    // Page 0 still shows the reading it took.
+    dlg.selectedPage = 0;
+    dlg.meterCountdown = 0;
+    Meter().power = 0.0125f;
+    const Log pageZero = MeterTick();
+    ASSERT_GE(pageZero.size(), 2u);
+    EXPECT_EQ(Log(pageZero.begin(), pageZero.begin() + 2),
+              (Log{"meter.GetOutputPower(0)", "tab.ShowPower(12.5)"}));
+
+    // Without a capture, page 5 reads nothing again.
+    dlg.captureRunning = false;
+    dlg.selectedPage = 5;
+    dlg.meterCountdown = 0;
+    EXPECT_EQ(ReadTicks(14), std::vector<int>{});
 }
 
 TEST_F(MeterPollTest, TheCountdownRunsAcrossPageChanges) {

@@ -209,6 +209,7 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
             "buttons.SetUnitStatus6State(0)",
             "buttons.SetLightGuideState(1)",
             "buttons.SetShutterState(0)",
+            "buttons.SetFeedbackState(0)",
             "buttons.SetLockState(0)",
             "led.GetCalibrationTime(0)",
             // The clock is in the first second of a minute.

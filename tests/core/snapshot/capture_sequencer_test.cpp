@@ -222,6 +222,42 @@ TEST_F(CapturePollTest, CaptureThroughThePollCycleFillsItsColumnAndReleasesTheLa
     EXPECT_TRUE(shell.menuEnabled[kCmdAutoCapture]);
 }
 
+// The operator may look at another page while the capture runs: the stability graph (5), the
+// page without readings (3) or the meter's settings (1). Every row still holds the reading that
+// belongs to its own level, never a value frozen when the snapshot page was left.
+TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
+    InstallDrivers();
+    fake.lamp.Attach(0);
+    fake.meter.Attach(0);
+    fake.Override(&MeterApi::GetOutputPower, [this](unsigned short, float* watts) {
+        *watts = static_cast<float>(fake.lamp[0].percent) * 1e-4f;
+        return 1;
+    });
+    Ticks(2);
+    shell.QueueDialog<CMagAndFilSelection>([](CMagAndFilSelection& selection) {
+        selection.m_wavelengthIndex = 0;
+        selection.m_magnificationIndex = 0;
+        return DialogResult::Ok;
+    });
+    dlg.OnMenuCommand(kCmdAutoCapture);
+    ASSERT_TRUE(dlg.captureRunning);
+    ASSERT_EQ(dlg.selectedPage, 4);
+
+    Ticks(33 + 5);  // level 0 recorded on the snapshot page, level 10 settling
+    dlg.OnTabPanelEvent(kPageSelected, 5, 0, 0);
+    Ticks(3 * 33);
+    dlg.OnTabPanelEvent(kPageSelected, 3, 0, 0);
+    Ticks(3 * 33);
+    dlg.OnTabPanelEvent(kPageSelected, 1, 0, 0);
+    Ticks(4 * 33 - 5);
+
+    EXPECT_FALSE(dlg.captureRunning);
+    for (int row = 0; row <= 10; ++row) {
+        EXPECT_FLOAT_EQ((tab.cells[{0, 0, row}]), static_cast<float>(row * 10) * 1e-4f) << row;
+    }
+    EXPECT_EQ(tab.cells.size(), 11u);
+}
+
 // The LED source is never set to 0 %: level 0 closes its shutter and sets 1 %, and the next
 // level opens the shutter again because the poll reports it closed.
 TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {

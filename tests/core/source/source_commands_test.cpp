@@ -99,6 +99,22 @@ const ButtonCase kButtonCases[] = {
     {"FeedbackOnLamp", Attached::Lamp, 105, 1, false, {}, Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
     {"FeedbackOffLed", Attached::Led, 105, 0, true, {}, Then(kAskLamp, {"led.TurnCLFOff(3)"})},
     {"FeedbackOnNone", Attached::None, 105, 1, false, {}, Then(kAskLamp, {"led.TurnCLFOn(3)"})},
+    // The switch sends the opposite of the source's own flag, whatever the panel showed: an LED
+    // source under feedback is switched off even when the panel asked for "on".
+    {"FeedbackOffLedWhateverThePanelShowed",
+     Attached::Led,
+     105,
+     1,
+     true,
+     {},
+     Then(kAskLamp, {"led.TurnCLFOff(3)"})},
+    {"FeedbackOnLampWhateverThePanelShowed",
+     Attached::Lamp,
+     105,
+     0,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
     // Front-panel lock sequences.
     {"LockLamp",
      Attached::Lamp,
@@ -159,6 +175,23 @@ const ButtonCase kButtonCases[] = {
     {"Event111", Attached::Both, 111, 1, false, {}, {}},
 };
 
+// Both sources write `feedbackOn`, the LED last; the switch goes to the lamp and follows the
+// lamp's own flag.
+TEST_F(SourceCommandsTest, FeedbackSwitchFollowsTheFlagOfTheSourceItAddresses) {
+    Attach(Attached::Both);
+    dlg.lampFeedbackOn = 1;
+    dlg.ledFeedbackOn = 0;
+    dlg.feedbackOn = 0;
+    dlg.OnButtonPanelEvent(105, 1);
+    EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOff(2)"}));
+    log.Clear();
+    dlg.lampFeedbackOn = 0;
+    dlg.ledFeedbackOn = 1;
+    dlg.feedbackOn = 1;
+    dlg.OnButtonPanelEvent(105, 0);
+    EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOn(2)"}));
+}
+
 TEST_F(SourceCommandsTest, ButtonEventsReachTheActiveSource) {
     for (const ButtonCase& c : kButtonCases) {
         SCOPED_TRACE(c.name);
@@ -166,6 +199,8 @@ TEST_F(SourceCommandsTest, ButtonEventsReachTheActiveSource) {
         fake.led.units.clear();
         Attach(c.attached);
         dlg.feedbackOn = c.feedbackOn;
+        dlg.lampFeedbackOn = c.feedbackOn;
+        dlg.ledFeedbackOn = c.feedbackOn;
         if (c.answer) {
             shell.messageAnswers.push_back(*c.answer);
         }

@@ -137,6 +137,24 @@ TEST_F(RecordingTest, IntervalChangesTakeEffectAtTheNextSampleAndZeroSamplesEver
     EXPECT_EQ(dlg.referenceReading, 900);
 }
 
+// The count of monitor readings is a 16-bit word: 65 a second up to 1008 s, then as many as
+// the word holds, never a wrapped count (1009 s would otherwise ask for 49, 3025 s for 17).
+TEST_F(RecordingTest, TheMonitorReadingCountSaturatesAtSixteenBits) {
+    const std::pair<uint16_t, int> cases[] = {
+        {1008, 65520}, {1009, 65535}, {3025, 65535}, {65535, 65535}};
+    for (auto [interval, count] : cases) {
+        SCOPED_TRACE(interval);
+        dlg.recording = false;
+        dlg.unsaved = false;
+        tab.sampleInterval = interval;
+        Start();
+        log.Clear();
+        StepAfter(interval);
+        EXPECT_EQ(log.Matching({"lamp.ReturnADReading"}),
+                  (Strings{Call("lamp.ReturnADReading", 0, count)}));
+    }
+}
+
 TEST_F(RecordingTest, PausedTimeIsNotCounted) {
     Start();
     StepAfter(10);

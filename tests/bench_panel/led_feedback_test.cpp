@@ -1,0 +1,153 @@
+// The panel as the operator meets it on the simulated bench with an LED source alone: the real
+// window, shell and button panel, the program's own library loader on the bench's driver
+// libraries, and poll ticks run one by one.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <string>
+#include <vector>
+
+#include "core/app/control_panel_dlg.h"
+#include "core/drivers/linux_library_loader.h"
+#include "gui/controls/button_panel_widget.h"
+#include "gui/controls/indicator_led.h"
+#include "gui/controls/strip_chart_widget.h"
+#include "gui/controls/tab_panel_widget.h"
+#include "gui/main_window.h"
+#include "gui/qt_shell.h"
+#include "sim/bench_control.h"
+#include "support/call_log.h"
+#include "support/fake_clock.h"
+#include "support/memory_profile_store.h"
+
+namespace varden::testing {
+namespace {
+
+// "LED alone": no lamp source, an LED source at unit 0 without feedback, and the meter.
+constexpr const char* kLedAlone =
+    "[lamp 0]\n"
+    "attached = no\n"
+    "\n"
+    "[led 0]\n"
+    "iris = 60\n"
+    "feedback = no\n"
+    "calibration_hours = 150\n"
+    "\n"
+    "[meter 0]\n";
+
+// The program's parts around the bench. The poll timer is stopped so that the test runs the
+// ticks itself.
+struct BenchPanel {
+    CallLog log;
+    MainWindow window;
+    QtShell shell{window};
+    MemoryProfileStore profile{log};
+    FakeClock clock{log};
+    LinuxLibraryLoader loader{std::vector<std::string>{VARDEN_BIN_DIR}};
+    CVardenControlPanelDlg dlg{ControlPanelEnvironment{shell, profile, clock, loader,
+                                                       window.TabPanel(), window.ButtonPanel(),
+                                                       window.StripChart()}};
+
+    BenchPanel() {
+        window.AttachController(&dlg);
+        dlg.OnInitDialog();
+        window.PollTimer().stop();
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~BenchPanel() { window.DetachController(); }
+    BenchPanel(const BenchPanel&) = delete;
+    BenchPanel& operator=(const BenchPanel&) = delete;
+
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.milliseconds += 100;
+            clock.now += clock.milliseconds / 1000;
+            clock.milliseconds %= 1000;
+            dlg.OnPollTick();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    template <typename Widget>
+    Widget* Find(const char* name) {
+        auto* widget = window.ButtonPanel().findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    static double Led(const char* name) {
+        double value = -1.0;
+        EXPECT_EQ(bench_get(BENCH_LED, 0, name, &value), 1) << name;
+        return value;
+    }
+};
+
+class LedAloneTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bench_use_simulated_clock(1363262400.0);
+        ASSERT_EQ(bench_load(kLedAlone), 0);
+    }
+    void TearDown() override { bench_load(""); }
+};
+
+// Feedback on, off and on again from the panel's switch, each followed by the tick that reads
+// it back; the iris buttons are locked under feedback and free again once it is off.
+TEST_F(LedAloneTest, FeedbackSwitchesOnOffAndOnAndTheIrisIsFreeAfterOff) {
+    BenchPanel p;
+    ASSERT_TRUE(p.dlg.lampBound && p.dlg.meterBound && p.dlg.ledBound);
+    p.Ticks(2);  // connects the LED source and polls it
+    ASSERT_TRUE(p.window.ButtonPanel().isEnabled()) << "the LED source was not connected";
+    ASSERT_EQ(p.Led("feedback"), 0.0);
+
+    auto* feedback = p.Find<QPushButton>("feedbackSwitch");
+    auto* irisUp = p.Find<QToolButton>("irisUp");
+    ASSERT_TRUE(feedback != nullptr && irisUp != nullptr);
+    // The switch shows the LED's own state, not "no source".
+    EXPECT_EQ(feedback->accessibleDescription().toStdString(), "off");
+
+    feedback->click();
+    p.Ticks(1);
+    EXPECT_EQ(p.Led("feedback"), 1.0);
+    EXPECT_EQ(feedback->accessibleDescription().toStdString(), "on");
+    irisUp->click();
+    EXPECT_EQ(p.Led("iris"), 60.0) << "the iris moved under feedback";
+
+    feedback->click();
+    p.Ticks(1);
+    EXPECT_EQ(p.Led("feedback"), 0.0) << "feedback could not be switched off";
+    EXPECT_EQ(feedback->accessibleDescription().toStdString(), "off");
+
+    feedback->click();
+    p.Ticks(1);
+    EXPECT_EQ(p.Led("feedback"), 1.0);
+
+    feedback->click();
+    p.Ticks(1);
+    EXPECT_EQ(p.Led("feedback"), 0.0);
+    irisUp->click();
+    EXPECT_EQ(p.Led("iris"), 61.0) << "the iris stayed locked after feedback went off";
+}
+
+// The calibration light and its caption tell the same story for an LED source: hours left
+// show as calibrated, none as not calibrated.
+TEST_F(LedAloneTest, CalibrationLightAndCaptionAgree) {
+    BenchPanel p;
+    auto* light = p.Find<IndicatorLed>("calibrationLight");
+    ASSERT_NE(light, nullptr);
+    p.Ticks(1 + 11);  // the second slow poll shows the hours the first one read
+    EXPECT_EQ(light->Caption().toStdString(), "Cal. 150 h");
+    EXPECT_EQ(light->StateText().toStdString(), "calibrated");
+
+    ASSERT_EQ(bench_set(BENCH_LED, 0, "calibration_hours", "0"), 1);
+    p.Ticks(11);
+    EXPECT_EQ(light->Caption().toStdString(), "Cal. 0 h");
+    EXPECT_EQ(light->StateText().toStdString(), "not calibrated");
+}
+
+}  // namespace
+}  // namespace varden::testing
