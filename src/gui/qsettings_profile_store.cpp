@@ -1,5 +1,9 @@
 #include "gui/qsettings_profile_store.h"
 
+#include <QCoreApplication>
+
+#include "gui/profile_file_format.h"
+
 namespace varden {
 
 namespace {
@@ -10,8 +14,12 @@ QString KeyPath(const std::string& section, const std::string& key) {
 
 }  // namespace
 
+QSettingsProfileStore::QSettingsProfileStore()
+    : settings_(ProfileFileFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
+                QCoreApplication::applicationName()) {}
+
 QSettingsProfileStore::QSettingsProfileStore(const QString& iniFile)
-    : settings_(iniFile, QSettings::IniFormat) {}
+    : settings_(iniFile, ProfileFileFormat()) {}
 
 std::optional<long long> QSettingsProfileStore::ReadInt(const std::string& section,
                                                         const std::string& key) {
@@ -39,12 +47,12 @@ std::optional<std::string> QSettingsProfileStore::ReadString(const std::string& 
     if (!value.isValid()) {
         return std::nullopt;
     }
-    return value.toString().toLocal8Bit().toStdString();
+    return value.toString().toUtf8().toStdString();
 }
 
 void QSettingsProfileStore::WriteString(const std::string& section, const std::string& key,
                                         const std::string& value) {
-    settings_.setValue(KeyPath(section, key), QString::fromLocal8Bit(value));
+    settings_.setValue(KeyPath(section, key), QString::fromUtf8(value));
 }
 
 void QSettingsProfileStore::DeleteValue(const std::string& section, const std::string& key) {
