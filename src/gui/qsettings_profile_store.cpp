@@ -47,12 +47,12 @@ std::optional<std::string> QSettingsProfileStore::ReadString(const std::string& 
     if (!value.isValid()) {
         return std::nullopt;
     }
-    return value.toString().toUtf8().toStdString();
+    return value.toString().toLocal8Bit().toStdString();
 }
 
 void QSettingsProfileStore::WriteString(const std::string& section, const std::string& key,
                                         const std::string& value) {
-    settings_.setValue(KeyPath(section, key), QString::fromUtf8(value));
+    settings_.setValue(KeyPath(section, key), QString::fromLocal8Bit(value));
 }
 
 void QSettingsProfileStore::DeleteValue(const std::string& section, const std::string& key) {

@@ -8,8 +8,8 @@ namespace varden {
 
 // The per-user profile on QSettings: on Linux an INI file in the user's configuration folder,
 // "Osterlin/<program name>.conf", in the program's own reading of INI text (a hand-edited value
-// is the text its user wrote). Texts are UTF-8. Values that are absent or not of the asked type
-// read as missing.
+// is the text its user wrote). Texts are in the 8-bit encoding of the rest of the program, which
+// Qt 6 makes UTF-8 on Linux. Values that are absent or not of the asked type read as missing.
 class QSettingsProfileStore : public ProfileStore {
   public:
     QSettingsProfileStore();  // organisation and application of the running program
