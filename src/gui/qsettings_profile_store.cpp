@@ -1,5 +1,9 @@
 #include "gui/qsettings_profile_store.h"
 
+#include <QCoreApplication>
+
+#include "gui/profile_file_format.h"
+
 namespace varden {
 
 namespace {
@@ -10,8 +14,12 @@ QString KeyPath(const std::string& section, const std::string& key) {
 
 }  // namespace
 
+QSettingsProfileStore::QSettingsProfileStore()
+    : settings_(ProfileFileFormat(), QSettings::UserScope, QCoreApplication::organizationName(),
+                QCoreApplication::applicationName()) {}
+
 QSettingsProfileStore::QSettingsProfileStore(const QString& iniFile)
-    : settings_(iniFile, QSettings::IniFormat) {}
+    : settings_(iniFile, ProfileFileFormat()) {}
 
 std::optional<long long> QSettingsProfileStore::ReadInt(const std::string& section,
                                                         const std::string& key) {

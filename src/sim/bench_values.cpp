@@ -1,6 +1,7 @@
 // The named values of the bench's units: what a bench description and the control API may set,
 // and what the control API may read back.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
@@ -87,10 +88,14 @@ const Field<Unit>* FindField(const Field<Unit> (&fields)[N], std::string_view ke
     return nullptr;
 }
 
+// Numbers as the description file writes them, with a full stop whatever the locale.
+std::string NumberText(double value) {
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 std::string Range(double low, double high) {
-    char text[96];
-    std::snprintf(text, sizeof text, "expects a number from %g to %g", low, high);
-    return text;
+    return "expects a number from " + NumberText(low) + " to " + NumberText(high);
 }
 
 template <class Unit>

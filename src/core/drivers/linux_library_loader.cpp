@@ -1,6 +1,7 @@
 #include "core/drivers/linux_library_loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "core/drivers/library_locator.h"
 #include "core/drivers/version_note_reader.h"
@@ -12,11 +13,31 @@ namespace {
 // A library stays loaded for the life of the process: the handle is never closed.
 class DlLibrary : public Library {
   public:
-    explicit DlLibrary(void* handle) : handle_(handle) {}
-    void* Symbol(const char* exportName) override { return dlsym(handle_, exportName); }
+    explicit DlLibrary(void* handle) : handle_(handle) {
+        if (dlinfo(handle_, RTLD_DI_LINKMAP, &self_) != 0) {
+            self_ = nullptr;
+        }
+    }
+
+    // dlsym also searches the libraries this one depends on; an export of one of those is not
+    // an export of the driver, so only a symbol defined in the library file itself counts.
+    void* Symbol(const char* exportName) override {
+        void* address = dlsym(handle_, exportName);
+        if (address == nullptr || self_ == nullptr) {
+            return nullptr;
+        }
+        Dl_info info;
+        link_map* owner = nullptr;
+        if (dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 ||
+            owner != self_) {
+            return nullptr;
+        }
+        return address;
+    }
 
   private:
     void* handle_;
+    link_map* self_ = nullptr;
 };
 
 bool Contains(const std::string& text, const char* part) {

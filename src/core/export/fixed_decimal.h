@@ -10,6 +10,9 @@ namespace varden {
 // Longest text WriteFixed writes for decimals up to kMaxFixedDecimals.
 inline constexpr int kMaxFixedDecimals = 6;
 inline constexpr int kMaxFixedLength = 320;
+// A sign, the integer digits of the largest double, the full stop and the decimals.
+static_assert(kMaxFixedLength >=
+              1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + kMaxFixedDecimals);
 
 namespace fixed_decimal_detail {
 

@@ -1,23 +1,27 @@
 #include "core/poll/output_power_text.h"
 
-#include <cstdio>
+#include "core/export/fixed_decimal.h"
 
 namespace varden {
 
+// Written with a full stop whatever the locale: the operator types these digits back into the
+// power entry, which reads a full stop only.
 std::string OutputPowerPaneText(uint16_t rawPower, uint16_t powerFactor) {
-    const char* format = "%.2fW";
+    const char* unit = "W";
     double divisor = 10000.0;
+    int decimals = 2;
     if (powerFactor == 10000) {
-        format = "%.3fmW";
+        unit = "mW";
         divisor = 1000.0;
+        decimals = 3;
     } else if (powerFactor == 1000) {
-        format = "%.1fmW";
+        unit = "mW";
         divisor = 100.0;
+        decimals = 1;
     }
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, format,
-                                     static_cast<double>(static_cast<float>(rawPower / divisor)));
-    return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+    char text[kMaxFixedLength];
+    const double value = static_cast<double>(static_cast<float>(rawPower / divisor));
+    return std::string(text, WriteFixed(text, value, decimals)) + unit;
 }
 
 }  // namespace varden

@@ -71,9 +71,7 @@ int CDataCapInc::LeadingNumber(const std::string& text) {
 std::vector<std::string> CDataCapInc::Labels() const {
     std::vector<std::string> labels;
     std::string_view rest = m_labelsText;
-    auto take = [&labels](std::string_view label) {
-        labels.emplace_back(label.substr(0, kMaxIntensityLabelLength));
-    };
+    auto take = [&labels](std::string_view label) { labels.push_back(CutIntensityLabel(label)); };
     for (int pass = 0; pass < kMaxIntensityLabels; ++pass) {
         const std::size_t cr = rest.find('\r');
         if (cr == std::string_view::npos || cr == 0) {

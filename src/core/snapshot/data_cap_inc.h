@@ -35,7 +35,7 @@ class CDataCapInc {
     // The labels of `m_labelsText`, at most ten. A line ended by CR LF is a label unless it is
     // empty; text that is left without a line break before it (or that starts with one) is
     // taken whole as the last label when it holds at least two characters. Each label is cut
-    // to its first 99 characters.
+    // to at most 99 bytes, never inside a UTF-8 character.
     std::vector<std::string> Labels() const;
 };
 

@@ -58,6 +58,19 @@ StoredList ReadList(ProfileStore& profile, const AxisList& list) {
 
 }  // namespace
 
+std::string CutIntensityLabel(std::string_view label) {
+    if (label.size() <= kMaxIntensityLabelLength) {
+        return std::string(label);
+    }
+    // A UTF-8 continuation byte (10xxxxxx) at the cut means a character would be split: the
+    // cut moves back to where that character starts.
+    std::size_t length = kMaxIntensityLabelLength;
+    while (length > 0 && (static_cast<unsigned char>(label[length]) & 0xC0) == 0x80) {
+        --length;
+    }
+    return std::string(label.substr(0, length));
+}
+
 std::string AxisList::EntryKey(int index) const {
     return FormatKey(entryKey, index + 1);
 }
@@ -79,11 +92,8 @@ void CVardenControlPanelDlg::RestoreSnapshotAxes() {
     // Stored labels put the axis into label mode whatever the increment says; the first missing
     // or empty label ends the list.
     for (int index = 0; index < kMaxIntensityLabels; ++index) {
-        std::string label =
-            profile.ReadString(kIntensitySection, IntensityLabelKey(index)).value_or("");
-        if (label.size() > kMaxIntensityLabelLength) {
-            label.resize(kMaxIntensityLabelLength);
-        }
+        const std::string label = CutIntensityLabel(
+            profile.ReadString(kIntensitySection, IntensityLabelKey(index)).value_or(""));
         intensityLabels[static_cast<std::size_t>(index)] = label;
         tabPanel.SetIntensityLabel(static_cast<uint8_t>(index), label);
         if (label.empty()) {

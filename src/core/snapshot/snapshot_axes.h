@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/controls/tab_panel.h"
 
@@ -47,7 +48,10 @@ inline constexpr uint16_t kMinIncrement = 1;
 inline constexpr uint16_t kMaxIncrement = 100;
 inline constexpr uint16_t kLabelModeBase = 100;
 inline constexpr int kMaxIntensityLabels = 10;
-inline constexpr std::size_t kMaxIntensityLabelLength = 99;
+inline constexpr std::size_t kMaxIntensityLabelLength = 99;  // bytes of UTF-8 text
+
+// `label` cut to at most kMaxIntensityLabelLength bytes, never inside a UTF-8 character.
+std::string CutIntensityLabel(std::string_view label);
 
 // Profile key of the intensity label at 0-based `index`: "Label1" for index 0.
 std::string IntensityLabelKey(int index);

@@ -1,7 +1,6 @@
 // "Save Power SnapShot As...": the snapshot table as a comma-separated file, one block per
 // wavelength, one column per magnification, one row per intensity level or label.
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/app/control_panel_dlg.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
+#include "core/export/fixed_decimal.h"
 #include "core/snapshot/panel_axes.h"
 
 namespace varden {
@@ -24,9 +24,8 @@ std::string CellText(float watts) {
     if (!std::isfinite(watts) || watts < 0.0f) {
         return "0.0";
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.03f", static_cast<double>(watts * 1000.0f));
-    return text;
+    char text[kMaxFixedLength];
+    return std::string(text, WriteFixed(text, static_cast<double>(watts * 1000.0f), 3));
 }
 
 std::string RowHeading(const CVardenControlPanelDlg& dlg, uint16_t axisWord, int row) {

@@ -156,7 +156,9 @@ TEST(LibraryBindingTest, EachFailureShowsItsMessageWithTheLibrarysCaption) {
                    Case{"short_note", "Unable to obtain DLL version information!"},
                    Case{"missing_dependency", "DLL Module not Found!"},
                    Case{"undefined_symbol", "DLL Module not Loaded! Error Code: 127"},
-                   Case{"missing_export", "Unable to load all DLL functions!"}}) {
+                   Case{"missing_export", "Unable to load all DLL functions!"},
+                   // The export is there, but only in a library the driver depends on.
+                   Case{"export_in_dependency", "Unable to load all DLL functions!"}}) {
         for (Lib lib : {kLamp, kMeter, kLed}) {
             SCOPED_TRACE(std::string(c.variant) + " " + kFile[lib]);
             EXPECT_EQ(StartWith(lib, c.variant).message, Message(c.message, lib));

@@ -81,6 +81,10 @@ TEST(LabelsTextTest, SplitsLabelsAtLineBreaks) {
         {"long labels cut to 99",
          long120 + "\r\n" + long120,
          {std::string(99, 'a'), std::string(99, 'a')}},
+        // "€" takes bytes 98 to 100: the cut goes before it, not through it.
+        {"long labels cut before a character",
+         std::string(97, 'a') + "€ dim",
+         {std::string(97, 'a')}},
         {"carriage return at the very end", "Low\r", {"Low"}},
     };
     for (const Case& c : cases) {
