@@ -168,5 +168,30 @@ TEST(ButtonPanelStartTest, StartsGreyedWithEveryLightShowingNoSource) {
     }
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The polls report every state ten times a second; only a change may repaint a switch.
+TEST_F(ButtonPanelTest, AStateReportedAgainDoesNotRepaintTheSwitch) {
+    QAbstractButton* lamp = Button("lampSwitch");
+    PaintCounter counter;
+    lamp->installEventFilter(&counter);
+    panel.SetLampState(1);
+    QTest::qWait(50);
+    const int afterChange = counter.paints;
+    EXPECT_GE(afterChange, 1);
+    for (int tick = 0; tick < 10; ++tick) {
+        panel.SetLampState(1);
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(counter.paints, afterChange);
+}
+
 }  // namespace
 }  // namespace varden

@@ -161,6 +161,11 @@ QToolButton* ButtonPanelWidget::AddIrisStep(Qt::ArrowType arrow, const QString& 
 }
 
 uint8_t ButtonPanelWidget::ShowSwitch(Switch& s, uint8_t state) {
+    // The polls report every state ten times a second; a new icon would repaint the button.
+    if (s.shown && s.state == state) {
+        return 0;
+    }
+    s.shown = true;
     s.state = state;
     const StateLook look = s.look(state);
     s.button->setIcon(LedIcon(look.tone));

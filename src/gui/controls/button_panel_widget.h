@@ -56,6 +56,7 @@ class ButtonPanelWidget : public QWidget, public CovataButtons {
         QString switchOn;
         QString switchOff;
         uint8_t state = 4;
+        bool shown = false;  // whether `state` is on screen yet
     };
     enum SwitchIndex { kLampSwitch, kShutterSwitch, kFeedbackSwitch, kLockSwitch, kSwitchCount };
 

@@ -23,6 +23,10 @@ void ReadoutSpinBox::ShowValue(int value) {
         waiting_ = value;
         return;
     }
+    // The meter reports its settings ten times a second; the same value must not repaint.
+    if (value == this->value()) {
+        return;
+    }
     showing_ = true;
     setValue(value);
     showing_ = false;
