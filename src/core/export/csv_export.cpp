@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 
 #include "core/export/fixed_decimal.h"
 #include "core/platform/shell.h"
@@ -28,11 +29,21 @@ std::string CompleteExportPath(const std::string& chosen) {
 }
 
 std::optional<std::string> AskExportPath(Shell& shell) {
-    std::optional<std::string> chosen = shell.AskSaveFileName();
-    if (!chosen || chosen->empty()) {
-        return std::nullopt;
+    // The file dialog cannot know the name the export completes, so the completed name is the
+    // one checked: "Run" would replace "run.csv" without a word otherwise.
+    while (true) {
+        std::optional<std::string> chosen = shell.AskSaveFileName();
+        if (!chosen || chosen->empty()) {
+            return std::nullopt;
+        }
+        std::string path = CompleteExportPath(*chosen);
+        std::error_code ignored;
+        if (!std::filesystem::exists(path, ignored) ||
+            shell.ShowMessage(path + " already exists.\nDo you want to replace it?",
+                              "Confirm Save As", MessageButtons::YesNo) == MessageAnswer::Yes) {
+            return path;
+        }
     }
-    return CompleteExportPath(*chosen);
 }
 
 std::string CsvField(std::string_view text) {

@@ -23,7 +23,9 @@ class Shell;
 // the file system may tell case apart), and ".csv" appended when the file name lacks it.
 std::string CompleteExportPath(const std::string& chosen);
 
-// Asks for the file with the save dialog and completes the path; nothing when cancelled.
+// Asks for the file with the save dialog and completes the path; nothing when cancelled. A
+// completed path naming an existing file is replaced only once the operator agrees; otherwise
+// the dialog is shown again.
 std::optional<std::string> AskExportPath(Shell& shell);
 
 // A text field as written into an export: unchanged, or quoted when it holds a comma, a

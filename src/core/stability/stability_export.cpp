@@ -136,6 +136,11 @@ std::string TerminationFileName(Clock& clock, int64_t now) {
 }  // namespace
 
 void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
+    if (record.samples.Count() == 0) {
+        shell.ShowMessage("The stability record holds no samples: there is nothing to save.",
+                          "Orvane ovata", MessageButtons::Ok);
+        return;
+    }
     ExportRecord(*this);
 }
 
@@ -177,12 +182,9 @@ bool CVardenControlPanelDlg::AskSavePreviousRecord() {
     if (answer == MessageAnswer::Cancel) {
         return false;
     }
-    if (answer == MessageAnswer::Yes) {
-        // A record that could not be written stays, so the operator can save it elsewhere;
-        // the start goes on only when the export wrote the file or was left by the operator.
-        return ExportRecord(*this) != ExportOutcome::Failed;
-    }
-    return true;
+    // Yes starts only once the record is written: a failed save or a cancelled file dialog
+    // keeps the record and cancels the start.
+    return answer == MessageAnswer::No || ExportRecord(*this) == ExportOutcome::Written;
 }
 
 }  // namespace varden

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
+#include "support/call_log.h"
+#include "support/scripted_shell.h"
 #include "support/temp_folder.h"
 
 namespace varden::testing {
@@ -20,6 +24,40 @@ TEST(CompleteExportPath, LowerCasesTheFileNameOnlyAndAddsTheExtension) {
     };
     for (auto [chosen, expected] : cases) {
         EXPECT_EQ(CompleteExportPath(chosen), expected) << chosen;
+    }
+}
+
+// The name checked for an existing file is the completed one; No shows the dialog again.
+TEST(AskExportPath, AsksBeforeReplacingTheFileTheCompletedNameNames) {
+    TempFolder temp;
+    const std::string existing = (temp.Path() / "run.csv").string();
+    std::ofstream(existing) << "kept";
+    const std::string question = "shell.ShowMessage(" + existing +
+                                 " already exists.\nDo you want to replace it?|Confirm Save As)";
+    struct Case {
+        const char* name;
+        std::vector<MessageAnswer> answers;
+        std::vector<std::string> chosen;
+        std::optional<std::string> expected;
+        int questions;
+    };
+    const std::string other = (temp.Path() / "other.csv").string();
+    const Case cases[] = {
+        {"Yes replaces", {MessageAnswer::Yes}, {(temp.Path() / "Run").string()}, existing, 1},
+        {"No asks again", {MessageAnswer::No}, {existing, (temp.Path() / "Other").string()},
+         other, 1},
+        {"No then cancel", {MessageAnswer::No}, {existing}, std::nullopt, 1},
+        {"a new file asks nothing", {}, {(temp.Path() / "New").string()},
+         (temp.Path() / "new.csv").string(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog log;
+        ScriptedShell shell(log);
+        shell.messageAnswers.assign(c.answers.begin(), c.answers.end());
+        shell.savePaths.assign(c.chosen.begin(), c.chosen.end());
+        EXPECT_EQ(AskExportPath(shell), c.expected);
+        EXPECT_EQ(log.Count(question), c.questions) << log.Dump();
     }
 }
 

@@ -214,6 +214,7 @@ TEST_F(DataLogExportTest, WritesTheWorkedExampleByteForByte) {
     tab.dataLog.push_back({1, "stamp, with comma", 0.0005f, 2, 9});
     std::ofstream(folder / "log.csv") << "an older file of that name";
     shell.savePaths = {(folder / "Log").string()};
+    shell.messageAnswers = {MessageAnswer::Yes};  // replace it
     dlg.OnSaveDataLogAs();
     EXPECT_EQ(ReadFileBytes(folder / "log.csv"),
               "Irvel Calibration Due Date: 03/14/14\r\n"

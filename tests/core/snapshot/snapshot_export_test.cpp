@@ -29,6 +29,7 @@ class SnapshotExportTest : public ControllerFixture {
 
     // Exports to the test's file and returns what was written.
     std::string Export() {
+        std::filesystem::remove(path);
         shell.savePaths = {path};
         dlg.OnSavePowerSnapshotAs();
         return ReadFileBytes(path);

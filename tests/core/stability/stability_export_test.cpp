@@ -48,6 +48,7 @@ class StabilityExportTest : public ControllerFixture {
     }
     // Exports to `path` and gives the file's body (what follows the two head lines).
     std::string ExportBody() {
+        fs::remove(path);
         shell.savePaths = {path};
         dlg.OnSaveStabilityGraphDataAs();
         const std::string text = ReadFileBytes(path);
@@ -118,10 +119,12 @@ TEST_F(StabilityExportTest, MergesEventsIntoTheSampleRowsByTime) {
 TEST_F(StabilityExportTest, WritesNothingWhenCancelledOrWithoutSamples) {
     Record({}, {{10, "event only"}});
     shell.savePaths = {path};
-    dlg.OnSaveStabilityGraphDataAs();
+    dlg.OnSaveStabilityGraphDataAs();  // nothing to save: the operator is told
     EXPECT_FALSE(fs::exists(path));
 
     Record({{10, 0.0}}, {});
+    log.Clear();
+    shell.savePaths.clear();
     dlg.OnSaveStabilityGraphDataAs();  // the dialog is cancelled
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(dlg.unsaved);
@@ -155,8 +158,9 @@ TEST_F(StabilityExportTest, AFileThatCannotBeWrittenIsReportedAndTheRecordStaysU
         Record({{10, 0.0}, {20, 1.0}}, {{15, "check"}});
         log.Clear();
         shell.savePaths = {target};
+        shell.messageAnswers = {MessageAnswer::Yes};  // the full disk's device node exists
         dlg.OnSaveStabilityGraphDataAs();
-        const Strings messages = log.Matching({"shell.ShowMessage"});
+        const Strings messages = log.Matching({"shell.ShowMessage(The file"});
         ASSERT_EQ(messages.size(), 1u) << target;
         EXPECT_NE(messages[0].find(target), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
@@ -198,7 +202,7 @@ TEST_F(SaveQuestionTest, NoStartsWithoutExporting) {
     EXPECT_EQ(dlg.record.samples.Count(), 0u);
 }
 
-TEST_F(SaveQuestionTest, YesExportsThenStartsEvenWhenTheFileDialogIsCancelled) {
+TEST_F(SaveQuestionTest, YesExportsThenStartsAndACancelledFileDialogCancelsTheStart) {
     shell.messageAnswers = {MessageAnswer::Yes};
     shell.savePaths = {path};
     dlg.OnStabilityCommand(0);
@@ -207,18 +211,30 @@ TEST_F(SaveQuestionTest, YesExportsThenStartsEvenWhenTheFileDialogIsCancelled) {
     EXPECT_FALSE(dlg.unsaved);
 
     dlg.recording = false;
-    clock.Advance(10);
-    dlg.unsaved = true;
+    Record({{10, 0.25}, {20, 0.5}}, {});
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnStabilityCommand(0);  // the file dialog is cancelled: the start goes on
-    EXPECT_TRUE(dlg.recording);
+    dlg.OnStabilityCommand(0);  // the file dialog is cancelled: the record stays, nothing starts
+    EXPECT_FALSE(dlg.recording);
+    EXPECT_TRUE(dlg.unsaved);
+    EXPECT_EQ(dlg.record.samples.Count(), 2u);
+}
+
+TEST_F(StabilityExportTest, AnEmptyRecordSaysThereIsNothingToSave) {
+    dlg.record.Create();
+    shell.savePaths = {path};
+    dlg.OnSaveStabilityGraphDataAs();
+    EXPECT_EQ(log.Matching({"shell."}),
+              (Strings{"shell.ShowMessage(The stability record holds no samples: there is nothing "
+                       "to save.|Orvane ovata)",
+                       "shell.Answer(Ok)"}));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(SaveQuestionTest, YesWithAFailedExportKeepsTheRecord) {
-    shell.messageAnswers = {MessageAnswer::Yes};
+    shell.messageAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};  // save it, replace it
     shell.savePaths = {FullDiskPath()};
     dlg.OnStabilityCommand(0);
-    EXPECT_EQ(log.Matching({"shell.ShowMessage"}).size(), 2u) << log.Dump();
+    EXPECT_EQ(log.Matching({"shell.ShowMessage(The file"}).size(), 1u) << log.Dump();
     EXPECT_FALSE(dlg.recording);
     EXPECT_TRUE(dlg.unsaved);
     EXPECT_EQ(dlg.record.samples.Count(), 1u);
