@@ -138,7 +138,8 @@ class CVardenControlPanelDlg {
     void StopRecording();
     void RecordingStep();
     void TakeSample(int64_t now);
-    void AppendEvent(const std::string& text, uint32_t seconds);
+    // `takenAt` is the calendar time of the event, 0 when not known.
+    void AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt = 0);
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();

@@ -114,7 +114,7 @@ void CVardenControlPanelDlg::RecordingStep() {
     // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
     const uint32_t stamp = elapsedSeconds + static_cast<uint32_t>(now - lastSampleTime);
     for (const std::string& text : DetectEvents()) {
-        AppendEvent(text, stamp);
+        AppendEvent(text, stamp, now);
     }
     TakeSample(now);
 }
@@ -150,7 +150,9 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
     stripChart.AddXValue(minutes);
     stripChart.SetYValue(0, -1, deviation);
 
-    if (!record.samples.Append(StabilitySample{elapsedSeconds, deviation}) && recording) {
+    if (record.samples.Append(StabilitySample{elapsedSeconds, deviation})) {
+        record.sampleTimes.Note(record.samples.Count() - 1, elapsedSeconds, now);
+    } else if (recording) {
         // No room for the sample: the recording ends here and the record stays for export.
         recording = false;
         ShowRecordingIdle(tabPanel);
@@ -159,12 +161,14 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
     unsaved = true;
 }
 
-void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t seconds) {
+void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t seconds,
+                                         int64_t takenAt) {
     if (!record.events.Exists()) {
         return;
     }
     StabilityEvent event;
     event.seconds = seconds;
+    event.takenAt = takenAt;
     // The text ends at its first zero byte, as it would in a fixed text field.
     const std::string_view kept = CutText(std::string_view(text.c_str()), sizeof event.text - 1);
     std::memcpy(event.text, kept.data(), kept.size());
@@ -183,7 +187,8 @@ void CVardenControlPanelDlg::OnAnnotationRequested() {
     // Ticks ran while the dialog was open: the stamp uses the record as it is now, and the
     // remark is kept even when the recording was paused or stopped meanwhile.
     const int64_t now = clock.Now();
-    AppendEvent(dialog.m_description, elapsedSeconds + static_cast<uint32_t>(now - lastSampleTime));
+    AppendEvent(dialog.m_description, elapsedSeconds + static_cast<uint32_t>(now - lastSampleTime),
+                now);
 }
 
 }  // namespace varden

@@ -20,10 +20,10 @@ enum class ExportOutcome { Written, NothingToWrite, Failed };
 // a recording, before any interval had passed) is left out.
 class StabilityRowWriter {
   public:
-    StabilityRowWriter(ExportFile& file, Clock& clock, int64_t anchor)
-        : file_(file), times_(clock), anchor_(anchor) {}
+    StabilityRowWriter(ExportFile& file, Clock& clock) : file_(file), times_(clock) {}
 
-    void Row(uint32_t seconds, double deviation, const char* text) {
+    // `takenAt` is the calendar time of the row's sample or event.
+    void Row(uint32_t seconds, int64_t takenAt, double deviation, const char* text) {
         if (seconds == 0) {
             return;
         }
@@ -34,7 +34,7 @@ class StabilityRowWriter {
         // the exact value is 5s/3, never within a sixth of a tie, so integer rounding agrees.
         at = WriteUnits(at, false, (uint64_t{seconds} * 10 + 3) / 6, 2);
         *at++ = ',';
-        times_.Format(anchor_ + seconds, at);
+        times_.Format(takenAt, at);
         at += RealTimeText::kLength;
         *at++ = ',';
         at = WriteFixed(at, deviation, 2);
@@ -49,13 +49,30 @@ class StabilityRowWriter {
   private:
     ExportFile& file_;
     RealTimeText times_;
-    int64_t anchor_;
+};
+
+// When each row of a record was taken: its own time, however long the recording was paused
+// or the save waited. A record that holds no times (one put together rather than recorded) is
+// placed with its last sample at the moment of saving.
+struct RowTimes {
+    const StabilityRecord& record;
+    int64_t anchor;
+
+    int64_t Sample(uint32_t index) const {
+        const uint32_t seconds = record.samples[index].seconds;
+        return record.sampleTimes.Known() ? record.sampleTimes.TakenAt(index, seconds)
+                                          : anchor + seconds;
+    }
+    int64_t Event(const StabilityEvent& event) const {
+        return event.takenAt != 0 ? event.takenAt : anchor + event.seconds;
+    }
 };
 
 // Samples and events are both in time order. An event joins the row of the sample with the
 // same seconds (one event per sample row); any other event gets a row of its own, carrying the
 // deviation of the sample that follows it, or of the last sample when none follows.
-void WriteMergedRows(const StabilityRecord& record, StabilityRowWriter& rows, ExportFile& file) {
+void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
+                     StabilityRowWriter& rows, ExportFile& file) {
     const auto& samples = record.samples;
     const auto& events = record.events;
     const uint32_t eventCount = events.Count();
@@ -64,14 +81,14 @@ void WriteMergedRows(const StabilityRecord& record, StabilityRowWriter& rows, Ex
     for (uint32_t i = 0; i < samples.Count(); ++i) {
         const StabilitySample& s = samples[i];
         while (e < eventCount && events[e].seconds < s.seconds) {
-            rows.Row(events[e].seconds, s.deviation, events[e].text);
+            rows.Row(events[e].seconds, times.Event(events[e]), s.deviation, events[e].text);
             ++e;
         }
         if (e < eventCount && events[e].seconds == s.seconds) {
-            rows.Row(s.seconds, s.deviation, events[e].text);
+            rows.Row(s.seconds, times.Sample(i), s.deviation, events[e].text);
             ++e;
         } else {
-            rows.Row(s.seconds, s.deviation, nullptr);
+            rows.Row(s.seconds, times.Sample(i), s.deviation, nullptr);
         }
         if (file.Failed()) {
             break;
@@ -79,11 +96,12 @@ void WriteMergedRows(const StabilityRecord& record, StabilityRowWriter& rows, Ex
         lastDeviation = s.deviation;
     }
     for (; e < eventCount; ++e) {
-        rows.Row(events[e].seconds, lastDeviation, events[e].text);
+        rows.Row(events[e].seconds, times.Event(events[e]), lastDeviation, events[e].text);
     }
 }
 
-// Writes the record to `path`, the last sample placed at `now`. A file that cannot be written
+// Writes the record to `path` (a record without times of its own placed with its last sample
+// at `now`). A file that cannot be written
 // is reported by the caller; the record stays unsaved then.
 ExportOutcome WriteRecordFile(CVardenControlPanelDlg& dlg, const std::string& path, int64_t now,
                               std::string& error) {
@@ -97,8 +115,8 @@ ExportOutcome WriteRecordFile(CVardenControlPanelDlg& dlg, const std::string& pa
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(dlg)));
         file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
-        StabilityRowWriter rows(file, dlg.clock, anchor);
-        WriteMergedRows(dlg.record, rows, file);
+        StabilityRowWriter rows(file, dlg.clock);
+        WriteMergedRows(dlg.record, RowTimes{dlg.record, anchor}, rows, file);
     }
     if (!file.Close()) {
         error = file.Error();

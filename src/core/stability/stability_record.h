@@ -14,10 +14,12 @@ struct StabilitySample {
     double deviation = 0.0;
 };
 
-// One event of a recording: nominal elapsed seconds and a text of at most 99 characters.
+// One event of a recording: nominal elapsed seconds, the calendar time it was taken at (0 when
+// not known) and a text of at most 99 characters.
 struct StabilityEvent {
     uint32_t seconds = 0;
     char text[100] = {};
+    int64_t takenAt = 0;
 };
 
 // An array that grows by `Step` entries whenever it is full, so that there is always room for
@@ -97,16 +99,40 @@ class GrowableArray {
     bool exists_ = false;
 };
 
+// When the samples were taken. Samples follow their nominal seconds on the calendar clock
+// except across a pause or a late tick, so the record keeps one anchor where that relation
+// changes instead of a calendar time per sample.
+class SampleTimes {
+  public:
+    void Clear() { anchors_.clear(); }
+    bool Known() const { return !anchors_.empty(); }
+    // Sample `index` (the next after those noted) of `seconds` nominal time was taken at
+    // calendar time `takenAt`.
+    void Note(uint32_t index, uint32_t seconds, int64_t takenAt);
+    // The calendar time at which sample `index` of `seconds` was taken; only when Known().
+    int64_t TakenAt(uint32_t index, uint32_t seconds) const;
+
+  private:
+    struct Anchor {
+        uint32_t firstSample;
+        uint32_t seconds;
+        int64_t takenAt;
+    };
+    std::vector<Anchor> anchors_;
+};
+
 // The samples and events of the current record, in time order. A record exists from the first
 // start of a recording until the program ends; a new start replaces it.
 struct StabilityRecord {
     GrowableArray<StabilitySample, 100> samples;
     GrowableArray<StabilityEvent, 10> events;
+    SampleTimes sampleTimes;
 
     bool Exists() const { return samples.Exists(); }
     void Create() {
         samples.Create();
         events.Create();
+        sampleTimes.Clear();
     }
 };
 

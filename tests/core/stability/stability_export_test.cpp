@@ -137,16 +137,45 @@ TEST_F(StabilityExportTest, ExportWhileRecordingIncludesSamplesTakenDuringTheDia
     dlg.OnStabilityCommand(0);
     clock.Advance(10);
     dlg.RecordingStep();
-    // The command is chosen at 14:00:10; the operator takes 12 s to choose the file.
+    // The command is chosen at 14:00:10; the operator takes 12 s to choose the file, and the
+    // sample taken meanwhile carries the time it was taken.
     shell.duringPrompt = [this](const std::string&) {
         fake.lamp[0].adReading = 1010;
         clock.Advance(12);
         dlg.RecordingStep();
     };
     EXPECT_EQ(ExportBody(),
-              "0.17,03/14/2013 14:00:00,0.00\r\n"
-              "0.33,03/14/2013 14:00:10,1.00\r\n");
+              "0.17,03/14/2013 14:00:10,0.00\r\n"
+              "0.33,03/14/2013 14:00:22,1.00\r\n");
     EXPECT_TRUE(dlg.recording);
+}
+
+// Each row's real time is when its sample or event was taken: a pause, or minutes between
+// Stop and Save, shift nothing, and the same record saved twice gives the same file.
+TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
+    fake.lamp.Attach(0).adReading = 1000;
+    dlg.feedbackOn = 1;
+    dlg.OnStabilityCommand(0);  // 14:00:00
+    clock.Advance(10);
+    dlg.RecordingStep();        // sample at 14:00:10
+    dlg.OnStabilityCommand(1);  // pause
+    clock.Advance(100);
+    dlg.OnStabilityCommand(1);  // resume at 14:01:50
+    clock.Advance(4);
+    dlg.shutterOpen = 1;        // an event at 14:01:54
+    dlg.RecordingStep();
+    clock.Advance(6);
+    dlg.RecordingStep();        // sample at 14:02:00
+    dlg.OnStabilityCommand(2);  // stop
+    clock.Advance(60);
+
+    const std::string expected =
+        "0.17,03/14/2013 14:00:10,0.00\r\n"
+        "0.23,03/14/2013 14:01:54,0.00,Shutter Opened\r\n"
+        "0.33,03/14/2013 14:02:00,0.00\r\n";
+    EXPECT_EQ(ExportBody(), expected);
+    clock.Advance(30);
+    EXPECT_EQ(ExportBody(), expected);
 }
 
 TEST_F(StabilityExportTest, AFileThatCannotBeWrittenIsReportedAndTheRecordStaysUnsaved) {
