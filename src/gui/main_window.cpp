@@ -102,7 +102,7 @@ void MainWindow::BuildMenus() {
                     case MenuEntry::Kind::Popup: {
                         QMenu* menu = into == menuBar_ ? menuBar_->addMenu(text)
                                                        : static_cast<QMenu*>(into)->addMenu(text);
-                        if (entry.text == "Help") {
+                        if (entry.text == "&Help") {
                             helpMenu_ = menu;
                         }
                         add(menu, entry.entries);
@@ -144,12 +144,6 @@ void MainWindow::AppendSystemSeparator() {
     helpMenu_->addSeparator();
 }
 
-bool MainWindow::TakeEscapePressed() {
-    const bool pressed = escapePressed_ || escapeHeld_;
-    escapePressed_ = false;
-    return pressed;
-}
-
 void MainWindow::accept() {
     // Enter and the default button leave the panel open.
     if (controller_ != nullptr) {
@@ -170,7 +164,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::TryClose() {
-    if (controller_ != nullptr && !controller_->OnCancel()) {
+    const bool refused = controller_ != nullptr && !controller_->OnCancel();
+    if (refused && !ending_) {
         return false;
     }
     pollTimer_.stop();
@@ -180,17 +175,14 @@ bool MainWindow::TryClose() {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        escapeHeld_ = true;
-        escapePressed_ = true;
+        // The key state belongs to this one request: a release lost to another window must
+        // not hold back a later close box, Exit or signal.
+        closingByEscape_ = true;
+        TryClose();
+        closingByEscape_ = false;
+        return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void MainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        escapeHeld_ = false;
-    }
-    QDialog::keyReleaseEvent(event);
 }
 
 }  // namespace varden

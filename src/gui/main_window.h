@@ -46,8 +46,10 @@ class MainWindow : public QDialog {
     void AppendSystemEntry(int commandId, const QString& text);
     void AppendSystemSeparator();
 
-    // True while Escape is held or when it was pressed since the last call.
-    bool TakeEscapePressed();
+    // True while the close request being handled came from the Escape key.
+    bool CloseRequestedByEscape() const { return closingByEscape_; }
+    // The program is told to end: the next close request closes, whatever the controller says.
+    void EndOnNextClose() { ending_ = true; }
 
     // Bitmaps by resource id, loaded by the shell.
     std::map<int, QPixmap>& Bitmaps() { return bitmaps_; }
@@ -59,7 +61,6 @@ class MainWindow : public QDialog {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void BuildMenus();
@@ -77,8 +78,8 @@ class MainWindow : public QDialog {
     QTimer pollTimer_;
     std::map<int, QAction*> actions_;
     std::map<int, QPixmap> bitmaps_;
-    bool escapeHeld_ = false;
-    bool escapePressed_ = false;
+    bool closingByEscape_ = false;
+    bool ending_ = false;
 };
 
 }  // namespace varden

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -29,6 +30,8 @@ constexpr int kFrame = 3;
 // Caption plus menu bar that the layout was drawn for.
 constexpr int kDesignedCaptionAndMenu = 46;
 constexpr int kStatusBarHeight = 25;
+// Room a window manager takes beside a caption for its icon and buttons.
+constexpr int kCaptionButtonsRoom = 110;
 
 QString FromBytes(const std::string& text) {
     return QString::fromLocal8Bit(text);
@@ -40,6 +43,7 @@ QtShell::QtShell(MainWindow& window) : window_(window) {}
 
 void QtShell::BeginTermination() {
     terminating_ = true;
+    window_.EndOnNextClose();
     while (QWidget* modal = QApplication::activeModalWidget()) {
         if (modal == &window_ || !modal->close()) {
             break;
@@ -74,6 +78,18 @@ MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& c
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     QMessageBox box(QMessageBox::NoIcon, FromBytes(caption), FromBytes(text), standard, &window_);
+    // Every yes/no question confirms switching something off or throwing something away:
+    // a hurried Enter must leave things as they are.
+    if (buttons == MessageButtons::YesNo) {
+        box.setDefaultButton(QMessageBox::No);
+    }
+    // The window manager cuts a caption that is wider than the box.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) +
+                                 kCaptionButtonsRoom;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     switch (box.exec()) {
         case QMessageBox::Yes: return MessageAnswer::Yes;
         case QMessageBox::No: return MessageAnswer::No;
@@ -171,8 +187,8 @@ void QtShell::PostCloseRequest() {
     QMetaObject::invokeMethod(&window_, "close", Qt::QueuedConnection);
 }
 
-bool QtShell::EscapePressedSinceLastQuery() {
-    return window_.TakeEscapePressed();
+bool QtShell::CloseRequestedByEscape() {
+    return window_.CloseRequestedByEscape();
 }
 
 int QtShell::MenuBarHeight() {

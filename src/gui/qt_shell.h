@@ -40,7 +40,7 @@ class QtShell : public Shell {
     void SetStatusPaneText(int pane, const std::string& text) override;
     void StartTimer(int timerId, int periodMs) override;
     void PostCloseRequest() override;
-    bool EscapePressedSinceLastQuery() override;
+    bool CloseRequestedByEscape() override;
     int CaptionHeight() override;
     int MenuBarHeight() override;
     Rect WindowRect() override;

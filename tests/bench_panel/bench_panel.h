@@ -2,6 +2,8 @@
 
 // The real window, shell and controller on the simulated bench: the program's own library
 // loader on the bench's driver libraries, and poll ticks run one by one on a fake clock.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <string>
 #include <vector>
@@ -17,8 +19,6 @@
 #include "support/call_log.h"
 #include "support/fake_clock.h"
 #include "support/memory_profile_store.h"
-
-#include <gtest/gtest.h>
 
 namespace varden::testing {
 
@@ -63,9 +63,11 @@ struct BenchPanel {
         return widget;
     }
 
-    static double Led(const char* name) {
+    static double Led(const char* name) { return Unit(BENCH_LED, name); }
+    static double Lamp(const char* name) { return Unit(BENCH_LAMP, name); }
+    static double Unit(int family, const char* name) {
         double value = -1.0;
-        EXPECT_EQ(bench_get(BENCH_LED, 0, name, &value), 1) << name;
+        EXPECT_EQ(bench_get(family, 0, name, &value), 1) << name;
         return value;
     }
 };

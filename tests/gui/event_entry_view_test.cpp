@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -64,6 +66,33 @@ TEST(EventEntryViewTest, OkTakesTheTextEvenWithoutAFocusChange) {
     });
     EXPECT_EQ(result, DialogResult::Ok);
     EXPECT_EQ(model.m_description, "moved stage, refocused\nslide 2");
+}
+
+// From the keyboard alone: Ctrl+Enter starts a new line, Tab leaves the field, Enter chooses OK,
+// and typing stops at the longest remark the record keeps.
+TEST(EventEntryViewTest, TheKeyboardTypesTheRemarkAndChoosesOk) {
+    CEventEntry model;
+    QString afterTab;
+    bool fieldKeptFocus = true;
+    const DialogResult result = RunWith(model, [&](QDialog& dialog) {
+        QPlainTextEdit& field = Field(dialog);
+        QTest::keyClicks(&field, QStringLiteral("lamp changed"));
+        QTest::keyClick(&field, Qt::Key_Return, Qt::ControlModifier);
+        for (int i = 0; i < 120; ++i) {  // two bytes each in UTF-8
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+            QApplication::sendEvent(&field, &press);
+        }
+        QTest::keyClick(&field, Qt::Key_Tab);
+        afterTab = field.toPlainText();
+        fieldKeptFocus = field.hasFocus();
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, DialogResult::Ok);
+    EXPECT_FALSE(fieldKeptFocus);
+    const QString expected = QStringLiteral("lamp changed\n") + QString(43, QChar(0xE9));
+    EXPECT_EQ(afterTab, expected);
+    EXPECT_EQ(model.m_description, expected.toStdString());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
+#include <functional>
 
 #include "core/app/command_ids.h"
 #include "gui/client_area.h"
@@ -35,7 +36,7 @@ TEST(MainWindowTest, MenuBarHoldsEveryCommandGreyedAfterStart) {
     for (QAction* action : h.window.MenuBar().actions()) {
         tops << action->text();
     }
-    EXPECT_EQ(tops, (QStringList{"File", "Data Log", "Power SnapShot", "Power Meter", "Help"}));
+    EXPECT_EQ(tops, (QStringList{"&File", "&Data Log", "Power &SnapShot", "Power &Meter", "&Help"}));
     EXPECT_EQ(h.window.CommandAction(kCmdDownloadDataLog)->text(), "Download Irvel STORE Data Log");
     EXPECT_FALSE(h.window.CommandAction(kCmdAutoCapture)->isEnabled());
     EXPECT_FALSE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
@@ -124,6 +125,59 @@ TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAsid
     EXPECT_TRUE(h.dlg.Ended());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << report;
     QDir(folder).removeRecursively();
+}
+
+// Escape itself never closes the panel, but a held Escape, or one whose release went to
+// another window, must not hold back any other way of closing.
+TEST(MainWindowTest, OnlyTheEscapeKeysOwnCloseRequestIsRefused) {
+    struct Case {
+        const char* how;
+        std::function<void(WindowHarness&)> close;
+    };
+    const Case cases[] = {
+        {"close box", [](WindowHarness& h) { h.window.close(); }},
+        {"Exit",
+         [](WindowHarness& h) {
+             h.window.CommandAction(kCmdExit)->trigger();
+             QCoreApplication::processEvents();
+         }},
+        {"termination",
+         [](WindowHarness& h) {
+             h.shell.BeginTermination();
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        WindowHarness h;
+        QTest::keyPress(&h.window, Qt::Key_Escape);  // held, its release never comes
+        EXPECT_TRUE(h.window.isVisible());
+        c.close(h);
+        EXPECT_TRUE(h.dlg.Ended());
+        EXPECT_FALSE(h.window.isVisible());
+    }
+}
+
+// A hurried Enter on a question that switches something off or throws something away
+// answers No.
+TEST(MainWindowTest, EnterAnswersNoToADestructiveQuestion) {
+    WindowHarness h;
+    QString caption;
+    int width = 0;
+    int captionWidth = 0;
+    QTimer::singleShot(10, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        width = box->width();
+        captionWidth = box->fontMetrics().horizontalAdvance(caption);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(h.shell.ShowMessage("Do you want to turn off the lamp?", "Lamp Off Confirmation",
+                                  MessageButtons::YesNo),
+              MessageAnswer::No);
+    EXPECT_EQ(caption, "Lamp Off Confirmation");
+    EXPECT_GT(width, captionWidth + 60) << "the caption would be cut";
 }
 
 TEST(MainWindowTest, ExitCommandClosesThroughTheEventLoop) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +212,36 @@ TEST_F(StabilityPageTest, TheSamplingIntervalIsEnteredInSeconds) {
     for (const QList<QVariant>& event : spy) {
         EXPECT_NE(event[1].toUInt(), 0u);
     }
+}
+
+TEST_F(StabilityPageTest, StartTakesTheIntervalTypedButNotYetEntered) {
+    ReadoutSpinBox* interval = tab.Stability().Interval();
+    interval->setFocus();
+    interval->selectAll();
+    QTest::keyClicks(interval, "45");
+    EXPECT_EQ(tab.GetSampleInterval(0, 0), 45);
+    EXPECT_EQ(interval->text(), "45 s");
+}
+
+// Scrolling past the field must not change a running recording's interval.
+TEST_F(StabilityPageTest, TheWheelChangesTheIntervalOnlyWhenTheFieldHasTheFocus) {
+    ReadoutSpinBox* interval = tab.Stability().Interval();
+    QSignalSpy spy(&tab, &TabPanelWidget::EventRaised);
+    auto scrollUp = [interval] {
+        const QPointF at = interval->rect().center();
+        QWheelEvent wheel(at, interval->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(interval, &wheel);
+    };
+    tab.Stability().StartButton()->setFocus();
+    scrollUp();
+    EXPECT_EQ(tab.GetSampleInterval(0, 0), 10);
+    EXPECT_FALSE(interval->hasFocus());
+    EXPECT_EQ(spy.count(), 0);
+
+    interval->setFocus();
+    scrollUp();
+    EXPECT_EQ(tab.GetSampleInterval(0, 0), 11);
 }
 
 TEST_F(StabilityPageTest, TheControlsLeaveTheChartsPlaceFree) {

@@ -131,6 +131,10 @@ uint8_t RecordingTabPanel::EnableStabilityStop(uint8_t on) {
     return 0;
 }
 
+void RecordingTabPanel::ShowStabilityState(const std::string& text) {
+    log_.Add(Call("tab.ShowStabilityState", text));
+}
+
 uint8_t RecordingButtonPanel::SetUnitStatus6State(uint8_t state) {
     log_.Add(Call("buttons.SetUnitStatus6State", state));
     return 0;

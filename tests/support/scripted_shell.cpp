@@ -163,7 +163,7 @@ void ScriptedShell::PostCloseRequest() {
     closeRequested = true;
 }
 
-bool ScriptedShell::EscapePressedSinceLastQuery() {
+bool ScriptedShell::CloseRequestedByEscape() {
     bool pressed = escapePressed;
     escapePressed = false;
     return pressed;

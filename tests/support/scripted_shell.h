@@ -83,7 +83,7 @@ class ScriptedShell : public Shell {
     void SetStatusPaneText(int pane, const std::string& text) override;
     void StartTimer(int timerId, int periodMs) override;
     void PostCloseRequest() override;
-    bool EscapePressedSinceLastQuery() override;
+    bool CloseRequestedByEscape() override;
     int CaptionHeight() override;
     int MenuBarHeight() override;
     Rect WindowRect() override;

@@ -166,7 +166,7 @@ void CVardenControlPanelDlg::OnOK() {
 
 bool CVardenControlPanelDlg::OnCancel() {
     // An Escape press must not close the panel, so a close request that comes with it is dropped.
-    if (shell.EscapePressedSinceLastQuery()) {
+    if (shell.CloseRequestedByEscape()) {
         return false;
     }
     // A record not yet saved is offered for saving first; nothing else stops the closing.

@@ -135,7 +135,10 @@ class CVardenControlPanelDlg {
     void OnStabilityCommand(uint8_t action);
     void OnSampleIntervalChanged(uint16_t seconds);
     void StartRecording();
-    void StopRecording();
+    // Ends the recording; `reason` says why when the panel ends it, empty for the operator.
+    void StopRecording(const std::string& reason = {});
+    // Shows on the stability page what the recording does, or why a command was refused.
+    void ShowRecordingState(const std::string& text);
     void RecordingStep();
     void TakeSample(int64_t now);
     // `takenAt` is the calendar time of the event, 0 when not known.

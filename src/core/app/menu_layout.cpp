@@ -18,26 +18,26 @@ MenuEntry Popup(const char* text, std::vector<MenuEntry> entries) {
 
 std::vector<MenuEntry> BuildLayout() {
     return {
-        Popup("File", {Command(kCmdSavePowerSnapshotAs, "Save Power SnapShot As..."),
+        Popup("&File", {Command(kCmdSavePowerSnapshotAs, "Save Power SnapShot As..."),
                        Command(kCmdSaveDataLogAs, "Save Data Log As..."),
                        Command(kCmdSaveStabilityGraphDataAs, "Save Stability Graph Data As..."),
                        Separator(), Command(kCmdExit, "Exit")}),
-        Popup("Data Log", {Command(kCmdDownloadDataLog, "Download Irvel STORE Data Log"),
+        Popup("&Data Log", {Command(kCmdDownloadDataLog, "Download Irvel STORE Data Log"),
                            Command(kCmdClearDataLog, "Clear Irvel STORE Data Log")}),
-        Popup("Power SnapShot",
+        Popup("Power &SnapShot",
               {Command(kCmdAutoCapture, "Orvane ovata Auto Capture..."),
                Command(kCmdAbortCapture, "Abort Capture..."),
                Command(kCmdClearCaptures, "Clear Captures"), Separator(),
-               Popup("Axis Setup",
+               Popup("&Axis Setup",
                      {Command(kCmdModifyWavelengths, "Modify Wavelengths"),
                       Command(kCmdModifyMagnifications, "Modify Magnifications"),
                       Command(kCmdModifyIntensityIncrement, "Modify Intensity Increment")})}),
-        Popup("Power Meter", {Command(kCmdSetRtcToPcClock, "Set RTC to PC Clock"),
+        Popup("Power &Meter", {Command(kCmdSetRtcToPcClock, "Set RTC to PC Clock"),
                               Command(kCmdClearFavouriteWavelengths, "Clear Favourite Wavelengths"),
                               Separator(), Command(kCmdSuspendPowerMeter, "Suspend Power Meter"),
                               Command(kCmdWakeupPowerMeter, "Wakeup Power Meter"),
                               Command(kCmdShutdownPowerMeter, "Shutdown Power Meter")}),
-        Popup("Help", {Command(kCmdAbout, "About")}),
+        Popup("&Help", {Command(kCmdAbout, "About")}),
     };
 }
 

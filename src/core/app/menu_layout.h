@@ -15,7 +15,8 @@ struct MenuEntry {
 };
 
 // The main window's menu bar: "File", "Data Log", "Power SnapShot" (with "Axis Setup"),
-// "Power Meter" and "Help", holding every command with its id and text.
+// "Power Meter" and "Help", holding every command with its id and text. The pop-ups carry the
+// mnemonics (Alt+F, D, S, M, H) that the menu bar answers to.
 const std::vector<MenuEntry>& MainMenuLayout();
 
 // The text of a menu command, or an empty text for an unknown id.

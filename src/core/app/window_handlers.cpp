@@ -81,6 +81,10 @@ void CVardenControlPanelDlg::ApplyLayout(bool tabSectionChanged) {
         buttonPanelRect.bottom = layout.buttonPanelTop + kButtonPanelHeight;
         shell.MoveChild(ChildWindow::ButtonPanel, buttonPanelRect, true);
         shell.ShowChild(ChildWindow::TabPanel, layout.tabPanelShown);
+    } else {
+        // A collapsed button panel lies below the client area, out of sight: it must not take
+        // the focus or answer keys there.
+        shell.ShowChild(ChildWindow::ButtonPanel, sourceSectionShown);
     }
     RepaintBackground();
 }

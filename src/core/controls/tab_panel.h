@@ -60,6 +60,8 @@ class CVardentabsctrl1 {
     virtual uint8_t EnableStabilityPause(uint8_t on) = 0;                      // 131
     virtual uint8_t EnableStabilityStop(uint8_t on) = 0;                       // 132
     virtual uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) = 0;  // 133
+    // What the recording is doing, or why a command was refused, in the operator's words.
+    virtual void ShowStabilityState(const std::string& text) = 0;
 
     // Snapshot axes. Lists are a count and 32-bit slots; a fetch writes at most `capacity`
     // slots, so a caller's array can never be overrun.

@@ -62,8 +62,8 @@ class Shell {
     virtual void StartTimer(int timerId, int periodMs) = 0;
     // Asks the window to close; the request reaches OnCancel from the event loop.
     virtual void PostCloseRequest() = 0;
-    // True while the Escape key is down or when it was pressed since the last query.
-    virtual bool EscapePressedSinceLastQuery() = 0;
+    // True when the close request being handled was caused by the Escape key itself.
+    virtual bool CloseRequestedByEscape() = 0;
 
     // --- Window layout ---
     virtual int CaptionHeight() = 0;

@@ -59,7 +59,7 @@ void CVardenControlPanelDlg::OnPollTick() {
         PollLampSource();
         ApplyRecordingRule();
     } else if (recording) {
-        StopRecording();
+        StopRecording("the light source was disconnected");
     }
     if (ledApi.DeviceActive(ledDevice) != 0 && ledCount != 0) {
         PollLedSource();
@@ -166,7 +166,7 @@ void CVardenControlPanelDlg::ApplyRecordingRule() {
         return;
     }
     if (feedbackOn == 0) {
-        StopRecording();
+        StopRecording("closed-loop feedback went off");
     } else {
         RecordingStep();
     }

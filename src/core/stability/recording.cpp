@@ -3,6 +3,7 @@
 // remarks stored with the samples.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/app/control_panel_dlg.h"
@@ -50,16 +51,19 @@ void CVardenControlPanelDlg::OnStabilityCommand(uint8_t action) {
         case 1:
             if (recording) {
                 recording = false;  // pause: the page keeps its controls
+                ShowRecordingState("Paused");
             } else if (record.Exists()) {
                 if (elapsedSeconds != 0 && referenceReading == 0) {
                     // The record's first reading was 0: every deviation would divide by it.
                     // It stays held, and the page offers a new start.
                     ShowRecordingIdle(tabPanel);
+                    ShowRecordingState("Cannot resume: the first reading was 0");
                     return;
                 }
                 // Resume; the time spent paused is not counted.
                 recording = true;
                 lastSampleTime = clock.Now();
+                ShowRecordingState("Recording");
             }
             break;
         case 2:
@@ -76,7 +80,11 @@ void CVardenControlPanelDlg::OnSampleIntervalChanged(uint16_t seconds) {
 }
 
 void CVardenControlPanelDlg::StartRecording() {
-    if (recording || !feedbackOn) {
+    if (recording) {
+        return;
+    }
+    if (!feedbackOn) {
+        ShowRecordingState("Not started: closed-loop feedback is off");
         return;
     }
     if (unsaved && !AskSavePreviousRecord()) {
@@ -91,6 +99,7 @@ void CVardenControlPanelDlg::StartRecording() {
     lastSampleTime = clock.Now();
     elapsedSeconds = 0;
     record.Create();
+    ShowRecordingState("Recording");
 
     // The state at the start is the baseline: it yields no events.
     prevLocked = frontPanelLocked;
@@ -103,10 +112,22 @@ void CVardenControlPanelDlg::StartRecording() {
     prevPercentLevel = percentLevel;
 }
 
-void CVardenControlPanelDlg::StopRecording() {
+void CVardenControlPanelDlg::StopRecording(const std::string& reason) {
     RecordingStep();
     ShowRecordingIdle(tabPanel);
     recording = false;
+    if (reason.empty()) {
+        ShowRecordingState("Stopped");
+        return;
+    }
+    const LocalTime t = clock.ToLocalTime(clock.Now());
+    char at[16];
+    std::snprintf(at, sizeof at, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    ShowRecordingState("Stopped: " + reason + " at " + at);
+}
+
+void CVardenControlPanelDlg::ShowRecordingState(const std::string& text) {
+    tabPanel.ShowStabilityState(text);
 }
 
 void CVardenControlPanelDlg::RecordingStep() {
@@ -139,6 +160,7 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
         referenceReading = reading;
         if (reading == 0) {
             recording = false;  // no reference to measure against; resuming is refused
+            ShowRecordingState("Stopped: the first reading was 0");
         }
     } else {
         deviation = (static_cast<double>(reading) / referenceReading - 1.0) * 100.0;
@@ -156,6 +178,7 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
         // No room for the sample: the recording ends here and the record stays for export.
         recording = false;
         ShowRecordingIdle(tabPanel);
+        ShowRecordingState("Stopped: the record is full");
     }
     lastSampleTime = now;
     unsaved = true;
@@ -178,10 +201,15 @@ void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t secon
 
 void CVardenControlPanelDlg::OnAnnotationRequested() {
     if (!recording || !record.events.Exists()) {
+        ShowRecordingState("Remarks are taken only while recording");
         return;
     }
     CEventEntry dialog;
     if (shell.RunModal(dialog) != DialogResult::Ok) {
+        return;
+    }
+    // A remark with nothing to read would stand in the record as an empty event.
+    if (dialog.m_description.find_first_not_of(" \t\r\n") == std::string::npos) {
         return;
     }
     // Ticks ran while the dialog was open: the stamp uses the record as it is now, and the

@@ -44,14 +44,16 @@ ButtonPanelWidget::ButtonPanelWidget(QWidget* parent) : QWidget(parent) {
         const char* switchOn;
         const char* switchOff;
     };
+    // The lamp, feedback and lock switches have no mnemonic: a stray Alt key must not turn the
+    // lamp off or end a recording. The shutter keeps one on a letter no menu uses.
     const SwitchButton buttons[kSwitchCount] = {
-        {"L&amp", "Lamp", "lampSwitch", kLampSwitchRequested, LampLook, LampSwitchArgument,
+        {"Lamp", "Lamp", "lampSwitch", kLampSwitchRequested, LampLook, LampSwitchArgument,
          "Click to turn it on.", "Click to turn it off."},
-        {"&Shutter", "Shutter", "shutterSwitch", kShutterSwitchRequested, ShutterLook,
+        {"Shu&tter", "Shutter", "shutterSwitch", kShutterSwitchRequested, ShutterLook,
          SwitchArgument, "Click to open it.", "Click to close it."},
-        {"&Feedback", "Closed-loop feedback", "feedbackSwitch", kFeedbackSwitchRequested,
+        {"Feedback", "Closed-loop feedback", "feedbackSwitch", kFeedbackSwitchRequested,
          FeedbackLook, SwitchArgument, "Click to switch it on.", "Click to switch it off."},
-        {"Loc&k", "Front-panel lock", "lockSwitch", kPanelLockRequested, LockLook, SwitchArgument,
+        {"Lock", "Front-panel lock", "lockSwitch", kPanelLockRequested, LockLook, SwitchArgument,
          "Click to lock it and take computer control.",
          "Click to hand control back to the front panel."},
     };
@@ -62,6 +64,8 @@ ButtonPanelWidget::ButtonPanelWidget(QWidget* parent) : QWidget(parent) {
         s.button->setObjectName(QLatin1String(b.objectName));
         s.button->setAccessibleName(tr(b.name));
         s.button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // Enter belongs to the field the operator is in, never to a switch that kept the focus.
+        s.button->setAutoDefault(false);
         s.name = tr(b.name);
         s.look = b.look;
         s.argument = b.argument;

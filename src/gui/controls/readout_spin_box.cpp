@@ -2,12 +2,14 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace varden {
 
 ReadoutSpinBox::ReadoutSpinBox(QWidget* parent) : QSpinBox(parent) {
     setKeyboardTracking(false);
     setAccelerated(true);
+    setFocusPolicy(Qt::StrongFocus);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { editing_ = true; });
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (showing_) {
@@ -30,6 +32,13 @@ void ReadoutSpinBox::ShowValue(int value) {
     showing_ = true;
     setValue(value);
     showing_ = false;
+}
+
+int ReadoutSpinBox::ShownValue() {
+    if (editing_) {
+        interpretText();
+    }
+    return value();
 }
 
 void ReadoutSpinBox::EndEditing(bool entered) {
@@ -62,6 +71,14 @@ void ReadoutSpinBox::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && editing_) {
         EndEditing(false);
     }
+}
+
+void ReadoutSpinBox::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();  // the page around it may scroll instead
+        return;
+    }
+    QSpinBox::wheelEvent(event);
 }
 
 }  // namespace varden

@@ -16,6 +16,7 @@ constexpr int kChartHeight = 130;
 constexpr int kColumnLeft = 3;
 constexpr int kColumnWidth = kChartLeft - kColumnLeft - 3;
 constexpr int kButtonHeight = 24;
+constexpr int kStateWidth = 340;
 
 }  // namespace
 
@@ -46,9 +47,19 @@ StabilityPage::StabilityPage(QWidget* parent) : QWidget(parent) {
     connect(interval_, &ReadoutSpinBox::ValueEntered, this,
             [this](int seconds) { Q_EMIT IntervalEntered(static_cast<quint16>(seconds)); });
 
+    state_ = new QLabel(tr("Not recording"), this);
+    state_->setObjectName(QStringLiteral("recordingState"));
+    state_->setAccessibleName(tr("Recording state"));
+    state_->setGeometry(kColumnLeft, kChartTop + kChartHeight + 2, kStateWidth, 16);
+
     setTabOrder(start_, pause_);
     setTabOrder(pause_, stop_);
     setTabOrder(stop_, interval_);
+}
+
+void StabilityPage::ShowState(const QString& text) {
+    state_->setText(text);
+    state_->setToolTip(text);
 }
 
 QPushButton* StabilityPage::AddCommand(const QString& text, const QString& name, const QString& tip,
@@ -57,6 +68,7 @@ QPushButton* StabilityPage::AddCommand(const QString& text, const QString& name,
     button->setAccessibleName(name);
     button->setToolTip(tip);
     button->setGeometry(kColumnLeft, y, kColumnWidth, kButtonHeight);
+    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, action] { Q_EMIT CommandRaised(action); });
     return button;
 }

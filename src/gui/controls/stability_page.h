@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace varden {
@@ -25,6 +26,11 @@ class StabilityPage : public QWidget {
     QPushButton* PauseButton() const { return pause_; }
     QPushButton* StopButton() const { return stop_; }
     ReadoutSpinBox* Interval() const { return interval_; }
+    QLabel* State() const { return state_; }
+
+    // What the recording does ("Recording", "Paused", "Stopped: ...") or why a command was
+    // refused.
+    void ShowState(const QString& text);
 
   Q_SIGNALS:
     // 0 start, 1 pause or resume, 2 stop.
@@ -39,6 +45,7 @@ class StabilityPage : public QWidget {
     QPushButton* pause_ = nullptr;
     QPushButton* stop_ = nullptr;
     ReadoutSpinBox* interval_ = nullptr;
+    QLabel* state_ = nullptr;
 };
 
 }  // namespace varden

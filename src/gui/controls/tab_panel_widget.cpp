@@ -306,7 +306,12 @@ uint8_t TabPanelWidget::EnableStabilityStop(uint8_t on) {
 }
 
 uint16_t TabPanelWidget::GetSampleInterval(int16_t, int16_t) {
-    return static_cast<uint16_t>(stability_->Interval()->value());
+    // Start takes the interval the field shows, also one typed but not yet entered.
+    return static_cast<uint16_t>(stability_->Interval()->ShownValue());
+}
+
+void TabPanelWidget::ShowStabilityState(const std::string& text) {
+    stability_->ShowState(QString::fromLocal8Bit(text));
 }
 
 uint8_t TabPanelWidget::SetMagnificationList(uint16_t count, const int32_t* slots) {

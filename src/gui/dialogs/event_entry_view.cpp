@@ -3,12 +3,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/stability/event_entry.h"
+#include "core/stability/stability_record.h"
 
 namespace varden {
 
@@ -37,6 +39,47 @@ class FocusLossToModel : public QObject {
     CEventEntry& model_;
 };
 
+// Enter chooses OK as in any dialog; Ctrl+Enter starts a new line of the remark.
+class EnterChoosesOk : public QObject {
+  public:
+    EnterChoosesOk(QPlainTextEdit& field, QPushButton& ok) : QObject(&field), ok_(ok) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            return false;
+        }
+        if (key->modifiers() & Qt::ControlModifier) {
+            static_cast<QPlainTextEdit*>(watched)->insertPlainText(QStringLiteral("\n"));
+        } else {
+            ok_.click();
+        }
+        return true;
+    }
+
+  private:
+    QPushButton& ok_;
+};
+
+// Keeps the field within the longest remark the record stores, so what the operator sees is
+// what is kept; the cut falls on a character boundary.
+void KeepWithinLimit(QPlainTextEdit& field) {
+    const QByteArray bytes = field.toPlainText().toLocal8Bit();
+    if (static_cast<std::size_t>(bytes.size()) <= CEventEntry::kMaxDescription) {
+        return;
+    }
+    const std::string_view kept =
+        CutText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                CEventEntry::kMaxDescription);
+    const QSignalBlocker quiet(field);
+    field.setPlainText(QString::fromLocal8Bit(kept.data(), static_cast<qsizetype>(kept.size())));
+    field.moveCursor(QTextCursor::End);
+}
+
 }  // namespace
 
 DialogResult RunEventEntryDialog(CEventEntry& model, QWidget* parent) {
@@ -47,12 +90,20 @@ DialogResult RunEventEntryDialog(CEventEntry& model, QWidget* parent) {
     auto* field = new QPlainTextEdit(&dialog);
     field->setObjectName(QStringLiteral("description"));
     field->setPlainText(QString::fromLocal8Bit(model.m_description));
+    field->setTabChangesFocus(true);
+    field->setAccessibleName(QStringLiteral("Event description"));
     label->setBuddy(field);
     layout->addWidget(label);
     layout->addWidget(field);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     layout->addWidget(buttons);
+
+    KeepWithinLimit(*field);
+    QObject::connect(field, &QPlainTextEdit::textChanged, field,
+                     [field] { KeepWithinLimit(*field); });
+    field->installEventFilter(
+        new EnterChoosesOk(*field, *buttons->button(QDialogButtonBox::Ok)));
 
     auto* toModel = new FocusLossToModel(*field, model);
     field->installEventFilter(toModel);

@@ -136,6 +136,7 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
         dlg.tabSectionShown = c.tabs;
         dlg.sourceSectionShown = c.source;
         shell.childVisible[ChildWindow::TabPanel] = c.tabs;
+        shell.childVisible[ChildWindow::ButtonPanel] = c.source;
         shell.childRects[ChildWindow::ButtonPanel].top = -1;
         dlg.OnLButtonDown(c.x, c.y);
 
@@ -146,6 +147,7 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
         EXPECT_EQ(WindowSize(), expected.window);
         EXPECT_EQ(Visible(ChildWindow::TabPanel), c.tabsAfter);
         EXPECT_EQ(Visible(ChildWindow::StatusBar), c.sourceAfter);
+        EXPECT_EQ(Visible(ChildWindow::ButtonPanel), c.sourceAfter);
         if (c.tabs != c.tabsAfter) {
             EXPECT_EQ(ButtonPanelTop(), expected.buttonPanelTop);
         } else {

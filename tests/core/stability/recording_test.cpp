@@ -61,7 +61,8 @@ TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
 
     EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
-                                      "tab.EnableStabilityPause(1)"}));
+                                      "tab.EnableStabilityPause(1)",
+                                      "tab.ShowStabilityState(Recording)"}));
     EXPECT_TRUE(dlg.recording);
     EXPECT_FALSE(dlg.unsaved);
     EXPECT_EQ(dlg.sampleInterval, 5);
@@ -80,6 +81,8 @@ TEST_F(RecordingTest, StartIsIgnoredWithoutFeedbackOrWhileRecording) {
     Start();
     EXPECT_FALSE(dlg.recording);
     EXPECT_FALSE(dlg.record.Exists());
+    EXPECT_EQ(log.Matching({"tab."}),
+              (Strings{"tab.ShowStabilityState(Not started: closed-loop feedback is off)"}));
 
     dlg.feedbackOn = 1;
     Start();
@@ -163,6 +166,9 @@ TEST_F(RecordingTest, PausedTimeIsNotCounted) {
     clock.Advance(60);
     dlg.OnStabilityCommand(1);  // resume
     EXPECT_TRUE(dlg.recording);
+    EXPECT_EQ(log.Matching({"tab.ShowStabilityState"}),
+              (Strings{"tab.ShowStabilityState(Recording)", "tab.ShowStabilityState(Paused)",
+                       "tab.ShowStabilityState(Recording)"}));
     StepAfter(4);
     Remark("after resume");
     StepAfter(6);
@@ -204,7 +210,8 @@ TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
     dlg.OnStabilityCommand(2);
     EXPECT_EQ(log.Matching({"tab.", "lamp.ReturnADReading"}),
               (Strings{"lamp.ReturnADReading(0,650)", "tab.EnableStabilityStart(1)",
-                       "tab.EnableStabilityPause(0)", "tab.EnableStabilityStop(0)"}));
+                       "tab.EnableStabilityPause(0)", "tab.EnableStabilityStop(0)",
+                       "tab.ShowStabilityState(Stopped)"}));
     EXPECT_FALSE(dlg.recording);
     EXPECT_EQ(dlg.record.samples.Count(), 2u);
 
@@ -252,6 +259,10 @@ TEST_F(RecordingTest, ThePollCycleSamplesAndStopsWhenFeedbackGoesOff) {
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{10, 0.0}, {20, 2.0}}));
     EXPECT_EQ(Events(), (std::vector<std::pair<uint32_t, std::string>>{
                             {6, "Shutter Closed"}, {20, "Closed Loop Feedback Off"}}));
+    // The panel ended the recording, and the page says why and when (clock time is UTC here).
+    EXPECT_EQ(log.Matching({"tab.ShowStabilityState"}),
+              (Strings{"tab.ShowStabilityState(Stopped: closed-loop feedback went off at "
+                       "14:00:20)"}));
 }
 
 TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
@@ -260,7 +271,10 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     log.Clear();
     StepAfter(10);
     EXPECT_FALSE(dlg.recording);
-    EXPECT_TRUE(log.Matching({"tab."}).empty());  // the page stays as during the recording
+    // The buttons stay as during the recording; the page says why it ended.
+    EXPECT_EQ(log.Matching({"tab."}),
+              (Strings{"tab.ShowStabilityState(Stopped: the first reading was 0)"}));
+    log.Clear();
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{10, 0.0}}));
 
     // Resume is refused; the page offers a new start instead.
@@ -269,7 +283,8 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     EXPECT_FALSE(dlg.recording);
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
-                       "tab.EnableStabilityStop(0)"}));
+                       "tab.EnableStabilityStop(0)",
+                       "tab.ShowStabilityState(Cannot resume: the first reading was 0)"}));
     StepAfter(10);  // even a step that should not run finds no reference to divide by
     for (const auto& point : chart.points) {
         EXPECT_TRUE(std::isfinite(point.y));
@@ -322,8 +337,19 @@ TEST_F(RecordingTest, RemarksAreStampedWhenEnteredAndKeptWhenTheRecordingStopsMe
 
     shell.duringPrompt = nullptr;
     log.Clear();
-    dlg.OnStripChartEvent(kAnnotationRequested);  // stopped: nothing
-    EXPECT_TRUE(log.Entries().empty()) << log.Dump();
+    dlg.OnStripChartEvent(kAnnotationRequested);  // stopped: no dialog, the page says why
+    EXPECT_EQ(log.Entries(),
+              (Strings{"tab.ShowStabilityState(Remarks are taken only while recording)"}));
+}
+
+TEST_F(RecordingTest, RemarksWithNothingToReadAreNotStored) {
+    Start();
+    StepAfter(10);
+    for (const char* blank : {"", "\n", " \t\r\n "}) {
+        Remark(blank);
+    }
+    Remark(" lens cleaned\n");
+    EXPECT_EQ(Events(), (std::vector<std::pair<uint32_t, std::string>>{{10, " lens cleaned\n"}}));
 }
 
 TEST(EventEntryTest, KeepsAtMost99BytesWithoutSplittingACharacter) {

@@ -1,0 +1,101 @@
+// The keyboard on the real window over the simulated bench: keys meant for the menus or for
+// another field never switch the lamp, the feedback or the lock, and a collapsed button panel
+// takes no keys at all.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "bench_panel.h"
+#include "gui/client_area.h"
+#include "gui/pane_status_bar.h"
+
+namespace varden::testing {
+namespace {
+
+// A burning lamp under feedback, locked to the computer, shutter open.
+constexpr const char* kLampUnderFeedback =
+    "[lamp 0]\n"
+    "feedback = yes\n"
+    "front_panel_locked = yes\n"
+    "shutter_open = yes\n"
+    "\n"
+    "[meter 0]\n";
+
+class KeyboardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bench_use_simulated_clock(1363262400.0);
+        ASSERT_EQ(bench_load(kLampUnderFeedback), 0);
+    }
+    void TearDown() override { bench_load(""); }
+
+    // The lamp's switches as the bench sees them.
+    static std::vector<double> Switches() {
+        return {BenchPanel::Lamp("lamp_on"), BenchPanel::Lamp("feedback"),
+                BenchPanel::Lamp("front_panel_locked"), BenchPanel::Lamp("shutter_open")};
+    }
+
+    static void Activate(BenchPanel& p) {
+        QApplication::setActiveWindow(&p.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.window));
+    }
+};
+
+TEST_F(KeyboardTest, AltKeysOpenTheMenusAndLeaveTheLampAlone) {
+    BenchPanel p;
+    p.Ticks(2);
+    ASSERT_TRUE(p.window.ButtonPanel().isEnabled()) << "the lamp source was not connected";
+    Activate(p);
+    const std::vector<double> before = Switches();
+    ASSERT_EQ(before, (std::vector<double>{1, 1, 1, 1}));
+
+    QTest::keyClick(&p.window, Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+F opened no menu";
+    EXPECT_EQ(menu->title().toStdString(), "&File");
+    menu->close();
+    QCoreApplication::processEvents();
+    // The switches' former mnemonics.
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_F, Qt::Key_K}) {
+        Activate(p);
+        QTest::keyClick(&p.window, key, Qt::AltModifier);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+        p.Ticks(1);
+        EXPECT_EQ(Switches(), before) << QKeySequence(key).toString().toStdString();
+    }
+
+    // Enter with the focus left on a switch belongs to the window, not to the switch.
+    auto* lamp = p.Find<QPushButton>("lampSwitch");
+    lamp->setFocus();
+    QTest::keyClick(lamp, Qt::Key_Return);
+    p.Ticks(1);
+    EXPECT_EQ(Switches(), before);
+}
+
+TEST_F(KeyboardTest, ACollapsedButtonPanelTakesNoFocusAndNoKeys) {
+    BenchPanel p;
+    p.Ticks(2);
+    Activate(p);
+    const std::vector<double> before = Switches();
+    QTest::mouseClick(&p.window.Client(), Qt::LeftButton, {}, QPoint(350, 205));  // collapse
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(p.window.StatusBar().isVisible());
+
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p.window,
+                        Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_FALSE(focus != nullptr && p.window.ButtonPanel().isAncestorOf(focus))
+            << "Tab reached the hidden " << focus->objectName().toStdString();
+        QTest::keyClick(focus != nullptr ? focus : &p.window, Qt::Key_Space);
+    }
+    p.Ticks(1);
+    EXPECT_EQ(Switches(), before);
+}
+
+}  // namespace
+}  // namespace varden::testing
