@@ -161,6 +161,7 @@ class BenchTabPanel : public CVardentabsctrl1 {
     BENCH_U8(EnableStabilityStart, uint8_t)
     BENCH_U8(EnableStabilityPause, uint8_t)
     BENCH_U8(EnableStabilityStop, uint8_t)
+    void ShowStabilityState(const std::string&) override { Tally<Count>(); }
     uint16_t GetSampleInterval(int16_t, int16_t) override { return Tally<Count>(), 10; }
     BENCH_U8(SetMagnificationList, uint16_t, const int32_t*)
     BENCH_U8(SetFilterList, uint16_t, const int32_t*)
@@ -236,7 +237,7 @@ class BenchShell : public Shell {
     }
     void StartTimer(int, int) override { Tally<Count>(); }
     void PostCloseRequest() override { Tally<Count>(); }
-    bool EscapePressedSinceLastQuery() override { return Tally<Count>(), false; }
+    bool CloseRequestedByEscape() override { return Tally<Count>(), false; }
     int CaptionHeight() override { return Tally<Count>(), 23; }
     int MenuBarHeight() override { return Tally<Count>(), 20; }
     Rect WindowRect() override { return Tally<Count>(), Rect{}; }
