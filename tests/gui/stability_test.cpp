@@ -65,6 +65,7 @@ class StripChartTest : public ::testing::Test {
 };
 
 TEST_F(StripChartTest, PointsArePlottedWhereTheyBelong) {
+    chart.FixedAxisAction()->setChecked(true);
     EXPECT_EQ(chart.AddXValue(0.0), 0);
     chart.SetYValue(0, -1, 0.0);
     Add(5.0, 5.0);
@@ -104,6 +105,32 @@ TEST_F(StripChartTest, AppendingDrawsTheSameAsRebuildingFromTheRecord) {
     EXPECT_EQ(chart.PointCount(), 5000);
 }
 
+// The deviation axis follows the record in steps that read well, symmetric about 0, so a
+// source regulating to ±0.05 % fills the plot; the fixed ±10 % is a context-menu entry away.
+TEST_F(StripChartTest, TheDeviationAxisFollowsTheRecordUnlessFixed) {
+    const std::pair<double, double> cases[] = {
+        {0.0, 0.1}, {0.04, 0.1}, {-0.05, 0.1}, {0.1, 0.1}, {0.11, 0.2}, {-0.3, 0.5},
+        {0.7, 1.0}, {1.5, 2.0}, {4.9, 5.0}, {-9.0, 10.0}, {12.0, 20.0},
+    };
+    for (auto [largest, halfRange] : cases) {
+        SCOPED_TRACE(largest);
+        chart.ClearData();
+        Add(1.0, largest / 2);
+        Add(2.0, largest);
+        EXPECT_DOUBLE_EQ(chart.ShownYMax(), halfRange);
+        EXPECT_DOUBLE_EQ(chart.ShownYMin(), -halfRange);
+    }
+    chart.ClearData();
+    Add(1.0, 0.05);
+    const QImage image = Render(chart);
+    EXPECT_TRUE(SeriesNear(image, chart, 1.0, 0.05, 0, 10, -0.1, 0.1));
+
+    ASSERT_TRUE(chart.actions().contains(chart.FixedAxisAction()));
+    chart.FixedAxisAction()->trigger();
+    EXPECT_DOUBLE_EQ(chart.ShownYMax(), 10.0);
+    EXPECT_DOUBLE_EQ(chart.ShownYMin(), -10.0);
+}
+
 TEST_F(StripChartTest, ArgumentsThatNameNoPointChangeNothing) {
     chart.SetYValue(0, -1, 3.0);  // no point yet
     Add(2.0, 1.0);
@@ -119,7 +146,7 @@ TEST_F(StripChartTest, ArgumentsThatNameNoPointChangeNothing) {
 TEST_F(StripChartTest, AnEmptyXRangeStillDrawsItsPoints) {
     chart.SetXAxisRange(0.0, 0.0);  // a record at 0 minutes
     Add(0.0, 2.0);
-    EXPECT_TRUE(SeriesNear(Render(chart), chart, 0.0, 2.0, 0, 1, -10, 10));
+    EXPECT_TRUE(SeriesNear(Render(chart), chart, 0.0, 2.0, 0, 1, chart.ShownYMin(), chart.ShownYMax()));
 }
 
 TEST_F(StripChartTest, DoubleClickEnterAndTheContextMenuAskForARemark) {

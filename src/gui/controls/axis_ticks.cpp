@@ -35,4 +35,20 @@ std::vector<AxisTick> AxisTicks(double min, double max, int maxTicks) {
     return ticks;
 }
 
+double DeviationHalfRange(double largest) {
+    constexpr double kSteps[] = {1.0, 2.0, 5.0};
+    if (!std::isfinite(largest)) {
+        return 10.0;
+    }
+    for (double decade = 0.1; decade < 1e12; decade *= 10.0) {
+        for (double step : kSteps) {
+            // A hair of slack, so that a deviation of exactly 0.2 does not read as 0.2000001.
+            if (step * decade >= std::fabs(largest) * (1.0 - 1e-9)) {
+                return step * decade;
+            }
+        }
+    }
+    return 1e12;
+}
+
 }  // namespace varden

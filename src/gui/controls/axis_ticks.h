@@ -16,4 +16,8 @@ struct AxisTick {
 // an empty or non-finite range.
 std::vector<AxisTick> AxisTicks(double min, double max, int maxTicks);
 
+// The half-range of a deviation axis symmetric about 0 that holds `largest` (the largest
+// deviation, either sign): the first of 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, ... that is not less.
+double DeviationHalfRange(double largest);
+
 }  // namespace varden

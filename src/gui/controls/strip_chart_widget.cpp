@@ -55,7 +55,19 @@ StripChartWidget::StripChartWidget(QWidget* parent) : QWidget(parent) {
     addRemark_ = new QAction(QStringLiteral("Add Remark..."), this);
     connect(addRemark_, &QAction::triggered, this, [this] { Q_EMIT AnnotationRequested(); });
     addAction(addRemark_);
+    fixedAxis_ = new QAction(QStringLiteral("Fixed \u00b110 % Axis"), this);
+    fixedAxis_->setCheckable(true);
+    connect(fixedAxis_, &QAction::toggled, this, [this] { update(); });
+    addAction(fixedAxis_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+double StripChartWidget::ShownYMin() const {
+    return fixedAxis_->isChecked() ? yMin_ : -DeviationHalfRange(largestDeviation_);
+}
+
+double StripChartWidget::ShownYMax() const {
+    return fixedAxis_->isChecked() ? ShownMax(yMin_, yMax_) : DeviationHalfRange(largestDeviation_);
 }
 
 void StripChartWidget::SetYAxisRange(double min, double max) {
@@ -80,6 +92,7 @@ void StripChartWidget::SetXAxisRange(double min, double max) {
 
 void StripChartWidget::ClearData() {
     points_.clear();
+    largestDeviation_ = 0.0;
     columnsStale_ = true;
     update();
 }
@@ -101,6 +114,9 @@ void StripChartWidget::SetYValue(int32_t channel, int32_t index, double y) {
     Point& point = points_[at];
     const bool firstValue = std::isnan(point.y);
     point.y = y;
+    if (std::isfinite(y)) {
+        largestDeviation_ = std::max(largestDeviation_, std::fabs(y));
+    }
     // The newest point joins its column in O(1); changing any other point, or a value already
     // folded in, needs a rebuild.
     if (firstValue && at == points_.size() - 1) {
@@ -151,14 +167,15 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
 
 void StripChartWidget::PaintAxes(QPainter& painter, const QRect& plot) {
     const double xMax = ShownMax(xMin_, xMax_);
-    const double yMax = ShownMax(yMin_, yMax_);
+    const double yMin = ShownYMin();
+    const double yMax = ShownYMax();
     const QFontMetrics metrics(font());
     const int textHeight = metrics.height();
 
     painter.setPen(kGridColour);
-    for (const AxisTick& tick : AxisTicks(yMin_, yMax, plot.height() / kYTickSpacing + 1)) {
+    for (const AxisTick& tick : AxisTicks(yMin, yMax, plot.height() / kYTickSpacing + 1)) {
         const int y = plot.top() + static_cast<int>(std::lround(
-                                       (yMax - tick.value) / (yMax - yMin_) * (plot.height() - 1)));
+                                       (yMax - tick.value) / (yMax - yMin) * (plot.height() - 1)));
         painter.setPen(tick.value == 0.0 ? kZeroColour : kGridColour);
         painter.drawLine(plot.left(), y, plot.right(), y);
         painter.setPen(kTextColour);
@@ -187,8 +204,8 @@ void StripChartWidget::PaintAxes(QPainter& painter, const QRect& plot) {
 
 void StripChartWidget::PaintSeries(QPainter& painter, const QRect& plot) {
     const std::vector<PixelColumns::Column>& columns = columns_.Columns();
-    const double yMax = ShownMax(yMin_, yMax_);
-    const double pixelsPerUnit = (plot.height() - 1) / (yMax - yMin_);
+    const double yMax = ShownYMax();
+    const double pixelsPerUnit = (plot.height() - 1) / (yMax - ShownYMin());
     // Rows are clamped a little outside the plot, so huge values cannot overflow an int.
     const auto toRow = [&](double y) {
         const double row = plot.top() + (yMax - y) * pixelsPerUnit;

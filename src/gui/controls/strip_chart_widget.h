@@ -15,7 +15,8 @@ namespace varden {
 // extent of the series, so appending is O(1) and a paint costs the plot's width, not the
 // length of the record. The columns are rebuilt from the points only when the x range or the
 // plot's width changes. A double-click, Enter, or "Add Remark..." in its context menu asks
-// for an operator remark.
+// for an operator remark. The deviation axis follows the record in steps that read well, so
+// a source regulating to ±0.05 % does not draw a flat line.
 class StripChartWidget : public QWidget, public CIstripchartx1 {
     Q_OBJECT
   public:
@@ -33,6 +34,11 @@ class StripChartWidget : public QWidget, public CIstripchartx1 {
     // The plotting area inside the axes, in widget coordinates.
     QRect PlotRect() const;
     QAction* AddRemarkAction() const { return addRemark_; }
+    // The deviation axis as drawn: following the record (the default) or the range the
+    // panel set, chosen with the "Fixed ±10 % Axis" entry of the context menu.
+    double ShownYMin() const;
+    double ShownYMax() const;
+    QAction* FixedAxisAction() const { return fixedAxis_; }
 
   Q_SIGNALS:
     // The operator asks to add a remark (strip-chart event 4).
@@ -63,6 +69,8 @@ class StripChartWidget : public QWidget, public CIstripchartx1 {
     double yMax_ = 100.0;
     QString yTitle_;
     QAction* addRemark_ = nullptr;
+    QAction* fixedAxis_ = nullptr;
+    double largestDeviation_ = 0.0;  // of the values shown, either sign
 };
 
 }  // namespace varden
