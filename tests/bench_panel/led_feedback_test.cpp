@@ -3,25 +3,12 @@
 // libraries, and poll ticks run one by one.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QPushButton>
-#include <QTest>
 #include <QToolButton>
-#include <string>
-#include <vector>
 
-#include "core/app/control_panel_dlg.h"
-#include "core/drivers/linux_library_loader.h"
-#include "gui/controls/button_panel_widget.h"
+#include "bench_panel/bench_panel.h"
 #include "gui/controls/indicator_led.h"
-#include "gui/controls/strip_chart_widget.h"
-#include "gui/controls/tab_panel_widget.h"
-#include "gui/main_window.h"
-#include "gui/qt_shell.h"
 #include "sim/bench_control.h"
-#include "support/call_log.h"
-#include "support/fake_clock.h"
-#include "support/memory_profile_store.h"
 
 namespace varden::testing {
 namespace {
@@ -37,54 +24,6 @@ constexpr const char* kLedAlone =
     "calibration_hours = 150\n"
     "\n"
     "[meter 0]\n";
-
-// The program's parts around the bench. The poll timer is stopped so that the test runs the
-// ticks itself.
-struct BenchPanel {
-    CallLog log;
-    MainWindow window;
-    QtShell shell{window};
-    MemoryProfileStore profile{log};
-    FakeClock clock{log};
-    LinuxLibraryLoader loader{std::vector<std::string>{VARDEN_BIN_DIR}};
-    CVardenControlPanelDlg dlg{ControlPanelEnvironment{shell, profile, clock, loader,
-                                                       window.TabPanel(), window.ButtonPanel(),
-                                                       window.StripChart()}};
-
-    BenchPanel() {
-        window.AttachController(&dlg);
-        dlg.OnInitDialog();
-        window.PollTimer().stop();
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    ~BenchPanel() { window.DetachController(); }
-    BenchPanel(const BenchPanel&) = delete;
-    BenchPanel& operator=(const BenchPanel&) = delete;
-
-    void Ticks(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock.milliseconds += 100;
-            clock.now += clock.milliseconds / 1000;
-            clock.milliseconds %= 1000;
-            dlg.OnPollTick();
-        }
-        QCoreApplication::processEvents();
-    }
-
-    template <typename Widget>
-    Widget* Find(const char* name) {
-        auto* widget = window.ButtonPanel().findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-
-    static double Led(const char* name) {
-        double value = -1.0;
-        EXPECT_EQ(bench_get(BENCH_LED, 0, name, &value), 1) << name;
-        return value;
-    }
-};
 
 class LedAloneTest : public ::testing::Test {
   protected:

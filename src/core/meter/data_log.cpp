@@ -20,18 +20,18 @@ constexpr uint8_t kMeterSettingsPage = 1;
 // clearing and saving, the meter commands that change the meter, and starting a capture.
 // The light-source commands stay available.
 constexpr std::array kDownloadHeldCommands{
-    kCmdDownloadDataLog,    kCmdClearDataLog,      kCmdSaveDataLogAs,
-    kCmdShutdownPowerMeter, kCmdSuspendPowerMeter, kCmdWakeupPowerMeter,
-    kCmdSetRtcToPcClock,    kCmdClearFavouriteWavelengths, kCmdAutoCapture,
+    kCmdDownloadDataLog,   kCmdClearDataLog,     kCmdSaveDataLogAs,   kCmdShutdownPowerMeter,
+    kCmdSuspendPowerMeter, kCmdWakeupPowerMeter, kCmdSetRtcToPcClock, kCmdClearFavouriteWavelengths,
+    kCmdAutoCapture,
 };
 
 void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
     const DataLogDownload& job = *dlg.download;
-    dlg.shell.ShowProgress(ProgressJob::DataLogDownload,
-                           JobProgress{kDownloadCaption, job.ProgressText(),
-                                       static_cast<int>(job.Received()),
-                                       static_cast<int>(job.Total().value_or(0)), "Cancel",
-                                       kCmdCancelDataLogDownload});
+    dlg.shell.ShowProgress(
+        ProgressJob::DataLogDownload,
+        JobProgress{kDownloadCaption, job.ProgressText(), static_cast<int>(job.Received()),
+                    static_cast<int>(job.Total().value_or(0)), "Cancel",
+                    kCmdCancelDataLogDownload});
 }
 
 }  // namespace

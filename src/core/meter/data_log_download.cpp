@@ -35,8 +35,8 @@ std::string ReceivedSoFar(unsigned received, std::optional<unsigned> total) {
 
 }  // namespace
 
-DataLogDownload::DataLogDownload(const MeterApi& api, uint16_t meterDevice,
-                                 CVardentabsctrl1& table, int64_t startedAt)
+DataLogDownload::DataLogDownload(const MeterApi& api, uint16_t meterDevice, CVardentabsctrl1& table,
+                                 int64_t startedAt)
     : api_(api), device_(meterDevice), table_(table), startedAt_(startedAt) {}
 
 DataLogDownload::Next DataLogDownload::Step(uint16_t powerFactor, int64_t now) {
@@ -153,8 +153,8 @@ std::string DataLogDownload::ProgressText() const {
         return "Asking the power meter for its stored readings";
     }
     const unsigned total = *total_;
-    const std::string text = "Reading " + std::to_string(std::min(received_ + 1, total)) +
-                             " of " + std::to_string(total);
+    const std::string text = "Reading " + std::to_string(std::min(received_ + 1, total)) + " of " +
+                             std::to_string(total);
     if (!secondsLeft_) {
         return text + ", estimating the time left";
     }

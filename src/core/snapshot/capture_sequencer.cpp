@@ -134,10 +134,9 @@ void CVardenControlPanelDlg::ShowCaptureProgress() {
     const int ticksLeft = CaptureTicksLeft(*this, count - index - 1);
     const int64_t secondsLeft = (ticksLeft * kPollPeriodMs + 999) / 1000;
     const std::string text = "Level " + std::to_string(captureLevel) + "% (" +
-                             std::to_string(index + 1) + " of " + std::to_string(count) +
-                             ") at " + std::to_string(captureMagnification) + "X, " +
-                             std::to_string(captureWavelength) + "nm, " +
-                             TimeLeftText(secondsLeft);
+                             std::to_string(index + 1) + " of " + std::to_string(count) + ") at " +
+                             std::to_string(captureMagnification) + "X, " +
+                             std::to_string(captureWavelength) + "nm, " + TimeLeftText(secondsLeft);
     shell.ShowProgress(ProgressJob::Capture, JobProgress{"Power Snapshot", text, index, count,
                                                          "Abort Capture...", kCmdAbortCapture});
 }

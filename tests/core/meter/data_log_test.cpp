@@ -240,10 +240,10 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
     log.Clear();
     Meter().stored = {kExample, kExample};
     Meter().notReadyAnswers = 1;
-    const int held[] = {kCmdDownloadDataLog,    kCmdClearDataLog,
-                        kCmdSaveDataLogAs,      kCmdShutdownPowerMeter,
-                        kCmdSuspendPowerMeter,  kCmdWakeupPowerMeter,
-                        kCmdSetRtcToPcClock,    kCmdClearFavouriteWavelengths,
+    const int held[] = {kCmdDownloadDataLog,   kCmdClearDataLog,
+                        kCmdSaveDataLogAs,     kCmdShutdownPowerMeter,
+                        kCmdSuspendPowerMeter, kCmdWakeupPowerMeter,
+                        kCmdSetRtcToPcClock,   kCmdClearFavouriteWavelengths,
                         kCmdAutoCapture};
     const int kept[] = {kCmdAbortCapture, kCmdClearCaptures, kCmdSavePowerSnapshotAs,
                         kCmdModifyWavelengths};
@@ -292,7 +292,7 @@ TEST_F(DataLogTest, CancelKeepsTheRowsReadAndSaysHowMany) {
               kCmdCancelDataLogDownload);
     log.Clear();
     dlg.OnMenuCommand(kCmdCancelDataLogDownload);
-    RunSingleShotTimer();  // an expiry still pending finds nothing to do
+    RunSingleShotTimer();       // an expiry still pending finds nothing to do
     dlg.OnTimer(kPollTimerId);  // and the poll timer ticks again
 
     EXPECT_EQ(tab.dataLog.size(), 2u);
@@ -312,9 +312,9 @@ TEST_F(DataLogTest, ProgressCountsTheReadingsAndEstimatesTheTimeLeft) {
     Download();
     EXPECT_EQ(shell.progressTexts,
               (Strings{"Asking the power meter for its stored readings",
-                       "Reading 1 of 4, estimating the time left",
-                       "Reading 2 of 4, about 3 s left", "Reading 3 of 4, about 2 s left",
-                       "Reading 4 of 4, about 1 s left", "Reading 4 of 4, about 0 s left"}));
+                       "Reading 1 of 4, estimating the time left", "Reading 2 of 4, about 3 s left",
+                       "Reading 3 of 4, about 2 s left", "Reading 4 of 4, about 1 s left",
+                       "Reading 4 of 4, about 0 s left"}));
 }
 
 // Closing asks first while a download runs: No keeps the window and the download, Yes stops
