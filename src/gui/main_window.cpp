@@ -5,12 +5,14 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include "core/app/command_ids.h"
 #include "core/app/control_panel_dlg.h"
 #include "core/app/menu_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/job_progress_strip.h"
 #include "gui/painter_canvas.h"
 #include "gui/pane_status_bar.h"
 
@@ -53,8 +55,14 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_ = new PaneStatusBar(client_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     statusBar_->hide();
+    // Below the client area, so the layout's positions inside it stay as they are; the window
+    // grows by the strip while a job runs.
+    jobProgress_ = new JobProgressStrip(this);
+    layout->addWidget(jobProgress_);
 
     pollTimer_.setTimerType(Qt::PreciseTimer);
+    jobTimer_.setSingleShot(true);
+    jobTimer_.setTimerType(Qt::PreciseTimer);
 }
 
 MainWindow::~MainWindow() = default;
@@ -62,7 +70,10 @@ MainWindow::~MainWindow() = default;
 void MainWindow::AttachController(CVardenControlPanelDlg* controller) {
     controller_ = controller;
     CVardenControlPanelDlg* c = controller;
-    connect(&pollTimer_, &QTimer::timeout, this, [c] { c->OnTimer(1); });
+    connect(&pollTimer_, &QTimer::timeout, this, [c] { c->OnTimer(kPollTimerId); });
+    connect(&jobTimer_, &QTimer::timeout, this, [c] { c->OnTimer(kJobTimerId); });
+    connect(jobProgress_, &JobProgressStrip::StopRequested, this,
+            [c](int commandId) { c->OnMenuCommand(commandId); });
     connect(
         tabPanel_, &TabPanelWidget::EventRaised, this,
         [c](int event, quint32 a, quint32 b, quint32 d) { c->OnTabPanelEvent(event, a, b, d); });
@@ -81,7 +92,10 @@ void MainWindow::AttachController(CVardenControlPanelDlg* controller) {
 void MainWindow::DetachController() {
     controller_ = nullptr;
     pollTimer_.stop();
+    jobTimer_.stop();
     disconnect(&pollTimer_, nullptr, this, nullptr);
+    disconnect(&jobTimer_, nullptr, this, nullptr);
+    disconnect(jobProgress_, nullptr, this, nullptr);
     disconnect(tabPanel_, nullptr, this, nullptr);
     disconnect(buttonPanel_, nullptr, this, nullptr);
     disconnect(stripChart_, nullptr, this, nullptr);
@@ -169,6 +183,7 @@ bool MainWindow::TryClose() {
         return false;
     }
     pollTimer_.stop();
+    jobTimer_.stop();
     QDialog::done(QDialog::Rejected);
     return true;
 }

@@ -13,6 +13,7 @@ namespace varden {
 class CVardenControlPanelDlg;
 class ButtonPanelWidget;
 class ClientArea;
+class JobProgressStrip;
 class PaneStatusBar;
 class StripChartWidget;
 class TabPanelWidget;
@@ -38,6 +39,9 @@ class MainWindow : public QDialog {
     PaneStatusBar& StatusBar() { return *statusBar_; }
     QMenuBar& MenuBar() { return *menuBar_; }
     QTimer& PollTimer() { return pollTimer_; }
+    // The single-shot timer that drives the data-log download.
+    QTimer& JobTimer() { return jobTimer_; }
+    JobProgressStrip& JobProgress() { return *jobProgress_; }
 
     // The menu-bar action of a command, or null.
     QAction* CommandAction(int commandId) const;
@@ -75,7 +79,9 @@ class MainWindow : public QDialog {
     ButtonPanelWidget* buttonPanel_ = nullptr;
     StripChartWidget* stripChart_ = nullptr;
     PaneStatusBar* statusBar_ = nullptr;
+    JobProgressStrip* jobProgress_ = nullptr;
     QTimer pollTimer_;
+    QTimer jobTimer_;
     std::map<int, QAction*> actions_;
     std::map<int, QPixmap> bitmaps_;
     bool closingByEscape_ = false;

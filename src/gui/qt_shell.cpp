@@ -18,6 +18,7 @@
 #include "gui/dialogs/iris_dialog_view.h"
 #include "gui/dialogs/mag_and_fil_selection_view.h"
 #include "gui/dialogs/ov_properties_view.h"
+#include "gui/job_progress_strip.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
 
@@ -181,6 +182,18 @@ void QtShell::SetStatusPaneText(int pane, const std::string& text) {
 
 void QtShell::StartTimer(int /*timerId*/, int periodMs) {
     window_.PollTimer().start(periodMs);
+}
+
+void QtShell::StartSingleShotTimer(int /*timerId*/, int delayMs) {
+    window_.JobTimer().start(delayMs);
+}
+
+void QtShell::ShowProgress(ProgressJob job, const JobProgress& progress) {
+    window_.JobProgress().Show(job, progress);
+}
+
+void QtShell::EndProgress(ProgressJob job) {
+    window_.JobProgress().End(job);
 }
 
 void QtShell::PostCloseRequest() {

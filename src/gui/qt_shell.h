@@ -39,6 +39,9 @@ class QtShell : public Shell {
     void CreateStatusBar(const Rect& rect, const std::array<int, 4>& paneRightEdges) override;
     void SetStatusPaneText(int pane, const std::string& text) override;
     void StartTimer(int timerId, int periodMs) override;
+    void StartSingleShotTimer(int timerId, int delayMs) override;
+    void ShowProgress(ProgressJob job, const JobProgress& progress) override;
+    void EndProgress(ProgressJob job) override;
     void PostCloseRequest() override;
     bool CloseRequestedByEscape() override;
     int CaptionHeight() override;

@@ -22,4 +22,18 @@ void ControllerHarness::Ticks(int count) {
     }
 }
 
+int ControllerHarness::RunSingleShotTimer(int limit) {
+    int expiries = 0;
+    while (shell.singleShot && expiries < limit) {
+        const auto [timerId, delayMs] = *shell.singleShot;
+        shell.singleShot.reset();
+        if (delayMs > 0) {
+            clock.SleepMs(delayMs);
+        }
+        dlg.OnTimer(timerId);
+        ++expiries;
+    }
+    return expiries;
+}
+
 }  // namespace varden::testing

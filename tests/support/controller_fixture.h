@@ -28,6 +28,10 @@ struct ControllerHarness {
     bool Start() { return dlg.OnInitDialog(); }
     // Runs `count` poll ticks, advancing the clock by 100 ms before each.
     void Ticks(int count);
+    // Runs the single-shot timer as the event loop would, the clock passing each delay as a
+    // sleep ("clock.SleepMs(50)"), until none is pending or `limit` expiries have run.
+    // Returns the expiries run.
+    int RunSingleShotTimer(int limit = 1000000);
 
     CallLog log;
     FakeInstruments fake{log};

@@ -158,6 +158,21 @@ void ScriptedShell::StartTimer(int timerId, int periodMs) {
     timerPeriod = periodMs;
 }
 
+void ScriptedShell::StartSingleShotTimer(int timerId, int delayMs) {
+    singleShot = std::make_pair(timerId, delayMs);
+}
+
+void ScriptedShell::ShowProgress(ProgressJob job, const JobProgress& shown) {
+    progress[job] = shown;
+    if (progressTexts.empty() || progressTexts.back() != shown.text) {
+        progressTexts.push_back(shown.text);
+    }
+}
+
+void ScriptedShell::EndProgress(ProgressJob job) {
+    progress.erase(job);
+}
+
 void ScriptedShell::PostCloseRequest() {
     log_.Add("shell.PostCloseRequest()");
     closeRequested = true;

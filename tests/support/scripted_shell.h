@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "core/platform/shell.h"
 #include "support/call_log.h"
@@ -60,6 +62,12 @@ class ScriptedShell : public Shell {
     std::map<int, Size> bitmaps{
         {129, {370, 193}}, {131, {370, 10}}, {132, {15, 10}}, {133, {15, 10}}};
     int timerPeriod = 0;
+    // The single-shot timer's pending start (timer id, delay), until a test runs it.
+    std::optional<std::pair<int, int>> singleShot;
+    // The progress lines shown now, by job, and every progress text shown, in order. Progress
+    // is display only and stays out of the call log.
+    std::map<ProgressJob, JobProgress> progress;
+    std::vector<std::string> progressTexts;
 
     // ---- Shell ----
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
@@ -82,6 +90,9 @@ class ScriptedShell : public Shell {
     void CreateStatusBar(const Rect& rect, const std::array<int, 4>& paneRightEdges) override;
     void SetStatusPaneText(int pane, const std::string& text) override;
     void StartTimer(int timerId, int periodMs) override;
+    void StartSingleShotTimer(int timerId, int delayMs) override;
+    void ShowProgress(ProgressJob job, const JobProgress& progress) override;
+    void EndProgress(ProgressJob job) override;
     void PostCloseRequest() override;
     bool CloseRequestedByEscape() override;
     int CaptionHeight() override;

@@ -24,6 +24,9 @@ enum CommandId : int {
     kCmdAbortCapture = 32792,
 };
 
+// Raised by the Cancel button of the download's progress line; no menu entry carries it.
+inline constexpr int kCmdCancelDataLogDownload = 32800;
+
 // System-menu commands added at start-up.
 inline constexpr int kSysCmdAbout = 0x10;
 inline constexpr int kSysCmdProperties = 0x30;
@@ -37,5 +40,7 @@ inline constexpr int kBitmapCollapse = 133;
 
 inline constexpr int kPollTimerId = 1;
 inline constexpr int kPollPeriodMs = 100;
+// The single-shot timer that drives the data-log download.
+inline constexpr int kJobTimerId = 2;
 
 }  // namespace varden

@@ -169,7 +169,19 @@ bool CVardenControlPanelDlg::OnCancel() {
     if (shell.CloseRequestedByEscape()) {
         return false;
     }
-    // A record not yet saved is offered for saving first; nothing else stops the closing.
+    // A running download is stopped first, when the operator agrees; the program ending on a
+    // signal stops it without asking.
+    if (download && !closingOnSignal &&
+        shell.ShowMessage("The data log is still being downloaded. Stop the download and close "
+                          "the panel?",
+                          "Obtaining Data Log", MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return false;
+    }
+    if (download) {
+        download->Cancel();
+        EndDataLogDownload(false);
+    }
+    // A record not yet saved is offered for saving first.
     if (!AskSaveBeforeClosing()) {
         return false;
     }
@@ -185,8 +197,8 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
     if (group == CommandGroup::PowerMeter) {
         meterCommandsEnabled = enabled;
         for (int id : kPowerMeterGroup) {
-            // A running capture keeps its commands greyed when a meter comes back.
-            if (enabled && CaptureHoldsCommand(id)) {
+            // A running capture or download keeps its commands greyed when a meter comes back.
+            if (enabled && (CaptureHoldsCommand(id) || DownloadHoldsCommand(id))) {
                 continue;
             }
             shell.EnableMenuCommand(id, enabled);

@@ -11,6 +11,7 @@
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
+#include "core/meter/data_log_download.h"
 #include "core/platform/clock.h"
 #include "core/platform/geometry.h"
 #include "core/platform/library.h"
@@ -113,8 +114,19 @@ class CVardenControlPanelDlg {
     void OnWavelengthChanged(uint16_t wavelength);
     void OnModeOptionChanged(uint8_t on, uint16_t mask);
     void OnDownloadDataLog();
+    // The download's timer: the tick a pause owes, then the next meter request.
+    void OnDownloadTimer();
+    // Stops a running download after the request made last; the rows read stay.
+    void OnCancelDataLogDownload();
+    // The download has ended or was stopped: its progress line goes, its commands come back
+    // and, when told to, the operator hears how it ended if it ended short.
+    void EndDataLogDownload(bool tellOperator);
     void OnClearDataLog();
     void OnSaveDataLogAs();
+    // True for the commands that a running download holds greyed, while it runs.
+    bool DownloadHoldsCommand(int commandId) const;
+    // Gives a command back, or keeps it greyed, as the meter group and the running jobs say.
+    void RefreshHeldCommand(int commandId);
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
@@ -129,6 +141,8 @@ class CVardenControlPanelDlg {
     void OnModifyIntensityIncrement();
     // True for the six commands that a capture holds greyed, while it holds them.
     bool CaptureHoldsCommand(int commandId) const;
+    // Shows how far the running capture got: level, column, and the time left.
+    void ShowCaptureProgress();
 
     // ---- Stability recording and export (stability/) ----
     void OnPageSelected(uint8_t page);
@@ -247,14 +261,8 @@ class CVardenControlPanelDlg {
     int32_t favouritesKnown = false;
     int32_t contrastKnown = false;
 
-    // One stored reading of the meter's data log, overwritten for each reading.
-    uint16_t storedDate = 0;
-    uint16_t storedTime = 0;
-    float storedPower = 0.0f;
-    std::array<uint8_t, 4> storedSpare{};
-    uint8_t storedInput = 0;
-    uint16_t storedSerial = 0;
-    uint16_t storedReadingNumber = 0;
+    // The data-log download while it runs; it drives the poll ticks meanwhile.
+    std::optional<DataLogDownload> download;
 
     // Stability record.
     int32_t recording = false;
@@ -279,6 +287,9 @@ class CVardenControlPanelDlg {
     uint8_t captureLevel = 0;
     uint8_t settleCountdown = 0;
     uint16_t intensityAxis = 10;
+    // The column of the running capture, as the operator chose it.
+    uint16_t captureMagnification = 0;
+    uint16_t captureWavelength = 0;
     std::array<std::string, 10> intensityLabels{};
     // Set from the start of an automatic capture (selection dialog included) until it ends:
     // the six capture-locked commands stay greyed meanwhile, whatever the meter group does.

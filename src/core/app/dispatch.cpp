@@ -4,12 +4,24 @@
 
 namespace varden {
 
-void CVardenControlPanelDlg::OnTimer(int /*timerId*/) {
+void CVardenControlPanelDlg::OnTimer(int timerId) {
+    if (timerId == kJobTimerId) {
+        OnDownloadTimer();
+        return;
+    }
+    // A running download runs the ticks itself, so the instruments get no more than it gives.
+    if (download) {
+        return;
+    }
     OnPollTick();
 }
 
 void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
+    if (DownloadHoldsCommand(commandId)) {
+        return;
+    }
     switch (commandId) {
+        case kCmdCancelDataLogDownload: OnCancelDataLogDownload(); break;
         case kCmdSaveDataLogAs: OnSaveDataLogAs(); break;
         case kCmdDownloadDataLog: OnDownloadDataLog(); break;
         case kCmdClearDataLog: OnClearDataLog(); break;
@@ -65,6 +77,12 @@ void CVardenControlPanelDlg::OnButtonPanelEvent(int event, uint8_t argument) {
 
 void CVardenControlPanelDlg::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
                                              uint32_t arg3) {
+    // The meter's settings page is greyed while a download runs: the meter is busy with it.
+    const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
+                              event == kWavelengthChanged || event == kModeOptionChanged;
+    if (download && changesMeter) {
+        return;
+    }
     switch (event) {
         case kPageSelected: OnPageSelected(static_cast<uint8_t>(arg1)); break;
         case kStabilityCommand: OnStabilityCommand(static_cast<uint8_t>(arg1)); break;

@@ -1,8 +1,10 @@
-// The power meter's stored data log: download into the tab panel's table, clearing the table,
-// and its export.
-#include <cstdio>
+// The power meter's stored data log: the download into the tab panel's table as a job on the
+// event loop, clearing the table, and its export.
+#include <algorithm>
+#include <array>
 #include <string>
 
+#include "core/app/command_ids.h"
 #include "core/app/control_panel_dlg.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
@@ -11,104 +13,101 @@ namespace varden {
 
 namespace {
 
-// A data-log request is repeated while the meter answers "not ready", with a pause and a poll
-// tick (which keeps the drivers serviced) before each repetition.
-constexpr int kRequestRetries = 25;
-constexpr int kRetryPauseMs = 50;
-
-constexpr uint16_t kCountUnavailable = 0xFFFF;
 constexpr const char* kDownloadCaption = "Obtaining Data Log";
-constexpr const char* kNothingStored =
-    "The power meter holds no stored readings: there is nothing to download.";
+constexpr uint8_t kMeterSettingsPage = 1;
 
-// Makes `request` until the meter answers; false when it never did. The request reads the
-// controller afresh on every call, since the ticks in between may change it.
-template <typename Request>
-bool RequestWithRetries(CVardenControlPanelDlg& dlg, Request request) {
-    if (request() != 0) {
-        return true;
-    }
-    for (int retry = 0; retry < kRequestRetries; ++retry) {
-        dlg.clock.SleepMs(kRetryPauseMs);
-        dlg.OnPollTick();
-        if (request() != 0) {
-            return true;
-        }
-    }
-    return false;
-}
+// Commands that would interfere with a running download: a second download, the table's
+// clearing and saving, the meter commands that change the meter, and starting a capture.
+// The light-source commands stay available.
+constexpr std::array kDownloadHeldCommands{
+    kCmdDownloadDataLog,   kCmdClearDataLog,     kCmdSaveDataLogAs,   kCmdShutdownPowerMeter,
+    kCmdSuspendPowerMeter, kCmdWakeupPowerMeter, kCmdSetRtcToPcClock, kCmdClearFavouriteWavelengths,
+    kCmdAutoCapture,
+};
 
-// "2013-03-14 15:17:56" from the meter's date and time words. The seconds field holds half
-// the seconds (two-second resolution in five bits).
-std::string StoredTimeStamp(uint16_t date, uint16_t time) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", 2000 + (date >> 9),
-                  (date >> 5) & 0x0F, date & 0x1F, time >> 11, (time >> 5) & 0x3F,
-                  (time & 0x1F) * 2);
-    return text;
-}
-
-// Tells the operator that the meter stopped answering, and how far the download got.
-void ReportDownloadStopped(Shell& shell, unsigned received, std::optional<unsigned> total) {
-    std::string text = "The power meter did not answer. ";
-    if (total) {
-        text += std::to_string(received) + " of " + std::to_string(*total) +
-                " stored readings were downloaded.";
-    } else {
-        text += "No stored readings were downloaded.";
-    }
-    shell.ShowMessage(text, kDownloadCaption, MessageButtons::Ok);
+void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
+    const DataLogDownload& job = *dlg.download;
+    dlg.shell.ShowProgress(
+        ProgressJob::DataLogDownload,
+        JobProgress{kDownloadCaption, job.ProgressText(), static_cast<int>(job.Received()),
+                    static_cast<int>(job.Total().value_or(0)), "Cancel",
+                    kCmdCancelDataLogDownload});
 }
 
 }  // namespace
 
+void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
+    const std::string message = download->EndingMessage();
+    download.reset();
+    shell.EndProgress(ProgressJob::DataLogDownload);
+    for (int id : kDownloadHeldCommands) {
+        RefreshHeldCommand(id);
+    }
+    tabPanel.EnablePage(kMeterSettingsPage, meterCommandsEnabled ? 1 : 0);
+    if (tellOperator && !message.empty()) {
+        shell.ShowMessage(message, kDownloadCaption, MessageButtons::Ok);
+    }
+}
+
+bool CVardenControlPanelDlg::DownloadHoldsCommand(int commandId) const {
+    return download && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
+                                 commandId) != kDownloadHeldCommands.end();
+}
+
+void CVardenControlPanelDlg::RefreshHeldCommand(int commandId) {
+    shell.EnableMenuCommand(commandId, meterCommandsEnabled && !DownloadHoldsCommand(commandId) &&
+                                           !CaptureHoldsCommand(commandId));
+}
+
 void CVardenControlPanelDlg::OnDownloadDataLog() {
+    if (download) {
+        return;  // greyed while one runs
+    }
     shell.ShowMessage("Obtaining Data Log, this may take a few minutes.", kDownloadCaption,
                       MessageButtons::Ok);
+    if (download) {
+        return;
+    }
+    // The download runs from the event loop, one meter request per timer expiry, so the
+    // window stays live. It runs the poll ticks itself, in place of the poll timer's.
+    download.emplace(meterApi, meterDevice, tabPanel, clock.Now());
+    for (int id : kDownloadHeldCommands) {
+        shell.EnableMenuCommand(id, false);
+    }
+    tabPanel.EnablePage(kMeterSettingsPage, 0);
+    ShowDownloadProgress(*this);
+    shell.StartSingleShotTimer(kJobTimerId, 0);
+}
 
-    unsigned short count = 0;
-    if (!RequestWithRetries(*this, [this, &count] {
-            return meterApi.RequestNumStoredReadings(meterDevice, &count);
-        })) {
-        ReportDownloadStopped(shell, 0, std::nullopt);
-        return;
+void CVardenControlPanelDlg::OnDownloadTimer() {
+    if (!download) {
+        return;  // stopped meanwhile
     }
-    if (count == kCountUnavailable) {
-        return;
-    }
-    // The reading number is asked for as part of the exchange but used for nothing, so a meter
-    // that leaves it unanswered costs the download nothing: the readings are still fetched.
-    RequestWithRetries(
-        *this, [this] { return meterApi.RequestReadingNumber(meterDevice, &storedReadingNumber); });
-    if (count == 0) {
-        shell.ShowMessage(kNothingStored, kDownloadCaption, MessageButtons::Ok);
-        return;
-    }
-
-    // A reading is added only once the meter has delivered it; when the meter stops answering,
-    // the rows read so far stay and the operator learns how many came in.
-    for (unsigned i = 0; i < count; ++i) {
-        if (!RequestWithRetries(*this, [this] {
-                return meterApi.RequestStoredReading(meterDevice, &storedDate, &storedTime,
-                                                     &storedPower, storedSpare.data(), &storedInput,
-                                                     &storedSerial);
-            })) {
-            ReportDownloadStopped(shell, i, count);
-            return;
-        }
-        const float scale = powerFactor == 1000 ? 100.0f : 1000.0f;
-        tabPanel.AddDataLogRow(static_cast<uint16_t>(i), StoredTimeStamp(storedDate, storedTime),
-                               storedPower * scale, storedInput, storedSerial);
-        // Moving past the last reading leads to nothing more to read: every reading has arrived
-        // by then, so that step going unanswered is no failure of the download.
-        const bool more = i + 1 < count;
-        if (!RequestWithRetries(
-                *this, [this] { return meterApi.RequestNextStoredReading(meterDevice); }) &&
-            more) {
-            ReportDownloadStopped(shell, i + 1, count);
+    if (download->TickDue()) {
+        OnPollTick();
+        if (!download) {
             return;
         }
     }
+    switch (download->Step(powerFactor, clock.Now())) {
+        case DataLogDownload::Next::Step:
+            ShowDownloadProgress(*this);
+            shell.StartSingleShotTimer(kJobTimerId, 0);
+            break;
+        case DataLogDownload::Next::PauseThenTick:
+            ShowDownloadProgress(*this);
+            shell.StartSingleShotTimer(kJobTimerId, DataLogDownload::kRetryPauseMs);
+            break;
+        case DataLogDownload::Next::Ended: EndDataLogDownload(true); break;
+    }
+}
+
+void CVardenControlPanelDlg::OnCancelDataLogDownload() {
+    if (!download) {
+        return;
+    }
+    download->Cancel();
+    EndDataLogDownload(true);
 }
 
 void CVardenControlPanelDlg::OnClearDataLog() {

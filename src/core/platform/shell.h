@@ -20,6 +20,20 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 enum class DialogResult { Ok, Cancel };
 
+// The long jobs whose progress the window shows, each in a line of its own.
+enum class ProgressJob { DataLogDownload, Capture };
+
+// One job's progress line: what runs, how far it got, and the button that stops it, which
+// raises `stopCommand` as a menu command.
+struct JobProgress {
+    std::string caption;
+    std::string text;
+    int done = 0;
+    int total = 0;
+    std::string stopLabel;
+    int stopCommand = 0;
+};
+
 // The child windows of the main window that the logic positions, shows and hides.
 enum class ChildWindow { ButtonPanel, TabPanel, StripChart, StatusBar };
 
@@ -60,6 +74,12 @@ class Shell {
     virtual void CreateStatusBar(const Rect& rect, const std::array<int, 4>& paneRightEdges) = 0;
     virtual void SetStatusPaneText(int pane, const std::string& text) = 0;
     virtual void StartTimer(int timerId, int periodMs) = 0;
+    // Runs OnTimer(timerId) once, `delayMs` after this call, from the event loop. Starting it
+    // again before it has run replaces the earlier start.
+    virtual void StartSingleShotTimer(int timerId, int delayMs) = 0;
+    // Shows or updates a job's progress line; EndProgress removes it.
+    virtual void ShowProgress(ProgressJob job, const JobProgress& progress) = 0;
+    virtual void EndProgress(ProgressJob job) = 0;
     // Asks the window to close; the request reaches OnCancel from the event loop.
     virtual void PostCloseRequest() = 0;
     // True when the close request being handled was caused by the Escape key itself.

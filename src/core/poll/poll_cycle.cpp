@@ -15,6 +15,7 @@ constexpr uint16_t kLastLedUnit = 19;
 
 constexpr uint8_t kFirstMeterPage = 0;
 constexpr uint8_t kLastMeterPage = 4;
+constexpr uint8_t kMeterSettingsPage = 1;
 constexpr uint8_t kStabilityPage = 5;
 
 constexpr int kMeterLabelTextSize = 63;
@@ -93,6 +94,9 @@ void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
         favouritesKnown = false;
         contrastKnown = false;
         EnableMeterPages(tabPanel, true);
+        if (download) {
+            tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
+        }
         EnableCommandGroup(CommandGroup::PowerMeter, true);
         break;
     }

@@ -7,6 +7,7 @@
 
 #include "core/app/command_ids.h"
 #include "core/app/control_panel_dlg.h"
+#include "core/app/time_left_text.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "core/snapshot/panel_axes.h"
 #include "core/source/active_source.h"
@@ -44,8 +45,13 @@ void UnlockCaptureCommands(CVardenControlPanelDlg& dlg) {
         return;
     }
     for (int id : kCaptureLockedCommands) {
-        dlg.shell.EnableMenuCommand(id, true);
+        dlg.RefreshHeldCommand(id);  // a running download may still hold one
     }
+}
+
+// The entry at `index` of a selection list, 0 past its end.
+uint16_t ListEntry(const std::array<uint16_t, 10>& list, uint16_t index) {
+    return index < list.size() ? list[index] : 0;
 }
 
 // The level after `level`, or nothing when `level` is the last row of the table: an
@@ -99,10 +105,41 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
             break;
         case LightSource::None: break;
     }
+    dlg.shell.EndProgress(ProgressJob::Capture);
     UnlockCaptureCommands(dlg);
 }
 
+// The levels a capture walks: 0, the increment, twice the increment... up to 100.
+int CaptureLevelCount(uint16_t axisWord) {
+    return axisWord == 0 ? 1 : kMaxIncrement / axisWord + 1;
+}
+
+// Ticks from the start of the current step to the end of the capture.
+int CaptureTicksLeft(const CVardenControlPanelDlg& dlg, int levelsAfterThis) {
+    constexpr int kTicksPerLevel = 1 + kSettleTicks + 1 + 1;
+    int thisLevel = 1;
+    if (dlg.captureState == kSetLevel) {
+        thisLevel = kTicksPerLevel;
+    } else if (dlg.captureState == kSettle) {
+        thisLevel = dlg.settleCountdown + 2;
+    }
+    return thisLevel + levelsAfterThis * kTicksPerLevel;
+}
+
 }  // namespace
+
+void CVardenControlPanelDlg::ShowCaptureProgress() {
+    const int count = CaptureLevelCount(intensityAxis);
+    const int index = intensityAxis == 0 ? 0 : captureLevel / intensityAxis;
+    const int ticksLeft = CaptureTicksLeft(*this, count - index - 1);
+    const int64_t secondsLeft = (ticksLeft * kPollPeriodMs + 999) / 1000;
+    const std::string text = "Level " + std::to_string(captureLevel) + "% (" +
+                             std::to_string(index + 1) + " of " + std::to_string(count) + ") at " +
+                             std::to_string(captureMagnification) + "X, " +
+                             std::to_string(captureWavelength) + "nm, " + TimeLeftText(secondsLeft);
+    shell.ShowProgress(ProgressJob::Capture, JobProgress{"Power Snapshot", text, index, count,
+                                                         "Abort Capture...", kCmdAbortCapture});
+}
 
 bool CVardenControlPanelDlg::CaptureHoldsCommand(int commandId) const {
     return captureLocked && std::find(kCaptureLockedCommands.begin(), kCaptureLockedCommands.end(),
@@ -155,6 +192,9 @@ void CVardenControlPanelDlg::OnAutoCapture() {
     captureRunning = true;
     captureState = kSetLevel;
     captureLevel = 0;
+    captureMagnification = ListEntry(selection.m_magnifications, selection.m_magnificationIndex);
+    captureWavelength = ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex);
+    ShowCaptureProgress();
     switch (ActiveSource(*this)) {
         case LightSource::Lamp:
             lampApi.SendConnect(lampDevice);
@@ -198,6 +238,9 @@ void CVardenControlPanelDlg::CaptureStep() {
             }
             break;
         }
+    }
+    if (captureRunning) {
+        ShowCaptureProgress();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/command_ids.h"
 #include "support/controller_fixture.h"
 #include "support/temp_folder.h"
 
@@ -37,13 +38,20 @@ class DataLogTest : public ControllerFixture {
         dlg.axesPending = false;
     }
     FakeMeter& Meter() { return fake.meter[0]; }
-    // The log without the retry pauses.
-    Strings Requests() const { return log.Without({"clock.", "shell.Answer"}); }
+    // Starts a download and runs it to its end as the event loop would.
+    void Download() {
+        dlg.OnDownloadDataLog();
+        RunSingleShotTimer();
+    }
+    // The log without the retry pauses and the commands a download holds greyed meanwhile.
+    Strings Requests() const {
+        return log.Without({"clock.", "shell.Answer", "shell.EnableMenuCommand", "tab.EnablePage"});
+    }
 };
 
 TEST_F(DataLogTest, DownloadsEveryReadingIntoTheTable) {
     Meter().stored = {kExample, {0x1A6E, 0x7A3D, 0.5f, 2, 7}, {0x1A6F, 0x0000, 0.0f, 0, 0}};
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(
         Requests(),
         (Strings{
@@ -61,19 +69,19 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
         tab.dataLog.clear();
         Meter().stored = {{0x1A6E, 0, 0.5f, 0, 0}};
         dlg.powerFactor = factor;
-        dlg.OnDownloadDataLog();
+        Download();
         ASSERT_EQ(tab.dataLog.size(), 1u);
         EXPECT_FLOAT_EQ(tab.dataLog[0].power, expected) << factor;
     }
 }
 
 TEST_F(DataLogTest, EndsEarlyWhenTheMeterHasNothingToGive) {
-    dlg.OnDownloadDataLog();  // no readings: the operator is told, rather than left guessing
+    Download();  // no readings: the operator is told, rather than left guessing
     EXPECT_EQ(Requests(), (Strings{kObtaining, "meter.RequestNumStoredReadings(0)",
                                    "meter.RequestReadingNumber(0)", kNothingStored}));
     log.Clear();
     Meter().storedCount = 0xFFFF;  // the log cannot be read
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(Requests(), (Strings{kObtaining, "meter.RequestNumStoredReadings(0)"}));
     EXPECT_TRUE(tab.dataLog.empty());
 }
@@ -81,7 +89,7 @@ TEST_F(DataLogTest, EndsEarlyWhenTheMeterHasNothingToGive) {
 TEST_F(DataLogTest, ALateMeterIsWaitedForWithPausesAndPollTicks) {
     Meter().stored = {kExample};
     Meter().notReadyAnswers = 3;
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(tab.dataLog.size(), 1u);
     // Four requests, each answered at the fourth try after three pauses and ticks.
     EXPECT_EQ(log.Count("clock.SleepMs(50)"), 12);
@@ -89,13 +97,53 @@ TEST_F(DataLogTest, ALateMeterIsWaitedForWithPausesAndPollTicks) {
     // Each pause is followed by a poll tick, which keeps the drivers serviced.
     fake.quiet.clear();
     log.Clear();
-    dlg.OnDownloadDataLog();
+    Download();
     const Strings& entries = log.Entries();
     const auto pause = std::find(entries.begin(), entries.end(), "clock.SleepMs(50)");
     ASSERT_NE(pause, entries.end());
     EXPECT_EQ(*(pause - 1), "meter.RequestNumStoredReadings(0)");
     EXPECT_EQ(*(pause + 1), "lamp.UpdateData()");
     EXPECT_FALSE(log.Contains("shell.ShowMessage(The power meter did not answer"));
+}
+
+// The meter sees the same exchange as from a download made in one go: each request, and before
+// each repetition of one the meter left unanswered, a 50 ms pause and one poll tick.
+TEST_F(DataLogTest, ALateMeterSeesEveryRequestPauseAndTickInOrder) {
+    Meter().stored = {kExample, kExample, kExample};
+    Meter().notReadyAnswers = 1;
+    fake.quiet.clear();
+    Ticks(1);  // connects the meter
+    log.Clear();
+    Download();
+    const Strings pauseAndTick{"clock.SleepMs(50)",
+                               "lamp.UpdateData()",
+                               "meter.UpdateData()",
+                               "lamp.GetNumDevicesConnected()",
+                               "meter.GetNumDevicesConnected()",
+                               "led.GetNumDevicesConnected()",
+                               "lamp.DeviceActive(0)",
+                               "led.DeviceActive(0)",
+                               "meter.DeviceActive(0)"};
+    // A request answered at its second try.
+    auto late = [&](const std::string& request) {
+        Strings calls{request};
+        calls.insert(calls.end(), pauseAndTick.begin(), pauseAndTick.end());
+        calls.push_back(request);
+        return calls;
+    };
+    Strings expected{kObtaining, "shell.Answer(Ok)"};
+    auto append = [&](const Strings& calls) {
+        expected.insert(expected.end(), calls.begin(), calls.end());
+    };
+    append(late("meter.RequestNumStoredReadings(0)"));
+    append(late("meter.RequestReadingNumber(0)"));
+    for (int i = 0; i < 3; ++i) {
+        append(late("meter.RequestStoredReading(0)"));
+        expected.push_back("tab.AddDataLogRow(" + std::to_string(i) +
+                           ",2013-03-14 15:17:56,12.5,1,1234)");
+        append(late("meter.RequestNextStoredReading(0)"));
+    }
+    EXPECT_EQ(log.Without({"shell.EnableMenuCommand", "tab.EnablePage"}), expected);
 }
 
 TEST_F(DataLogTest, AMeterThatStopsAnsweringEndsTheDownloadWithTheRowsReceived) {
@@ -112,7 +160,7 @@ TEST_F(DataLogTest, AMeterThatStopsAnsweringEndsTheDownloadWithTheRowsReceived) 
                       *input = kExample.input, *serial = kExample.serial;
                       return 1;
                   });
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(tab.dataLog.size(), 2u);
     EXPECT_EQ(log.Count("meter.RequestStoredReading(0)"), 2 + 26);
     EXPECT_EQ(log.Count("clock.SleepMs(50)"), 25);
@@ -127,7 +175,7 @@ TEST_F(DataLogTest, AnUnansweredReadingNumberLosesNothing) {
     fake.Override(&MeterApi::RequestReadingNumber,
                   [](unsigned short, unsigned short*) { return 0; });
     Meter().stored = {kExample, kExample, kExample};
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(log.Count("meter.RequestReadingNumber(0)"), 26);
     EXPECT_EQ(tab.dataLog.size(), 3u);
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining}));
@@ -135,7 +183,7 @@ TEST_F(DataLogTest, AnUnansweredReadingNumberLosesNothing) {
     tab.dataLog.clear();
     log.Clear();
     Meter().stored.clear();
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_TRUE(tab.dataLog.empty());
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining, kNothingStored}));
 }
@@ -155,7 +203,7 @@ TEST_F(DataLogTest, AnUnansweredMovePastTheLastReadingIsNoFailure) {
         ++Meter().readPosition;
         return 1;
     });
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(tab.dataLog.size(), 3u);
     EXPECT_EQ(moves, 2 + 26);
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining}));
@@ -164,7 +212,7 @@ TEST_F(DataLogTest, AnUnansweredMovePastTheLastReadingIsNoFailure) {
     log.Clear();
     moves = 0;
     answeredMoves = 1;
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_EQ(tab.dataLog.size(), 2u);
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}).back(),
               "shell.ShowMessage(The power meter did not answer. 2 of 3 stored readings were "
@@ -174,13 +222,121 @@ TEST_F(DataLogTest, AnUnansweredMovePastTheLastReadingIsNoFailure) {
 TEST_F(DataLogTest, AMeterThatNeverAnswersAddsNoRows) {
     Meter().stored = {kExample};
     Meter().notReadyAnswers = 1000;
-    dlg.OnDownloadDataLog();
+    Download();
     EXPECT_TRUE(tab.dataLog.empty());
     EXPECT_EQ(log.Count("meter.RequestNumStoredReadings(0)"), 26);
     EXPECT_FALSE(log.Contains("meter.RequestReadingNumber(0)"));
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}).back(),
               "shell.ShowMessage(The power meter did not answer. No stored readings were "
               "downloaded.|Obtaining Data Log)");
+}
+
+// While a download runs, the commands that would interfere are greyed and refused, the meter's
+// settings page is greyed, the poll timer leaves the ticks to the download, and the
+// light-source and capture-abort commands stay. All of it comes back once the download ends.
+TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
+    fake.lamp.Attach(0);
+    Ticks(1);  // connects the meter and the lamp
+    log.Clear();
+    Meter().stored = {kExample, kExample};
+    Meter().notReadyAnswers = 1;
+    const int held[] = {kCmdDownloadDataLog,   kCmdClearDataLog,
+                        kCmdSaveDataLogAs,     kCmdShutdownPowerMeter,
+                        kCmdSuspendPowerMeter, kCmdWakeupPowerMeter,
+                        kCmdSetRtcToPcClock,   kCmdClearFavouriteWavelengths,
+                        kCmdAutoCapture};
+    const int kept[] = {kCmdAbortCapture, kCmdClearCaptures, kCmdSavePowerSnapshotAs,
+                        kCmdModifyWavelengths};
+    dlg.OnDownloadDataLog();
+    RunSingleShotTimer(3);
+    ASSERT_TRUE(dlg.download);
+    for (int id : held) {
+        EXPECT_FALSE(shell.menuEnabled[id]) << id;
+    }
+    for (int id : kept) {
+        EXPECT_TRUE(shell.menuEnabled[id]) << id;
+    }
+    EXPECT_EQ(log.Matching({"tab.EnablePage(1,"}), (Strings{"tab.EnablePage(1,0)"}));
+
+    log.Clear();
+    dlg.OnMenuCommand(kCmdClearDataLog);
+    dlg.OnMenuCommand(kCmdShutdownPowerMeter);
+    dlg.OnMenuCommand(kCmdDownloadDataLog);
+    dlg.OnTabPanelEvent(kWavelengthChanged, 633);
+    dlg.OnTabPanelEvent(kContrastChanged, 3);
+    dlg.OnTimer(kPollTimerId);
+    EXPECT_EQ(log.Entries(), Strings{});
+    dlg.OnButtonPanelEvent(kShutterSwitchRequested, 0);  // the light source is no meter's
+    EXPECT_TRUE(log.Contains("lamp.CloseShutter(0)")) << log.Dump();
+
+    RunSingleShotTimer();
+    EXPECT_FALSE(dlg.download);
+    EXPECT_EQ(tab.dataLog.size(), 2u);
+    for (int id : held) {
+        EXPECT_TRUE(shell.menuEnabled[id]) << id;
+    }
+    EXPECT_EQ(log.Matching({"tab.EnablePage(1,"}).back(), "tab.EnablePage(1,1)");
+    EXPECT_TRUE(shell.progress.empty());
+}
+
+// Cancel stops before the next request: the rows read stay and the operator hears how many.
+TEST_F(DataLogTest, CancelKeepsTheRowsReadAndSaysHowMany) {
+    dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+    Meter().stored = {kExample, kExample, kExample};
+    Meter().notReadyAnswers = 2;
+    dlg.OnDownloadDataLog();
+    while (tab.dataLog.size() < 2) {
+        ASSERT_EQ(RunSingleShotTimer(1), 1);
+    }
+    ASSERT_EQ(shell.progress.at(ProgressJob::DataLogDownload).stopCommand,
+              kCmdCancelDataLogDownload);
+    log.Clear();
+    dlg.OnMenuCommand(kCmdCancelDataLogDownload);
+    RunSingleShotTimer();       // an expiry still pending finds nothing to do
+    dlg.OnTimer(kPollTimerId);  // and the poll timer ticks again
+
+    EXPECT_EQ(tab.dataLog.size(), 2u);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}),
+              (Strings{"shell.ShowMessage(The download was stopped. 2 of 3 stored readings were "
+                       "downloaded.|Obtaining Data Log)"}));
+    EXPECT_FALSE(log.Contains("meter.Request"));
+    EXPECT_TRUE(log.Contains("meter.DeviceActive(0)"));
+    EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
+    EXPECT_TRUE(shell.progress.empty());
+}
+
+// The progress line counts the readings and estimates the time left from those already read.
+TEST_F(DataLogTest, ProgressCountsTheReadingsAndEstimatesTheTimeLeft) {
+    Meter().stored = {kExample, kExample, kExample, kExample};
+    Meter().notReadyAnswers = 9;  // every request costs nine pauses: 0.45 s
+    Download();
+    EXPECT_EQ(shell.progressTexts,
+              (Strings{"Asking the power meter for its stored readings",
+                       "Reading 1 of 4, estimating the time left", "Reading 2 of 4, about 3 s left",
+                       "Reading 3 of 4, about 2 s left", "Reading 4 of 4, about 1 s left",
+                       "Reading 4 of 4, about 0 s left"}));
+}
+
+// Closing asks first while a download runs: No keeps the window and the download, Yes stops
+// the download without a message and lets the window close.
+TEST_F(DataLogTest, ClosingAsksWhetherToStopTheDownload) {
+    Meter().stored = {kExample, kExample};
+    Meter().notReadyAnswers = 1;
+    dlg.OnDownloadDataLog();
+    RunSingleShotTimer(4);
+    const std::string question =
+        "shell.ShowMessage(The data log is still being downloaded. Stop the download and close "
+        "the panel?|Obtaining Data Log)";
+    shell.messageAnswers = {MessageAnswer::No};
+    EXPECT_FALSE(dlg.OnCancel());
+    EXPECT_TRUE(dlg.download);
+    shell.messageAnswers = {MessageAnswer::Yes};
+    log.Clear();
+    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_FALSE(dlg.download);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{question}));
+    EXPECT_EQ(RunSingleShotTimer(), 1);
+    EXPECT_FALSE(log.Contains("meter.Request"));
 }
 
 TEST_F(DataLogTest, ClearingAsksFirst) {
@@ -210,7 +366,7 @@ class DataLogExportTest : public DataLogTest {
 
 TEST_F(DataLogExportTest, WritesTheWorkedExampleByteForByte) {
     Meter().stored = {kExample};
-    dlg.OnDownloadDataLog();
+    Download();
     tab.dataLog.push_back({1, "stamp, with comma", 0.0005f, 2, 9});
     std::ofstream(folder / "log.csv") << "an older file of that name";
     shell.savePaths = {(folder / "Log").string()};

@@ -426,6 +426,23 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesAndKeepsTheRecordedPoints) {
     EXPECT_EQ(Actions(), Lines{});
 }
 
+// A running capture shows its level, its column and the time left, with the abort command on
+// its progress line; the line goes when the capture ends.
+TEST_F(CaptureTest, ProgressShowsLevelColumnAndTimeLeft) {
+    StartLampCapture();  // 40X, 488nm; levels 0, 25, 50, 75 and 100 of 3.3 s each
+    const JobProgress& shown = shell.progress.at(ProgressJob::Capture);
+    EXPECT_EQ(shown.text, "Level 0% (1 of 5) at 40X, 488nm, about 17 s left");
+    EXPECT_EQ(shown.stopLabel, "Abort Capture...");
+    EXPECT_EQ(shown.stopCommand, kCmdAbortCapture);
+    EXPECT_EQ(std::make_pair(shown.done, shown.total), std::make_pair(0, 5));
+    CaptureTicks(33 + 10);
+    EXPECT_EQ(shell.progress.at(ProgressJob::Capture).text,
+              "Level 25% (2 of 5) at 40X, 488nm, about 13 s left");
+    CaptureTicks(4 * 33);
+    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(shell.progress.contains(ProgressJob::Capture));
+}
+
 TEST_F(CaptureTest, AbortAnsweredNoLetsTheCaptureRunOn) {
     StartLampCapture();
     CaptureTicks(40);
