@@ -237,6 +237,9 @@ class BenchShell : public Shell {
     }
     void StartTimer(int, int) override { Tally<Count>(); }
     void PostCloseRequest() override { Tally<Count>(); }
+    void StartSingleShotTimer(int, int) override { Tally<Count>(); }
+    void ShowProgress(ProgressJob, const JobProgress&) override { Tally<Count>(); }
+    void EndProgress(ProgressJob) override { Tally<Count>(); }
     bool CloseRequestedByEscape() override { return Tally<Count>(), false; }
     int CaptionHeight() override { return Tally<Count>(), 23; }
     int MenuBarHeight() override { return Tally<Count>(), 20; }
