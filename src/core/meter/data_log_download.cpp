@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kRequestRetries = 25;
 constexpr uint16_t kCountUnavailable = 0xFFFF;
-constexpr const char* kNothingStored =
-    "The power meter holds no stored readings: there is nothing to download.";
 
 // "2013-03-14 15:17:56" from the meter's date and time words. The seconds field holds half
 // the seconds (two-second resolution in five bits).
@@ -99,7 +97,7 @@ void DataLogDownload::Advance() {
             return;
         case Phase::ReadingNumber:
             if (count_ == 0) {
-                End(kNothingStored);
+                End("");  // an empty log: the empty table says it all, no "0 of 0"
             } else {
                 phase_ = Phase::Reading;
             }

@@ -19,9 +19,6 @@ using Strings = std::vector<std::string>;
 constexpr const char* kObtaining =
     "shell.ShowMessage(Obtaining Data Log, this may take a few minutes.|Obtaining Data Log)";
 
-constexpr const char* kNothingStored =
-    "shell.ShowMessage(The power meter holds no stored readings: there is nothing to "
-    "download.|Obtaining Data Log)";
 
 // The reading of the worked example: 14 March 2013, 15:17:56.
 constexpr FakeStoredReading kExample{0x1A6E, 0x7A3C, 0.0125f, 1, 1234};
@@ -76,9 +73,9 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
 }
 
 TEST_F(DataLogTest, EndsEarlyWhenTheMeterHasNothingToGive) {
-    Download();  // no readings: the operator is told, rather than left guessing
+    Download();  // no readings: it ends without a word, never with "0 of 0"
     EXPECT_EQ(Requests(), (Strings{kObtaining, "meter.RequestNumStoredReadings(0)",
-                                   "meter.RequestReadingNumber(0)", kNothingStored}));
+                                   "meter.RequestReadingNumber(0)"}));
     log.Clear();
     Meter().storedCount = 0xFFFF;  // the log cannot be read
     Download();
@@ -185,7 +182,7 @@ TEST_F(DataLogTest, AnUnansweredReadingNumberLosesNothing) {
     Meter().stored.clear();
     Download();
     EXPECT_TRUE(tab.dataLog.empty());
-    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining, kNothingStored}));
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{kObtaining}));
 }
 
 // Moving past the last reading may go unanswered once every reading has arrived; that is no
