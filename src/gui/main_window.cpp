@@ -15,6 +15,8 @@
 #include "gui/job_progress_strip.h"
 #include "gui/painter_canvas.h"
 #include "gui/pane_status_bar.h"
+#include "gui/section_toggle.h"
+#include "core/app/window_layout.h"
 
 namespace varden {
 
@@ -52,6 +54,13 @@ MainWindow::MainWindow(QWidget* parent)
     buttonPanel_->setGeometry(0, 212, kClientWidth, 81);
     stripChart_ = new StripChartWidget(client_);
     stripChart_->setObjectName(QStringLiteral("stripChart"));
+    tabToggle_ = new SectionToggle(tr("tab panel section"), client_);
+    tabToggle_->setObjectName(QStringLiteral("tabSectionToggle"));
+    sourceToggle_ = new SectionToggle(tr("light-source section"), client_);
+    sourceToggle_->setObjectName(QStringLiteral("sourceSectionToggle"));
+    for (SectionToggle* toggle : {tabToggle_, sourceToggle_}) {
+        connect(toggle, &SectionToggle::clicked, this, [this, toggle] { PressSectionToggle(*toggle); });
+    }
     statusBar_ = new PaneStatusBar(client_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
     statusBar_->hide();
@@ -81,8 +90,15 @@ void MainWindow::AttachController(CVardenControlPanelDlg* controller) {
             [c](int event, quint8 argument) { c->OnButtonPanelEvent(event, argument); });
     connect(stripChart_, &StripChartWidget::AnnotationRequested, this,
             [c] { c->OnStripChartEvent(kAnnotationRequested); });
-    client_->leftButtonDown = [c](int x, int y) { c->OnLButtonDown(x, y); };
-    client_->resized = [c] { c->OnSize(); };
+    client_->leftButtonDown = [this, c](int x, int y) {
+        c->OnLButtonDown(x, y);
+        PlaceSectionToggles();
+    };
+    client_->resized = [this, c] {
+        c->OnSize();
+        PlaceSectionToggles();
+    };
+    PlaceSectionToggles();
     client_->paintBackground = [this, c](QPainter& painter) {
         PainterCanvas canvas(painter, *client_, bitmaps_);
         c->OnEraseBackground(canvas);
@@ -102,6 +118,25 @@ void MainWindow::DetachController() {
     client_->leftButtonDown = nullptr;
     client_->resized = nullptr;
     client_->paintBackground = nullptr;
+}
+
+void MainWindow::PressSectionToggle(const SectionToggle& toggle) {
+    if (controller_ == nullptr) {
+        return;
+    }
+    // The middle of the button the bitmaps show for this state, as a click would take it.
+    const int x = toggle.SectionShown() ? kCollapseButtonX + 7 : kExpandButtonX + 7;
+    client_->leftButtonDown(x, toggle.y() + kBarHeight / 2);
+}
+
+void MainWindow::PlaceSectionToggles() {
+    if (controller_ == nullptr) {
+        return;
+    }
+    const bool tabsShown = controller_->tabSectionShown;
+    tabToggle_->Show(kUpperBarY, tabsShown);
+    sourceToggle_->Show(tabsShown ? kLowerBarYBelowTabs : kLowerBarYAlone,
+                        controller_->sourceSectionShown);
 }
 
 void MainWindow::BuildMenus() {

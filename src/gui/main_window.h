@@ -15,6 +15,7 @@ class ButtonPanelWidget;
 class ClientArea;
 class JobProgressStrip;
 class PaneStatusBar;
+class SectionToggle;
 class StripChartWidget;
 class TabPanelWidget;
 
@@ -37,6 +38,9 @@ class MainWindow : public QDialog {
     StripChartWidget& StripChart() { return *stripChart_; }
     ClientArea& Client() { return *client_; }
     PaneStatusBar& StatusBar() { return *statusBar_; }
+    // The keyboard's way to the header bars' expand and collapse buttons.
+    SectionToggle& TabSectionToggle() { return *tabToggle_; }
+    SectionToggle& SourceSectionToggle() { return *sourceToggle_; }
     QMenuBar& MenuBar() { return *menuBar_; }
     QTimer& PollTimer() { return pollTimer_; }
     // The single-shot timer that drives the data-log download.
@@ -68,6 +72,9 @@ class MainWindow : public QDialog {
 
   private:
     void BuildMenus();
+    // Presses the bar button that `toggle` stands for, and follows the new layout.
+    void PressSectionToggle(const SectionToggle& toggle);
+    void PlaceSectionToggles();
     // Asks the controller whether the panel may close now; ends the dialog when it may.
     bool TryClose();
 
@@ -78,6 +85,8 @@ class MainWindow : public QDialog {
     TabPanelWidget* tabPanel_ = nullptr;
     ButtonPanelWidget* buttonPanel_ = nullptr;
     StripChartWidget* stripChart_ = nullptr;
+    SectionToggle* tabToggle_ = nullptr;
+    SectionToggle* sourceToggle_ = nullptr;
     PaneStatusBar* statusBar_ = nullptr;
     JobProgressStrip* jobProgress_ = nullptr;
     QTimer pollTimer_;

@@ -5,11 +5,14 @@
 namespace varden {
 
 PaneStatusBar::PaneStatusBar(QWidget* parent) : QWidget(parent) {
+    // What the source polls write into each pane, so that a screen reader says what it hears.
+    const QString names[] = {tr("Calibration"), tr("Source hours"), tr("Output power"),
+                             tr("Intensity")};
     for (std::size_t i = 0; i < panes_.size(); ++i) {
         panes_[i] = new QLabel(this);
         panes_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panes_[i]->setIndent(4);
-        panes_[i]->setAccessibleName(tr("Status pane %1").arg(i + 1));
+        panes_[i]->setAccessibleName(names[i]);
     }
     setAutoFillBackground(true);
 }

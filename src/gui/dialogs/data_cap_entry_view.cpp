@@ -23,6 +23,7 @@ class DataCapEntryView : public QDialog {
                                                : QString::fromLocal8Bit(model.m_caption));
         box_ = new QPlainTextEdit(this);
         box_->setObjectName(QStringLiteral("listBox"));
+        box_->setAccessibleName(windowTitle() + QStringLiteral(", one entry per line"));
         box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box_->setTabChangesFocus(true);
         box_->setPlainText(ToBoxText(model.m_listText));

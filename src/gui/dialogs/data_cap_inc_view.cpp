@@ -25,8 +25,10 @@ class DataCapIncView : public QDialog {
         setWindowTitle(QStringLiteral("Please Enter Scanning Increment"));
         increment_ = new QLineEdit(this);
         increment_->setObjectName(QStringLiteral("incrementBox"));
+        increment_->setAccessibleName(QStringLiteral("Scanning increment in percent"));
         labels_ = new QPlainTextEdit(this);
         labels_->setObjectName(QStringLiteral("labelsBox"));
+        labels_->setAccessibleName(QStringLiteral("Increment labels, one per line"));
         labels_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         labels_->setTabChangesFocus(true);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -25,6 +25,9 @@ class IrisDialogView : public QDialog {
         percentage_ = NewField(QStringLiteral("percentageField"), model_.percentageText,
                                model_.percentageReadOnly);
         power_ = NewField(QStringLiteral("powerField"), model_.powerText, model_.powerReadOnly);
+        percentage_->setAccessibleName(QStringLiteral("Iris setting in percent"));
+        power_->setAccessibleName(QStringLiteral("Power setting in ") +
+                                  QString::fromLatin1(model_.unitLabel.c_str()));
         auto* unit = new QLabel(QString::fromLatin1(model_.unitLabel.c_str()), this);
         unit->setObjectName(QStringLiteral("unitLabel"));
         range_ = new QLabel(QString::fromLatin1(model_.rangeText.c_str()), this);

@@ -14,9 +14,11 @@ namespace varden {
 
 namespace {
 
-QComboBox* DropDown(const std::vector<std::string>& items, const QString& name, QWidget* parent) {
+QComboBox* DropDown(const std::vector<std::string>& items, const QString& name,
+                    const QString& spokenName, QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setObjectName(name);
+    list->setAccessibleName(spokenName);
     for (const std::string& item : items) {
         list->addItem(QString::fromLocal8Bit(item));
     }
@@ -31,9 +33,11 @@ DialogResult RunMagAndFilSelectionDialog(CMagAndFilSelection& model, QWidget* pa
     dialog.setWindowTitle(QStringLiteral("Magnification and Filter Selection"));
     model.Open();
     QComboBox* magnifications =
-        DropDown(model.MagnificationItems(), QStringLiteral("magnificationList"), &dialog);
+        DropDown(model.MagnificationItems(), QStringLiteral("magnificationList"),
+                 QStringLiteral("Magnification for the scan"), &dialog);
     QComboBox* wavelengths =
-        DropDown(model.WavelengthItems(), QStringLiteral("wavelengthList"), &dialog);
+        DropDown(model.WavelengthItems(), QStringLiteral("wavelengthList"),
+                 QStringLiteral("Filter set (wavelength) for the scan"), &dialog);
     QObject::connect(magnifications, &QComboBox::currentIndexChanged, &dialog,
                      [&model](int index) { model.OnMagnificationSelected(index); });
     QObject::connect(wavelengths, &QComboBox::currentIndexChanged, &dialog,

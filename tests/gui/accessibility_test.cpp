@@ -1,0 +1,126 @@
+// What a screen reader and the keyboard alone find in the window and its dialogs.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "core/snapshot/data_cap_entry.h"
+#include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/mag_and_fil_selection.h"
+#include "core/source/iris_dialog.h"
+#include "core/stability/event_entry.h"
+#include "gui/dialogs/data_cap_entry_view.h"
+#include "gui/dialogs/data_cap_inc_view.h"
+#include "gui/dialogs/event_entry_view.h"
+#include "gui/dialogs/iris_dialog_view.h"
+#include "gui/dialogs/mag_and_fil_selection_view.h"
+#include "gui/pane_status_bar.h"
+#include "gui/section_toggle.h"
+#include "gui/window_harness.h"
+
+namespace varden::testing {
+namespace {
+
+// The entry fields under `root` that have no accessible name. The line edit inside a spin
+// box or a combo box is spoken as part of its owner.
+QStringList UnnamedFields(QWidget& root) {
+    QStringList unnamed;
+    for (QWidget* field : root.findChildren<QWidget*>()) {
+        const bool entry = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                           qobject_cast<QAbstractSpinBox*>(field) ||
+                           qobject_cast<QPlainTextEdit*>(field);
+        const QWidget* owner = field->parentWidget();
+        const bool part = owner != nullptr && (qobject_cast<const QAbstractSpinBox*>(owner) ||
+                                               qobject_cast<const QComboBox*>(owner));
+        if (entry && !part && field->accessibleName().isEmpty()) {
+            unnamed << QString::fromLatin1(field->metaObject()->className()) + " " +
+                           field->objectName();
+        }
+    }
+    return unnamed;
+}
+
+// Opens a dialog view, collects its unnamed fields and closes it.
+QStringList UnnamedFieldsOf(const std::function<DialogResult()>& run) {
+    QStringList unnamed;
+    QTimer::singleShot(0, [&unnamed] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        unnamed = UnnamedFields(*dialog);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    run();
+    return unnamed;
+}
+
+TEST(AccessibilityTest, EveryFieldHasAName) {
+    WindowHarness h;
+    EXPECT_EQ(UnnamedFields(h.window), QStringList());
+
+    CIrisDialog iris;
+    iris.m_calibrationHours = 5;
+    iris.m_powerFactor = 1000;
+    CDataCapEntry cubes;
+    CDataCapInc increment;
+    CMagAndFilSelection selection;
+    selection.SetLists({10, 20}, {405, 488});
+    CEventEntry remark;
+    const std::pair<const char*, std::function<DialogResult()>> dialogs[] = {
+        {"iris", [&] { return RunIrisDialog(iris, nullptr); }},
+        {"filter cubes", [&] { return RunDataCapEntryDialog(cubes, nullptr); }},
+        {"increment", [&] { return RunDataCapIncDialog(increment, nullptr); }},
+        {"selection", [&] { return RunMagAndFilSelectionDialog(selection, nullptr); }},
+        {"remark", [&] { return RunEventEntryDialog(remark, nullptr); }},
+    };
+    for (const auto& [name, run] : dialogs) {
+        EXPECT_EQ(UnnamedFieldsOf(run), QStringList()) << name;
+    }
+}
+
+TEST(AccessibilityTest, StatusPanesSayWhatTheyShow) {
+    PaneStatusBar bar;
+    QStringList names;
+    for (QWidget* pane : bar.findChildren<QWidget*>()) {
+        names << pane->accessibleName();
+    }
+    EXPECT_EQ(names, (QStringList{"Calibration", "Source hours", "Output power", "Intensity"}));
+}
+
+// The header bars' buttons are reached with Tab and pressed with Space, and say what a press
+// does next.
+TEST(AccessibilityTest, HeaderBarButtonsWorkFromTheKeyboard) {
+    WindowHarness h;
+    SectionToggle& source = h.window.SourceSectionToggle();
+    SectionToggle& tabs = h.window.TabSectionToggle();
+    EXPECT_EQ(source.accessibleName(), "Collapse the light-source section");
+    EXPECT_EQ(tabs.accessibleName(), "Collapse the tab panel section");
+    EXPECT_EQ(source.focusPolicy(), Qt::StrongFocus);
+
+    source.setFocus();
+    QTest::keyClick(&source, Qt::Key_Space);
+    EXPECT_FALSE(h.dlg.sourceSectionShown);
+    EXPECT_EQ(source.accessibleName(), "Expand the light-source section");
+
+    tabs.setFocus();
+    QTest::keyClick(&tabs, Qt::Key_Space);
+    EXPECT_FALSE(h.dlg.tabSectionShown);
+    EXPECT_EQ(tabs.accessibleName(), "Expand the tab panel section");
+    // The lower bar moved up under the upper one, and its toggle with it.
+    EXPECT_EQ(source.y(), 11);
+
+    QTest::keyClick(&source, Qt::Key_Space);
+    QTest::keyClick(&tabs, Qt::Key_Space);
+    EXPECT_TRUE(h.dlg.sourceSectionShown);
+    EXPECT_TRUE(h.dlg.tabSectionShown);
+    EXPECT_EQ(source.y(), 203);
+}
+
+}  // namespace
+}  // namespace varden::testing
