@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "bench_panel.h"
+#include "gui/section_toggle.h"
 #include "gui/client_area.h"
 #include "gui/pane_status_bar.h"
 
@@ -91,7 +92,10 @@ TEST_F(KeyboardTest, ACollapsedButtonPanelTakesNoFocusAndNoKeys) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_FALSE(focus != nullptr && p.window.ButtonPanel().isAncestorOf(focus))
             << "Tab reached the hidden " << focus->objectName().toStdString();
-        QTest::keyClick(focus != nullptr ? focus : &p.window, Qt::Key_Space);
+        // Space on a header bar's button would show the section again, as it should.
+        if (qobject_cast<SectionToggle*>(focus) == nullptr) {
+            QTest::keyClick(focus != nullptr ? focus : &p.window, Qt::Key_Space);
+        }
     }
     p.Ticks(1);
     EXPECT_EQ(Switches(), before);
