@@ -83,12 +83,14 @@ TabPanelWidget::TabPanelWidget(QWidget* parent) : QTabWidget(parent) {
         const char* title;
         const char* tip;
     };
+    // Each page's key is a letter that no menu, no button and no field of any page uses, so
+    // that Alt and a letter never has two meanings. "Meter" has no letter left: Ctrl+Tab.
     for (const Page& page : {Page{power_, "&Power", "Power meter readings and wavelength"},
-                             Page{settings_, "&Meter", "Power meter settings"},
-                             Page{dates_, "&Dates", "Power meter calibration dates and clock"},
+                             Page{settings_, "Meter", "Power meter settings"},
+                             Page{dates_, "D&ates", "Power meter calibration dates and clock"},
                              Page{dataLog_, "Data &Log", "Readings stored in the power meter"},
                              Page{snapshot_, "S&napshot", "Advanced power snapshot table"},
-                             Page{stability_, "S&tability", "Power stability recording"}}) {
+                             Page{stability_, "Sta&bility", "Power stability recording"}}) {
         const int index = addTab(page.widget, tr(page.title));
         setTabToolTip(index, tr(page.tip));
         page.widget->setAccessibleName(tabText(index).remove(QLatin1Char('&')));
