@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,71 @@ TEST(DataCapIncViewTest, LabelsStillInTheBoxAtOkAreTaken) {
     EXPECT_EQ(result, DialogResult::Ok);
     EXPECT_EQ(model.m_labelsText, "A1\r\nB2\r\n");
     EXPECT_EQ(model.incrementBox, "");
+}
+
+QString BoxText(QDialog& dialog) {
+    if (auto* increment = dialog.findChild<QLineEdit*>("incrementBox")) {
+        return increment->text();
+    }
+    return dialog.findChild<QPlainTextEdit*>("listBox")->toPlainText();
+}
+
+// OK on an entry that cannot be taken names it; the dialog stays open with the text as typed.
+TEST(AxisEditorViewsTest, RefusedEntryIsNamedAndTheDialogStaysOpenAsTyped) {
+    CDataCapEntry list;
+    list.m_minimum = 1;
+    list.m_maximum = 1000;
+    list.m_unit = "X";
+    CDataCapInc increment;
+    increment.m_increment = 10;
+    struct Case {
+        const char* name;
+        std::function<DialogResult()> run;
+        std::function<QString(QDialog&)> type;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"magnifications", [&] { return RunDataCapEntryDialog(list, nullptr); },
+         [](QDialog& dialog) {
+             auto* box = dialog.findChild<QPlainTextEdit*>("listBox");
+             box->setPlainText("10\n\n1.25\n2.5");
+             return box->toPlainText();
+         },
+         "\"1.25\" cannot be taken: enter whole numbers from 1 to 1000, one per line."},
+        {"increment", [&] { return RunDataCapIncDialog(increment, nullptr); },
+         [](QDialog& dialog) {
+             auto* box = dialog.findChild<QLineEdit*>("incrementBox");
+             box->setText("12.5");
+             return box->text();
+         },
+         "\"12.5\" cannot be taken: enter a whole increment from 1 to 100 %."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusal;
+        bool stayedOpen = false;
+        const DialogResult result = Operate(
+            [&](QDialog& dialog) {
+                const QString typed = c.type(dialog);
+                QTimer::singleShot(0, [&, typed] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    refusal = box->text();
+                    box->accept();
+                    QTimer::singleShot(0, [&, typed] {
+                        stayedOpen = dialog.isVisible() && BoxText(dialog) == typed;
+                        dialog.findChild<QDialogButtonBox*>()
+                            ->button(QDialogButtonBox::Cancel)
+                            ->click();
+                    });
+                });
+                return QDialogButtonBox::Ok;
+            },
+            c.run);
+        EXPECT_EQ(result, DialogResult::Cancel);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_TRUE(stayedOpen);
+    }
 }
 
 TEST(MagAndFilSelectionViewTest, ListsTheAxesAndReportsTheChoice) {

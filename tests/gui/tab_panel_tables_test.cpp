@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,6 +226,35 @@ TEST_F(TablesTest, ACaptureShowsItsColumnAndBringsItsBlockForward) {
     EXPECT_EQ(page.CaptureStatus()->text(), "Power in mW");
     EXPECT_FALSE(page.Model().index(0, 1).data(Qt::BackgroundRole).isValid());
     tab.EndCapture();  // one too many does no harm
+}
+
+// A capture into a column and rows out of view brings them into view as readings arrive;
+// a "no reading" marker moves nothing.
+TEST_F(TablesTest, ACaptureScrollsTheTableToItsColumnAndReadings) {
+    SetAxes({425}, {1, 2, 4, 5, 10, 20, 40, 60, 100, 1000}, 5);
+    tab.SelectPage(4);
+    QCoreApplication::processEvents();
+    CompactTableView* view = tab.Snapshot().View();
+    const SnapshotTableModel& model = tab.Snapshot().Model();
+    const auto visible = [view](const QModelIndex& index) {
+        return view->viewport()->rect().contains(view->visualRect(index));
+    };
+    ASSERT_FALSE(visible(model.index(0, 9)));
+
+    tab.BeginCapture();
+    tab.SelectCaptureColumn(0, 9);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible(model.index(0, 9)));
+
+    tab.AddCapturePoint(100, 0.5f);  // the last row
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(visible(model.index(20, 9)));
+
+    const int scrolled = view->verticalScrollBar()->value();
+    tab.AddCapturePoint(0, -1.0f);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    tab.EndCapture();
 }
 
 TEST_F(TablesTest, ChoosingACellAsksForItsCaptureWithItsIndexes) {

@@ -181,8 +181,9 @@ bool CVardenControlPanelDlg::OnCancel() {
         download->Cancel();
         EndDataLogDownload(false);
     }
-    // A record not yet saved is offered for saving first.
-    if (!AskSaveBeforeClosing()) {
+    // Every record, capture and log not yet saved is offered for saving first.
+    if (!AskSaveBeforeClosing() || !AskSaveSnapshotBeforeClosing() ||
+        !AskSaveDataLogBeforeClosing()) {
         return false;
     }
     ended = true;
@@ -201,7 +202,9 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
             if (enabled && (CaptureHoldsCommand(id) || DownloadHoldsCommand(id))) {
                 continue;
             }
-            shell.EnableMenuCommand(id, enabled);
+            // A running capture can always be aborted, whatever the meter does.
+            const bool keptForCapture = id == kCmdAbortCapture && captureRunning;
+            shell.EnableMenuCommand(id, enabled || keptForCapture || KeptForSaving(id));
         }
     } else {
         sourceCommandsEnabled = enabled;

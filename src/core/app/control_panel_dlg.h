@@ -123,19 +123,36 @@ class CVardenControlPanelDlg {
     void EndDataLogDownload(bool tellOperator);
     void OnClearDataLog();
     void OnSaveDataLogAs();
+    // Writes the data-log table to a file the operator names; true once it is written.
+    bool SaveDataLog();
+    // Before the window closes: true when no downloaded log would be lost (none unsaved, or
+    // the operator saved it or let it go).
+    bool AskSaveDataLogBeforeClosing();
     // True for the commands that a running download holds greyed, while it runs.
     bool DownloadHoldsCommand(int commandId) const;
-    // Gives a command back, or keeps it greyed, as the meter group and the running jobs say.
+    // Gives a command back, or keeps it greyed, as the meter group, the running jobs and what
+    // there is to save say.
     void RefreshHeldCommand(int commandId);
+    // A save command stays available without a meter while its table holds something.
+    bool KeptForSaving(int commandId) const;
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
     void OnAutoCapture();
     void CaptureStep();
     void OnAbortCapture();
+    // Ends a running capture early: the rows not yet measured are marked as without a reading
+    // and, when `reason` is not empty, the operator is told why it stopped.
+    void StopCapture(const std::string& reason);
     void OnClearCaptures();
     void OnCaptureCellRequested(uint8_t wavelengthIndex, uint8_t magnificationIndex, uint8_t row);
     void OnSavePowerSnapshotAs();
+    // Writes the snapshot table to a file the operator names; true once it is written.
+    bool SavePowerSnapshot();
+    // Before the window closes, as for the data log: true when no capture would be lost.
+    bool AskSaveSnapshotBeforeClosing();
+    // The snapshot table was emptied: nothing is left to save.
+    void CapturesCleared();
     void OnModifyWavelengths();
     void OnModifyMagnifications();
     void OnModifyIntensityIncrement();
@@ -290,10 +307,20 @@ class CVardenControlPanelDlg {
     // The column of the running capture, as the operator chose it.
     uint16_t captureMagnification = 0;
     uint16_t captureWavelength = 0;
+    // The source the running capture drives (a LightSource value) and whether it has been seen
+    // lit since the capture started: a source that leaves or goes dark ends the capture.
+    uint8_t captureSource = 0;
+    bool captureSawLight = false;
     std::array<std::string, 10> intensityLabels{};
     // Set from the start of an automatic capture (selection dialog included) until it ends:
     // the six capture-locked commands stay greyed meanwhile, whatever the meter group does.
     bool captureLocked = false;
+    // The snapshot table holds captured readings, and some of them are not yet in a file.
+    bool snapshotHeld = false;
+    bool snapshotUnsaved = false;
+    // The data-log table holds downloaded rows, and they are not yet in a file.
+    bool dataLogHeld = false;
+    bool dataLogUnsaved = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;

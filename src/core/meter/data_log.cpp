@@ -38,6 +38,9 @@ void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
 
 void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
     const std::string message = download->EndingMessage();
+    if (download->Received() > 0) {
+        dataLogHeld = dataLogUnsaved = true;
+    }
     download.reset();
     shell.EndProgress(ProgressJob::DataLogDownload);
     for (int id : kDownloadHeldCommands) {
@@ -55,8 +58,16 @@ bool CVardenControlPanelDlg::DownloadHoldsCommand(int commandId) const {
 }
 
 void CVardenControlPanelDlg::RefreshHeldCommand(int commandId) {
-    shell.EnableMenuCommand(commandId, meterCommandsEnabled && !DownloadHoldsCommand(commandId) &&
+    shell.EnableMenuCommand(commandId, (meterCommandsEnabled || KeptForSaving(commandId)) &&
+                                           !DownloadHoldsCommand(commandId) &&
                                            !CaptureHoldsCommand(commandId));
+}
+
+bool CVardenControlPanelDlg::KeptForSaving(int commandId) const {
+    if (commandId == kCmdSaveDataLogAs) {
+        return dataLogHeld;
+    }
+    return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
 }
 
 void CVardenControlPanelDlg::OnDownloadDataLog() {
@@ -115,13 +126,33 @@ void CVardenControlPanelDlg::OnClearDataLog() {
                           "Clear Data Log Confirmation",
                           MessageButtons::YesNo) == MessageAnswer::Yes) {
         tabPanel.ClearDataLog();
+        dataLogHeld = dataLogUnsaved = false;
+        RefreshHeldCommand(kCmdSaveDataLogAs);
     }
 }
 
 void CVardenControlPanelDlg::OnSaveDataLogAs() {
+    SaveDataLog();
+}
+
+bool CVardenControlPanelDlg::AskSaveDataLogBeforeClosing() {
+    if (!dataLogUnsaved || closingOnSignal) {
+        return true;
+    }
+    const MessageAnswer answer = shell.ShowMessage(
+        "The downloaded data log has not been saved. Do you want to save it before closing?",
+        "Orvane ovata", MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) {
+        return false;
+    }
+    // Yes closes only once the file is written: a failed or cancelled save keeps the window.
+    return answer == MessageAnswer::No || SaveDataLog();
+}
+
+bool CVardenControlPanelDlg::SaveDataLog() {
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {
-        return;
+        return false;
     }
     ExportFile file(*path);
     if (file.IsOpen()) {
@@ -147,7 +178,10 @@ void CVardenControlPanelDlg::OnSaveDataLogAs() {
     }
     if (!file.Close()) {
         ReportExportFailure(shell, file.Path(), file.Error());
+        return false;
     }
+    dataLogUnsaved = false;
+    return true;
 }
 
 }  // namespace varden

@@ -17,12 +17,13 @@ struct ListEditor {
     PanelList panel;
     const char* caption;
     const AxisList& axis;
+    const char* unit;
 };
 
 constexpr ListEditor kWavelengthEditor{PanelList::Filters, "Filter Cube Selections",
-                                       kWavelengthList};
+                                       kWavelengthList, "nm"};
 constexpr ListEditor kMagnificationEditor{PanelList::Magnifications, "Magnification Selections",
-                                          kMagnificationList};
+                                          kMagnificationList, "X"};
 
 bool ConfirmClearingTheTable(Shell& shell) {
     return shell.ShowMessage("Proceeding will clear any data from the Advanced Power Snapshot?",
@@ -31,19 +32,25 @@ bool ConfirmClearingTheTable(Shell& shell) {
 }
 
 void EditList(CVardenControlPanelDlg& dlg, const ListEditor& list) {
+    const AxisList& axis = list.axis;
+    const std::vector<uint16_t> current = FetchAxisList(dlg.tabPanel, list.panel);
     CDataCapEntry editor;
-    editor.m_listText = CDataCapEntry::ListText(FetchAxisList(dlg.tabPanel, list.panel));
+    editor.m_listText = CDataCapEntry::ListText(current);
     editor.m_caption = list.caption;
-    if (dlg.shell.RunModal(editor) != DialogResult::Ok || !ConfirmClearingTheTable(dlg.shell)) {
+    editor.m_minimum = axis.minimum;
+    editor.m_maximum = axis.maximum;
+    editor.m_unit = list.unit;
+    // The view keeps a refused list open; a refused or unchanged list changes nothing here.
+    if (dlg.shell.RunModal(editor) != DialogResult::Ok || !editor.Refusal().empty()) {
         return;
     }
-    const AxisList& axis = list.axis;
-    const std::vector<uint16_t> entries = editor.Entries(axis.minimum, axis.maximum);
-    if (entries.empty()) {
+    const std::vector<uint16_t> entries = editor.Entries();
+    if (entries == current || !ConfirmClearingTheTable(dlg.shell)) {
         return;
     }
     ReplaceAxisList(dlg.tabPanel, list.panel, entries);
     dlg.tabPanel.ClearCaptures();
+    dlg.CapturesCleared();
     // Entries numbered above the new count keep their old values; the count hides them.
     dlg.profile.WriteInt(axis.section, axis.countKey, static_cast<long long>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -59,6 +66,7 @@ void ApplyIncrement(CVardenControlPanelDlg& dlg, int increment) {
     dlg.tabPanel.SetIntensityAxis(word);
     dlg.intensityAxis = word;
     dlg.tabPanel.ClearCaptures();
+    dlg.CapturesCleared();
     dlg.profile.WriteInt(kIntensitySection, kIncrementKey, increment);
     for (int i = 0; i < kMaxIntensityLabels; ++i) {
         dlg.intensityLabels[static_cast<std::size_t>(i)].clear();
@@ -82,6 +90,7 @@ void ApplyLabels(CVardenControlPanelDlg& dlg, const std::vector<std::string>& la
     dlg.intensityAxis = static_cast<uint16_t>(kLabelModeBase + count);
     dlg.tabPanel.SetIntensityAxis(dlg.intensityAxis);
     dlg.tabPanel.ClearCaptures();
+    dlg.CapturesCleared();
 }
 
 }  // namespace
@@ -107,13 +116,24 @@ void CVardenControlPanelDlg::OnModifyIntensityIncrement() {
     } else {
         editor.m_increment = tabPanel.GetIntensityAxis();
     }
-    if (shell.RunModal(editor) != DialogResult::Ok || !ConfirmClearingTheTable(shell)) {
+    const int openedWith = editor.m_increment;
+    const std::vector<std::string> labelsBefore =
+        openedWith > kLabelModeBase ? editor.Labels() : std::vector<std::string>{};
+    // The view keeps a refused entry open; a refused or unchanged axis changes nothing here.
+    if (shell.RunModal(editor) != DialogResult::Ok || !editor.Refusal().empty()) {
         return;
     }
-    if (editor.m_labelsText.empty()) {
+    const std::vector<std::string> labels = editor.Labels();
+    const bool unchanged =
+        labels.empty() ? labelsBefore.empty() && editor.m_increment == openedWith
+                       : labels == labelsBefore;
+    if (unchanged || !ConfirmClearingTheTable(shell)) {
+        return;
+    }
+    if (labels.empty()) {
         ApplyIncrement(*this, editor.m_increment);
     } else {
-        ApplyLabels(*this, editor.Labels());
+        ApplyLabels(*this, labels);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/app/command_ids.h"
@@ -40,12 +41,10 @@ void LockCaptureCommands(CVardenControlPanelDlg& dlg) {
 
 void UnlockCaptureCommands(CVardenControlPanelDlg& dlg) {
     dlg.captureLocked = false;
-    // Without a meter the whole group stays greyed; its return enables them with the rest.
-    if (!dlg.meterCommandsEnabled) {
-        return;
-    }
+    // Without a meter they stay greyed, but for a save of what was captured; a running
+    // download may still hold one.
     for (int id : kCaptureLockedCommands) {
-        dlg.RefreshHeldCommand(id);  // a running download may still hold one
+        dlg.RefreshHeldCommand(id);
     }
 }
 
@@ -109,6 +108,54 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
     UnlockCaptureCommands(dlg);
 }
 
+bool InstrumentsReady(CVardenControlPanelDlg& dlg) {
+    return ActiveSource(dlg) != LightSource::None && dlg.meterApi.DeviceActive(dlg.meterDevice) != 0;
+}
+
+void ReportInstrumentsMissing(Shell& shell) {
+    shell.ShowMessage(
+        "Please ensure that an ovata/Tarsa and an Irvel are connected before initiating an "
+        "automated data capture.",
+        "Error", MessageButtons::Ok);
+}
+
+// Asks before a capture clears the source's calibration or switches its feedback off; true
+// when there is nothing to ask or the operator agreed.
+bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
+    const bool calibrated = dlg.calibrationHours != 0;
+    const bool feedback = dlg.feedbackOn != 0;
+    if (!calibrated && !feedback) {
+        return true;
+    }
+    std::string text;
+    if (calibrated && feedback) {
+        text = "Performing a capture clears the calibration and switches closed-loop feedback "
+               "off, Do you wish to proceed?";
+    } else if (calibrated) {
+        text = "Performing a capture clears the calibration, Do you wish to proceed?";
+    } else {
+        text = "Performing a capture switches closed-loop feedback off, Do you wish to proceed?";
+    }
+    return dlg.shell.ShowMessage(text, "Scan Confirmation", MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
+}
+
+// Why the running capture can no longer measure, or nothing when it can.
+std::string LostInstrument(CVardenControlPanelDlg& dlg) {
+    if (dlg.meterApi.DeviceActive(dlg.meterDevice) == 0) {
+        return "the power meter was disconnected";
+    }
+    if (static_cast<uint8_t>(ActiveSource(dlg)) != dlg.captureSource) {
+        return "the light source was disconnected";
+    }
+    if (dlg.lampOn != 0) {
+        dlg.captureSawLight = true;
+    } else if (dlg.captureSawLight) {
+        return "the light source went off";
+    }
+    return {};
+}
+
 // The levels a capture walks: 0, the increment, twice the increment... up to 100.
 int CaptureLevelCount(uint16_t axisWord) {
     return axisWord == 0 ? 1 : kMaxIncrement / axisWord + 1;
@@ -157,34 +204,36 @@ void CVardenControlPanelDlg::OnAutoCapture() {
             "Scan Error", MessageButtons::Ok);
         return;
     }
-    if (calibrationHours != 0 &&
-        shell.ShowMessage("Performing a capture clears the calibration, Do you wish to proceed?",
-                          "Scan Confirmation", MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (!ConfirmSourceChanges(*this)) {
         return;
     }
-    if (ActiveSource(*this) == LightSource::None || meterApi.DeviceActive(meterDevice) == 0) {
-        shell.ShowMessage(
-            "Please ensure that an ovata/Tarsa and an Irvel are connected before initiating an "
-            "automated data capture.",
-            "Error", MessageButtons::Ok);
+    if (!InstrumentsReady(*this)) {
+        ReportInstrumentsMissing(shell);
         return;
-    }
-    if (feedbackOn != 0) {
-        OnActiveSource(*this, [](auto& api, uint16_t unit) { api.TurnCLFOff(unit); });
     }
     LockCaptureCommands(*this);
-    OnActiveSource(*this, [](auto& api, uint16_t unit) { api.ClearCalibration(unit); });
     tabPanel.SelectPage(kSnapshotPage);
 
     const std::vector<uint16_t> magnifications = FetchAxisList(tabPanel, PanelList::Magnifications);
     const std::vector<uint16_t> wavelengths = FetchAxisList(tabPanel, PanelList::Filters);
     CMagAndFilSelection selection;
     selection.SetLists(magnifications, wavelengths);
+    // Nothing is sent to the source before the operator confirms the column.
     if (shell.RunModal(selection) != DialogResult::Ok) {
         captureRunning = false;
         UnlockCaptureCommands(*this);
         return;
     }
+    // The instruments may have gone while the selection was open.
+    if (!InstrumentsReady(*this)) {
+        UnlockCaptureCommands(*this);
+        ReportInstrumentsMissing(shell);
+        return;
+    }
+    if (feedbackOn != 0) {
+        OnActiveSource(*this, [](auto& api, uint16_t unit) { api.TurnCLFOff(unit); });
+    }
+    OnActiveSource(*this, [](auto& api, uint16_t unit) { api.ClearCalibration(unit); });
 
     tabPanel.BeginCapture();
     tabPanel.SelectCaptureColumn(static_cast<int16_t>(selection.m_wavelengthIndex),
@@ -194,6 +243,8 @@ void CVardenControlPanelDlg::OnAutoCapture() {
     captureLevel = 0;
     captureMagnification = ListEntry(selection.m_magnifications, selection.m_magnificationIndex);
     captureWavelength = ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex);
+    captureSource = static_cast<uint8_t>(ActiveSource(*this));
+    captureSawLight = lampOn != 0;
     ShowCaptureProgress();
     switch (ActiveSource(*this)) {
         case LightSource::Lamp:
@@ -213,6 +264,12 @@ void CVardenControlPanelDlg::CaptureStep() {
     if (!captureRunning) {
         return;
     }
+    // A reading taken without the meter or the light it measures would be stored as measured.
+    const std::string lost = LostInstrument(*this);
+    if (!lost.empty()) {
+        StopCapture(lost);
+        return;
+    }
     switch (captureState) {
         case kSetLevel:
             DriveSourceToLevel(*this, captureLevel);
@@ -229,6 +286,7 @@ void CVardenControlPanelDlg::CaptureStep() {
         case kRecord:
         default: {
             tabPanel.AddCapturePoint(captureLevel, meterPower);
+            snapshotHeld = snapshotUnsaved = true;
             const std::optional<int> next = NextCaptureLevel(captureLevel, intensityAxis);
             if (next) {
                 captureLevel = static_cast<uint8_t>(*next);
@@ -259,12 +317,38 @@ void CVardenControlPanelDlg::OnAbortCapture() {
     }
 }
 
+void CVardenControlPanelDlg::StopCapture(const std::string& reason) {
+    if (!captureRunning) {
+        return;
+    }
+    const int stoppedAt = captureLevel;
+    // The level being measured and those after it get the "no reading" marker, so that the
+    // column never mixes this capture's readings with older ones.
+    std::optional<int> level = captureLevel;
+    while (level) {
+        tabPanel.AddCapturePoint(static_cast<int16_t>(*level), kNoReading);
+        level = NextCaptureLevel(*level, intensityAxis);
+    }
+    FinishCapture(*this);
+    if (!reason.empty()) {
+        shell.ShowMessage("The Power Snapshot stopped at " + std::to_string(stoppedAt) + "%: " +
+                              reason + ". The levels measured before it are kept.",
+                          "Power Snapshot", MessageButtons::Ok);
+    }
+}
+
 void CVardenControlPanelDlg::OnClearCaptures() {
     if (shell.ShowMessage(
             "Are you sure you want to clear the data from the Advanced Power Snapshot?",
             "Clear Captures Confirmation", MessageButtons::YesNo) == MessageAnswer::Yes) {
         tabPanel.ClearCaptures();
+        CapturesCleared();
     }
+}
+
+void CVardenControlPanelDlg::CapturesCleared() {
+    snapshotHeld = snapshotUnsaved = false;
+    RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
 void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
@@ -287,6 +371,7 @@ void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                         static_cast<uint16_t>(i), &stored);
         if (i == row) {
             tabPanel.AddCapturePoint(level, meterPower);
+            snapshotHeld = snapshotUnsaved = true;
         } else if (status == 0) {
             tabPanel.AddCapturePoint(level, kNoReading);
         }

@@ -1,16 +1,72 @@
 #include "core/snapshot/data_cap_entry.h"
 
+#include <optional>
 #include <string_view>
 
 namespace varden {
 
 namespace {
 
-constexpr int kMaxListLines = 10;
+constexpr std::size_t kMaxListEntries = 10;
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The non-blank lines of a text, trimmed.
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+// A whole number, optionally followed by the unit; nothing for anything else.
+std::optional<long> WholeNumber(std::string_view entry, std::string_view unit) {
+    std::size_t digits = 0;
+    long value = 0;
+    while (digits < entry.size() && entry[digits] >= '0' && entry[digits] <= '9') {
+        value = value * 10 + (entry[digits] - '0');
+        if (value > 1000000) {
+            return std::nullopt;
+        }
+        ++digits;
+    }
+    const std::string_view rest = Trimmed(entry.substr(digits));
+    if (digits == 0 || (!rest.empty() && !EqualsIgnoringCase(rest, unit))) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -24,29 +80,32 @@ std::string CDataCapEntry::ListText(const std::vector<uint16_t>& entries) {
     return text;
 }
 
-std::vector<uint16_t> CDataCapEntry::Entries(uint16_t minimum, uint16_t maximum) const {
+std::string CDataCapEntry::Refusal() const {
+    const std::vector<std::string_view> lines = Lines(m_listText);
+    if (lines.empty()) {
+        return "Enter at least one entry.";
+    }
+    if (lines.size() > kMaxListEntries) {
+        return "At most " + std::to_string(kMaxListEntries) + " entries can be entered.";
+    }
+    for (std::string_view line : lines) {
+        const std::optional<long> value = WholeNumber(line, m_unit);
+        if (!value || *value < m_minimum || *value > m_maximum) {
+            return "\"" + std::string(line) + "\" cannot be taken: enter whole numbers from " +
+                   std::to_string(m_minimum) + " to " + std::to_string(m_maximum) +
+                   ", one per line.";
+        }
+    }
+    return {};
+}
+
+std::vector<uint16_t> CDataCapEntry::Entries() const {
+    if (!Refusal().empty()) {
+        return {};
+    }
     std::vector<uint16_t> entries;
-    std::string_view rest = m_listText;
-    for (int line = 0; line < kMaxListLines; ++line) {
-        if (rest.empty() || !IsDigit(rest.front())) {
-            break;
-        }
-        std::string_view text = rest;
-        const std::size_t end = rest.find(kLineEnd);
-        if (end == std::string_view::npos) {
-            rest = {};
-        } else {
-            text = rest.substr(0, end);
-            rest.remove_prefix(end + kLineEnd.size());
-        }
-        // Reduced to 16 bits as it is read, so a long run of digits cannot overflow.
-        uint16_t value = 0;
-        for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
-            value = static_cast<uint16_t>(value * 10 + (text[i] - '0'));
-        }
-        if (value >= minimum && value <= maximum) {
-            entries.push_back(value);
-        }
+    for (std::string_view line : Lines(m_listText)) {
+        entries.push_back(static_cast<uint16_t>(*WholeNumber(line, m_unit)));
     }
     return entries;
 }

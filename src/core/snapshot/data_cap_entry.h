@@ -12,6 +12,11 @@ class CDataCapEntry {
   public:
     std::string m_caption;
     std::string m_listText;
+    // What an entry may be, set by the caller: a whole number in [m_minimum, m_maximum],
+    // optionally followed by the list's unit ("nm", "X").
+    uint16_t m_minimum = 0;
+    uint16_t m_maximum = UINT16_MAX;
+    std::string m_unit;
 
     // The box lost the input focus: its text becomes the list text.
     void OnListLostFocus(const std::string& boxText) { m_listText = boxText; }
@@ -19,10 +24,12 @@ class CDataCapEntry {
     // One line "%d\r\n" per entry, also after the last one.
     static std::string ListText(const std::vector<uint16_t>& entries);
 
-    // The entries of the list text: at most ten lines are examined, from the first until one
-    // that does not begin with a digit. A line's value is its leading digits taken modulo
-    // 65536; values outside [minimum, maximum] are dropped but their line still counts.
-    std::vector<uint16_t> Entries(uint16_t minimum, uint16_t maximum) const;
+    // Why the list text cannot be taken, naming the first entry that cannot; empty when it can.
+    // Blank lines are ignored; an entry is never rounded, cut or dropped.
+    std::string Refusal() const;
+
+    // The entries of the list text; empty when the text is refused.
+    std::vector<uint16_t> Entries() const;
 };
 
 }  // namespace varden

@@ -10,9 +10,36 @@ namespace varden {
 
 namespace {
 
-// A text left over at the end must be this long to count as a label: a stray character
-// typed after the last line break is not one.
-constexpr std::size_t kMinFinalLabelLength = 2;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The lines that hold more than blanks, without their line breaks.
+std::vector<std::string_view> NonBlankLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!Trimmed(line).empty()) {
+            lines.push_back(line);
+        }
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -70,21 +97,45 @@ int CDataCapInc::LeadingNumber(const std::string& text) {
 
 std::vector<std::string> CDataCapInc::Labels() const {
     std::vector<std::string> labels;
-    std::string_view rest = m_labelsText;
-    auto take = [&labels](std::string_view label) { labels.push_back(CutIntensityLabel(label)); };
-    for (int pass = 0; pass < kMaxIntensityLabels; ++pass) {
-        const std::size_t cr = rest.find('\r');
-        if (cr == std::string_view::npos || cr == 0) {
-            if (rest.size() >= kMinFinalLabelLength) {
-                take(rest);
-            }
+    for (std::string_view line : NonBlankLines(m_labelsText)) {
+        if (labels.size() == static_cast<std::size_t>(kMaxIntensityLabels)) {
             break;
         }
-        take(rest.substr(0, cr));
-        // The line feed after the carriage return goes with it.
-        rest.remove_prefix(std::min(rest.size(), cr + 2));
+        labels.push_back(CutIntensityLabel(line));
     }
     return labels;
+}
+
+std::string CDataCapInc::Refusal() const {
+    if (!m_labelsText.empty()) {
+        if (NonBlankLines(m_labelsText).size() > static_cast<std::size_t>(kMaxIntensityLabels)) {
+            return "At most " + std::to_string(kMaxIntensityLabels) +
+                   " labels can be entered.";
+        }
+        if (!NonBlankLines(m_labelsText).empty()) {
+            return {};
+        }
+    }
+    if (incrementBox.empty()) {
+        return m_increment >= 1 && m_increment <= kMaxIncrement
+                   ? std::string{}
+                   : "Enter an increment from 1 to 100 or at least one label.";
+    }
+    std::string_view text = Trimmed(incrementBox);
+    if (!text.empty() && text.back() == '%') {
+        text = Trimmed(text.substr(0, text.size() - 1));
+    }
+    int value = 0;
+    bool whole = !text.empty() && text.size() <= 3;
+    for (char c : text) {
+        whole = whole && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    if (!whole || value < 1 || value > kMaxIncrement) {
+        return "\"" + incrementBox +
+               "\" cannot be taken: enter a whole increment from 1 to 100 %.";
+    }
+    return {};
 }
 
 }  // namespace varden

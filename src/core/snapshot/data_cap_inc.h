@@ -32,11 +32,13 @@ class CDataCapInc {
     // there are none. Values too large for an int stop at its limits.
     static int LeadingNumber(const std::string& text);
 
-    // The labels of `m_labelsText`, at most ten. A line ended by CR LF is a label unless it is
-    // empty; text that is left without a line break before it (or that starts with one) is
-    // taken whole as the last label when it holds at least two characters. Each label is cut
-    // to at most 99 bytes, never inside a UTF-8 character.
+    // One label per non-blank line of `m_labelsText`, at most ten, each cut to at most 99
+    // bytes (never inside a UTF-8 character). Blank lines and line breaks make no label.
     std::vector<std::string> Labels() const;
+
+    // Why OK cannot take what the boxes hold, naming what was typed; empty when it can. An
+    // increment is a whole number from 1 to 100 (a trailing "%" is allowed), never rounded.
+    std::string Refusal() const;
 };
 
 }  // namespace varden

@@ -38,6 +38,24 @@ std::string RowHeading(const CVardenControlPanelDlg& dlg, uint16_t axisWord, int
 }  // namespace
 
 void CVardenControlPanelDlg::OnSavePowerSnapshotAs() {
+    SavePowerSnapshot();
+}
+
+bool CVardenControlPanelDlg::AskSaveSnapshotBeforeClosing() {
+    if (!snapshotUnsaved || closingOnSignal) {
+        return true;
+    }
+    const MessageAnswer answer = shell.ShowMessage(
+        "The Power Snapshot captures have not been saved. Do you want to save them before "
+        "closing?",
+        "Orvane ovata", MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) {
+        return false;
+    }
+    return answer == MessageAnswer::No || SavePowerSnapshot();
+}
+
+bool CVardenControlPanelDlg::SavePowerSnapshot() {
     const std::vector<uint16_t> magnifications =
         FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity);
     const std::vector<uint16_t> wavelengths =
@@ -46,12 +64,12 @@ void CVardenControlPanelDlg::OnSavePowerSnapshotAs() {
 
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {
-        return;
+        return false;
     }
     ExportFile file(*path);
     if (!file.IsOpen()) {
         ReportExportFailure(shell, file.Path(), file.Error());
-        return;
+        return false;
     }
     file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
     const int rows = IntensityRowCount(axisWord);
@@ -75,7 +93,10 @@ void CVardenControlPanelDlg::OnSavePowerSnapshotAs() {
     }
     if (!file.Close()) {
         ReportExportFailure(shell, file.Path(), file.Error());
+        return false;
     }
+    snapshotUnsaved = false;
+    return true;
 }
 
 }  // namespace varden

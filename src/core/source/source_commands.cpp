@@ -14,8 +14,14 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
         lampApi.TurnLampOn(lampDevice);
         return;
     }
-    if (shell.ShowMessage("Do you want to turn off the lamp?", "Lamp Off Confirmation",
-                          MessageButtons::YesNo) == MessageAnswer::Yes) {
+    // Switching off under a running capture would fill the rest of its column with darkness.
+    const char* question = captureRunning
+                               ? "A Power Snapshot is in progress. Turning off the lamp aborts "
+                                 "it. Do you want to turn off the lamp?"
+                               : "Do you want to turn off the lamp?";
+    if (shell.ShowMessage(question, "Lamp Off Confirmation", MessageButtons::YesNo) ==
+        MessageAnswer::Yes) {
+        StopCapture({});
         lampApi.TurnLampOff(lampDevice);
     }
 }

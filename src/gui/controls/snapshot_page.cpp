@@ -1,5 +1,7 @@
 #include "gui/controls/snapshot_page.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,6 +57,10 @@ SnapshotPage::SnapshotPage(QWidget* parent) : QWidget(parent) {
             [this](int index) { model_->SetBlock(index); });
     connect(model_, &SnapshotTableModel::WavelengthsChanged, this, &SnapshotPage::FillBlockChoice);
     connect(model_, &SnapshotTableModel::CaptureChanged, this, &SnapshotPage::ShowCaptureStatus);
+    // A capture into a cell out of view would show nothing moving.
+    connect(model_, &SnapshotTableModel::ReadingStored, this, [this](int row, int magnification) {
+        view_->scrollTo(model_->index(row, magnification));
+    });
     FillBlockChoice();
     ShowCaptureStatus();
 }
@@ -98,6 +104,8 @@ void SnapshotPage::ShowCaptureStatus() {
         if (block_->currentIndex() != w) {
             block_->setCurrentIndex(w);
         }
+        // ... and its column, keeping the rows shown.
+        view_->scrollTo(model_->index(std::max(view_->rowAt(0), 0), m));
     } else {
         status_->setText(tr("Power in mW"));
     }

@@ -60,6 +60,9 @@ std::optional<SnapshotTable::Cell> SnapshotTableModel::AddPoint(int level, float
     if (cell && cell->wavelength == block_) {
         const QModelIndex changed = index(cell->row, cell->magnification);
         Q_EMIT dataChanged(changed, changed);
+        if (watts >= 0.0f) {
+            Q_EMIT ReadingStored(cell->row, cell->magnification);
+        }
     }
     return cell;
 }

@@ -38,6 +38,8 @@ class SnapshotTableModel : public QAbstractTableModel {
     // The wavelength list changed (the block choice must follow).
     void WavelengthsChanged();
     void CaptureChanged();
+    // A reading (not a "no reading" marker) was stored in the block shown.
+    void ReadingStored(int row, int magnification);
 
   private:
     template <typename Change>

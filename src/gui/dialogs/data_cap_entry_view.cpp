@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -49,6 +50,12 @@ class DataCapEntryView : public QDialog {
 
     void accept() override {
         TakeBox();
+        // What cannot be taken is named and the dialog stays open with the text as typed.
+        const std::string refusal = model_.Refusal();
+        if (!refusal.empty()) {
+            QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(refusal));
+            return;
+        }
         QDialog::accept();
     }
 

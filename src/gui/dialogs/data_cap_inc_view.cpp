@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +77,12 @@ class DataCapIncView : public QDialog {
         }
         if (labelsPending_) {
             TakeLabels();
+        }
+        // What cannot be taken is named and the dialog stays open with the text as typed.
+        const std::string refusal = model_.Refusal();
+        if (!refusal.empty()) {
+            QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(refusal));
+            return;
         }
         QDialog::accept();
     }

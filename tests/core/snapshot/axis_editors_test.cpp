@@ -20,49 +20,53 @@ const std::string kConfirmation =
 
 // ---- Parsing rules of the two dialogs ----
 
-TEST(ListTextTest, ParsesUpToTenLinesOfLeadingDigits) {
+// Every non-blank line is one entry, taken as typed or refused with a message that names it.
+TEST(ListTextTest, TakesEachLineAsTypedOrRefusesNamingIt) {
     struct Case {
         const char* name;
         std::string text;
         uint16_t minimum, maximum;
+        const char* unit;
         Entries expected;
+        std::string refusal;
+    };
+    const auto notTaken = [](const char* entry, const char* range) {
+        return "\"" + std::string(entry) + "\" cannot be taken: enter whole numbers from " +
+               range + ", one per line.";
     };
     const Case cases[] = {
-        {"no break after the last line", "405\r\n488\r\n561", 320, 750, {405, 488, 561}},
-        {"out of range dropped", "405\r\n800\r\n488\r\n", 320, 750, {405, 488}},
-        {"first line a letter", "x405\r\n488\r\n", 320, 750, {}},
-        {"first line a blank", " 405\r\n", 320, 750, {}},
-        {"empty text", "", 320, 750, {}},
-        {"a bad line ends the list", "405\r\n\r\n488\r\n", 320, 750, {405}},
-        {"trailing characters ignored, leading zeros read",
-         "650nm\r\n0320\r\n",
-         320,
-         750,
-         {650, 320}},
-        {"reduced to 16 bits", "65856\r\n", 320, 750, {320}},
-        {"very long number", "1180591620717411303829\r\n", 320, 750, {405}},  // 2^70 + 405
-        {"magnification limits", "1000\r\n1001\r\n0\r\n1\r\n", 1, 1000, {1000, 1}},
-        {"twelve lines give ten",
-         "401\r\n402\r\n403\r\n404\r\n405\r\n406\r\n407\r\n408\r\n409\r\n410\r\n411\r\n412\r\n",
-         320,
-         750,
-         {401, 402, 403, 404, 405, 406, 407, 408, 409, 410}},
-        {"dropped lines still count",
-         "401\r\n900\r\n403\r\n100\r\n405\r\n406\r\n407\r\n408\r\n409\r\n410\r\n411\r\n",
-         320,
-         750,
-         {401, 403, 405, 406, 407, 408, 409, 410}},
+        {"no break after the last line", "405\r\n488\r\n561", 320, 750, "nm", {405, 488, 561}, ""},
+        {"blank lines ignored", "405\r\n\r\n  \r\n488\r\n", 320, 750, "nm", {405, 488}, ""},
+        {"unit and leading zeros", "650nm\r\n0320 NM\r\n", 320, 750, "nm", {650, 320}, ""},
+        {"out of range named", "405\r\n800\r\n488\r\n", 320, 750, "nm", {},
+         notTaken("800", "320 to 750")},
+        {"no modulo", "65856\r\n", 320, 750, "nm", {}, notTaken("65856", "320 to 750")},
+        {"decimal magnification", "1.25\r\n2\r\n", 1, 1000, "X", {},
+         notTaken("1.25", "1 to 1000")},
+        {"below one", "0.5\r\n", 1, 1000, "X", {}, notTaken("0.5", "1 to 1000")},
+        {"letters", "x405\r\n", 320, 750, "nm", {}, notTaken("x405", "320 to 750")},
+        {"magnification limits", "1000x\r\n1\r\n", 1, 1000, "X", {1000, 1}, ""},
+        {"empty text", "\r\n", 320, 750, "nm", {}, "Enter at least one entry."},
+        {"eleven lines",
+         "401\r\n402\r\n403\r\n404\r\n405\r\n406\r\n407\r\n408\r\n409\r\n410\r\n411",
+         320, 750, "nm", {}, "At most 10 entries can be entered."},
     };
     for (const Case& c : cases) {
         CDataCapEntry editor;
         editor.m_listText = c.text;
-        EXPECT_EQ(editor.Entries(c.minimum, c.maximum), c.expected) << c.name;
+        editor.m_minimum = c.minimum;
+        editor.m_maximum = c.maximum;
+        editor.m_unit = c.unit;
+        EXPECT_EQ(editor.Entries(), c.expected) << c.name;
+        EXPECT_EQ(editor.Refusal(), c.refusal) << c.name;
     }
     EXPECT_EQ(CDataCapEntry::ListText({405, 488}), "405\r\n488\r\n");
     EXPECT_EQ(CDataCapEntry::ListText({}), "");
 }
 
-TEST(LabelsTextTest, SplitsLabelsAtLineBreaks) {
+// One label per non-blank line: a last line without a break is kept, a trailing break or a
+// blank line makes no label.
+TEST(LabelsTextTest, OneLabelPerNonBlankLine) {
     const std::string long120(120, 'a');
     struct Case {
         const char* name;
@@ -71,13 +75,10 @@ TEST(LabelsTextTest, SplitsLabelsAtLineBreaks) {
     };
     const Case cases[] = {
         {"three lines", "Low\r\nMedium\r\nHigh\r\n", {"Low", "Medium", "High"}},
-        {"short final line dropped", "Low\r\nHigh\r\nX", {"Low", "High"}},
-        {"final line of two kept", "Low\r\nHi", {"Low", "Hi"}},
-        {"empty line takes the rest whole", "Low\r\n\r\nHigh\r\n", {"Low", "\r\nHigh\r\n"}},
-        {"one character only", "X", {}},
-        {"ten at most",
-         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n",
-         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {"last line without a break kept", "Low\r\nHigh\r\nX", {"Low", "High", "X"}},
+        {"blank line between", "Low\r\n\r\n \r\nHigh", {"Low", "High"}},
+        {"trailing breaks", "Low\r\nHigh\r\n\r\n", {"Low", "High"}},
+        {"one character only", "X", {"X"}},
         {"long labels cut to 99",
          long120 + "\r\n" + long120,
          {std::string(99, 'a'), std::string(99, 'a')}},
@@ -91,6 +92,27 @@ TEST(LabelsTextTest, SplitsLabelsAtLineBreaks) {
         CDataCapInc editor;
         editor.m_labelsText = c.text;
         EXPECT_EQ(editor.Labels(), c.expected) << c.name;
+        EXPECT_EQ(editor.Refusal(), "") << c.name;
+    }
+    CDataCapInc eleven;
+    eleven.m_labelsText = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n";
+    EXPECT_EQ(eleven.Refusal(), "At most 10 labels can be entered.");
+}
+
+// An increment is taken only as the whole number typed.
+TEST(IncrementTextTest, RefusesWhatIsNotAWholeIncrement) {
+    for (const char* typed : {"25", " 12 %", "100", "1"}) {
+        CDataCapInc editor;
+        editor.incrementBox = typed;
+        EXPECT_EQ(editor.Refusal(), "") << typed;
+    }
+    for (const char* typed : {"12.5", "0", "101", "letters", "-5", "1e3"}) {
+        CDataCapInc editor;
+        editor.incrementBox = typed;
+        EXPECT_EQ(editor.Refusal(), "\"" + std::string(typed) +
+                                        "\" cannot be taken: enter a whole increment from 1 "
+                                        "to 100 %.")
+            << typed;
     }
 }
 
@@ -193,14 +215,14 @@ TEST_F(AxisEditorTest, AcceptedListReplacesTheAxisClearsTheTableAndIsStored) {
         {kCmdModifyWavelengths,
          "Filter Cube Selections",
          "425\r\n480\r\n560\r\n580\r\n",
-         "405\r\n800\r\n488",
+         "405\r\n\r\n488",
          {"tab.SetFilterList(2,405 488)", "tab.ClearCaptures()",
           "profile.WriteInt(Filters,NumFilters,2)", "profile.WriteInt(Filters,Filter1Label,405)",
           "profile.WriteInt(Filters,Filter2Label,488)"}},
         {kCmdModifyMagnifications,
          "Magnification Selections",
          "10\r\n20\r\n",
-         "4\r\n1000\r\n1001\r\n",
+         "4\r\n1000X\r\n",
          {"tab.SetMagnificationList(2,4 1000)", "tab.ClearCaptures()",
           "profile.WriteInt(Magnifications,NumMags,2)",
           "profile.WriteInt(Magnifications,Mag1Label,4)",
@@ -231,7 +253,8 @@ TEST_F(AxisEditorTest, ShorterListLeavesTheLaterProfileEntries) {
     EXPECT_EQ(tab.filters, (Entries{405, 488, 561}));
 }
 
-// Cancel, No, or a text that yields nothing: the axes, the table and the profile stay.
+// Cancel, No, a refused text or an unchanged axis: the axes, the table and the profile stay,
+// and only a real change is confirmed.
 TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
     struct Case {
         const char* name;
@@ -242,7 +265,8 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
     const Case cases[] = {
         {"cancelled", false, MessageAnswer::Yes, "405\r\n"},
         {"not confirmed", true, MessageAnswer::No, "405\r\n"},
-        {"nothing valid", true, MessageAnswer::Yes, " 405\r\n488\r\n"},
+        {"refused", true, MessageAnswer::Yes, "405\r\n1.25\r\n"},
+        {"unchanged", true, MessageAnswer::Yes, "425\r\n480\r\n\r\n560\r\n580"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,14 +279,15 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
         dlg.OnModifyWavelengths();
         EXPECT_EQ(Changes(), Lines{});
         EXPECT_EQ(tab.cells.size(), 1u);
+        EXPECT_EQ(log.Contains(kConfirmation), std::string(c.name) == "not confirmed");
     }
-    for (const char* increment : {"0", "101", "letters"}) {
+    for (const char* increment : {"0", "101", "letters", "12.5", "10"}) {
         SCOPED_TRACE(increment);
         log.Clear();
         TypeIncrement(increment);
         shell.messageAnswers = {MessageAnswer::Yes};
         dlg.OnModifyIntensityIncrement();
-        EXPECT_TRUE(log.Contains(kConfirmation));
+        EXPECT_FALSE(log.Contains(kConfirmation));
         EXPECT_EQ(Changes(), Lines{});
         EXPECT_EQ(dlg.intensityAxis, 10);
     }
@@ -324,6 +349,17 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
     dlg.OnModifyIntensityIncrement();
     EXPECT_EQ(shownInc.m_increment, 103);
     EXPECT_EQ(shownInc.m_labelsText, "A1\r\nB2\r\nC3\r\n");
+
+    // OK on the labels as shown changes nothing and asks nothing.
+    log.Clear();
+    shell.QueueDialog<CDataCapInc>([](CDataCapInc& editor) {
+        editor.Open();
+        editor.OnLabelsLostFocus();
+        return DialogResult::Ok;
+    });
+    dlg.OnModifyIntensityIncrement();
+    EXPECT_EQ(Changes(), Lines{});
+    EXPECT_FALSE(log.Contains(kConfirmation));
 }
 
 }  // namespace

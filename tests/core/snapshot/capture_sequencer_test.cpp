@@ -15,6 +15,9 @@ using Lines = std::vector<std::string>;
 const std::string kStartError =
     "shell.ShowMessage(Please ensure that an ovata/Tarsa and an Irvel are connected before "
     "initiating an automated data capture.|Error)";
+const std::string kFeedbackQuestion =
+    "shell.ShowMessage(Performing a capture switches closed-loop feedback off, Do you wish to "
+    "proceed?|Scan Confirmation)";
 const std::string kAbortQuestion =
     "shell.ShowMessage(Do you want to abort the Power Snapshot in progress?|Power Snapshot "
     "Confirmation)";
@@ -114,17 +117,18 @@ Lines Concat(std::initializer_list<Lines> parts) {
 TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
     fake.lamp.Attach(0);
     dlg.feedbackOn = 1;
+    shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(1, 0);
     dlg.OnAutoCapture();
 
     EXPECT_EQ(
         Actions(),
-        Concat({{"lamp.TurnCLFOff(0)"},
+        Concat({{kFeedbackQuestion, "shell.Answer(Yes)"},
                 LockedCommands(false),
-                {"lamp.ClearCalibration(0)", "tab.SelectPage(4)", "tab.GetMagnificationList()",
-                 "tab.GetFilterList()", "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Ok)",
-                 "tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)", "lamp.SendConnect(0)",
-                 "lamp.EnablePCShutterControl(0)", "lamp.OpenShutter(0)"}}))
+                {"tab.SelectPage(4)", "tab.GetMagnificationList()", "tab.GetFilterList()",
+                 "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Ok)", "lamp.TurnCLFOff(0)",
+                 "lamp.ClearCalibration(0)", "tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
+                 "lamp.SendConnect(0)", "lamp.EnablePCShutterControl(0)", "lamp.OpenShutter(0)"}}))
         << log.Dump();
     EXPECT_TRUE(dlg.captureRunning);
     EXPECT_EQ(dlg.captureLevel, 0);
@@ -266,14 +270,16 @@ TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {
     ChooseColumn(0, 0);
     dlg.OnAutoCapture();
     EXPECT_EQ(log.Matching({"led."}),
-              (Lines{"led.DeviceActive(0)", "led.DeviceActive(0)", "led.ClearCalibration(0)",
-                     "led.DeviceActive(0)", "led.SendConnect(0)", "led.OpenShutter(0)"}));
+              (Lines{"led.DeviceActive(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
+                     "led.ClearCalibration(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
+                     "led.SendConnect(0)", "led.OpenShutter(0)"}));
     log.Clear();
 
     CaptureTicks(3 * 33);
 
     EXPECT_FALSE(dlg.captureRunning);
-    EXPECT_EQ(log.Without({"led.DeviceActive", "lamp.DeviceActive", "shell.EnableMenuCommand"}),
+    EXPECT_EQ(log.Without({"led.DeviceActive", "lamp.DeviceActive", "meter.DeviceActive",
+                           "shell.EnableMenuCommand"}),
               (Lines{"led.CloseShutter(0)", "led.SetPercentageLevel(0,1)",
                      "tab.AddCapturePoint(0,0.0001)", "led.OpenShutter(0)",
                      "led.SetPercentageLevel(0,50)", "tab.AddCapturePoint(50,0.005)",
@@ -297,13 +303,13 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
         "shell.ShowMessage(An Orvane Auto Capture cannot be performed with manually entered "
         "intensities!|Scan Error)";
     const std::string calibrationQuestion =
-        "shell.ShowMessage(Performing a capture clears the calibration, Do you wish to "
-        "proceed?|Scan Confirmation)";
+        "shell.ShowMessage(Performing a capture clears the calibration and switches closed-loop "
+        "feedback off, Do you wish to proceed?|Scan Confirmation)";
     const Case cases[] = {
         {"label mode", 103, true, true, 5, MessageAnswer::Yes, {scanError}},
         {"calibration kept", 25, true, true, 5, MessageAnswer::No, {calibrationQuestion}},
-        {"only the meter", 25, false, true, 0, MessageAnswer::Ok, {kStartError}},
-        {"no meter", 25, true, false, 0, MessageAnswer::Ok, {kStartError}},
+        {"only the meter", 25, false, true, 0, MessageAnswer::Yes, {kFeedbackQuestion, kStartError}},
+        {"no meter", 25, true, false, 0, MessageAnswer::Yes, {kFeedbackQuestion, kStartError}},
         {"calibration cleared, no meter",
          25,
          true,
@@ -337,6 +343,73 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
     }
 }
 
+// A meter or source that leaves, or a source that goes dark, ends the capture on the next
+// step: the levels measured stay, the rest are marked as without a reading, and the operator
+// is told why. Nothing is recorded afterwards.
+TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
+    struct Case {
+        const char* reason;
+        void (*lose)(CaptureBench&);
+    };
+    const Case cases[] = {
+        {"the power meter was disconnected", [](CaptureBench& b) { b.fake.meter.Detach(0); }},
+        {"the light source was disconnected", [](CaptureBench& b) { b.fake.lamp.Detach(0); }},
+        {"the light source went off", [](CaptureBench& b) { b.dlg.lampOn = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CaptureBench b;
+        b.dlg.lampOn = 1;
+        b.StartLampCapture();
+        b.CaptureTicks(2 * 33);  // levels 0 and 25 recorded
+        c.lose(b);
+        b.CaptureTicks(1);
+
+        EXPECT_FALSE(b.dlg.captureRunning);
+        EXPECT_EQ(b.tab.captureDepth, 0);
+        EXPECT_FLOAT_EQ((b.tab.cells[{1, 1, 1}]), 25 * 1e-4f);
+        for (int row = 2; row <= 4; ++row) {
+            EXPECT_EQ((b.tab.cells[{1, 1, row}]), -1.0f) << row;
+        }
+        EXPECT_EQ(b.log.Matching({"shell.ShowMessage"}),
+                  Lines{"shell.ShowMessage(The Power Snapshot stopped at 50%: " +
+                        std::string(c.reason) +
+                        ". The levels measured before it are kept.|Power Snapshot)"});
+        b.log.Clear();
+        b.CaptureTicks(40);
+        EXPECT_EQ(b.log.Matching({"tab.AddCapturePoint"}), Lines{});
+    }
+}
+
+TEST_F(CaptureTest, AbortStaysAvailableWhileTheMeterGroupIsGreyed) {
+    StartLampCapture();
+    dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
+    EXPECT_TRUE(shell.menuEnabled[kCmdAbortCapture]);
+    EXPECT_FALSE(shell.menuEnabled[kCmdDownloadDataLog]);
+}
+
+// Switching the lamp off during a capture says that it aborts the capture; Yes ends the
+// capture before the lamp goes off, No leaves both running.
+TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
+    const std::string question =
+        "shell.ShowMessage(A Power Snapshot is in progress. Turning off the lamp aborts it. Do "
+        "you want to turn off the lamp?|Lamp Off Confirmation)";
+    StartLampCapture();
+    CaptureTicks(40);
+    shell.messageAnswers = {MessageAnswer::No};
+    dlg.OnLampSwitchRequested(0);
+    EXPECT_TRUE(dlg.captureRunning);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage", "lamp.TurnLampOff"}), Lines{question});
+
+    log.Clear();
+    shell.messageAnswers = {MessageAnswer::Yes};
+    dlg.OnLampSwitchRequested(0);
+    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_EQ(log.Matching({"shell.ShowMessage", "tab.EndCapture", "lamp.TurnLampOff"}),
+              (Lines{question, "tab.EndCapture()", "lamp.TurnLampOff(0)"}));
+    EXPECT_EQ((tab.cells[{1, 1, 1}]), -1.0f);  // level 25 was settling: not measured
+}
+
 TEST_F(CaptureTest, SecondStartDuringACaptureDoesNothing) {
     StartLampCapture();
     dlg.OnAutoCapture();
@@ -348,21 +421,29 @@ TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
     fake.lamp.Attach(0);
     dlg.calibrationHours = 12;
     shell.messageAnswers = {MessageAnswer::Yes};
+    ChooseColumn(0, 0);
     dlg.OnAutoCapture();
     EXPECT_TRUE(log.Contains("lamp.ClearCalibration(0)"));
     EXPECT_TRUE(log.Contains("shell.RunModal(CMagAndFilSelection)"));
 }
 
-TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceCleared) {
+// Nothing reaches the source before the column is confirmed: Cancel leaves its feedback and
+// calibration as they were.
+TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsItWas) {
     fake.lamp.Attach(0);
     dlg.feedbackOn = 1;
+    dlg.calibrationHours = 12;
+    shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnAutoCapture();  // no dialog answer queued: Cancel
 
-    EXPECT_EQ(Actions(), Concat({{"lamp.TurnCLFOff(0)"},
+    EXPECT_EQ(Actions(), Concat({{"shell.ShowMessage(Performing a capture clears the calibration "
+                                  "and switches closed-loop feedback off, Do you wish to "
+                                  "proceed?|Scan Confirmation)",
+                                  "shell.Answer(Yes)"},
                                  LockedCommands(false),
-                                 {"lamp.ClearCalibration(0)", "tab.SelectPage(4)",
-                                  "tab.GetMagnificationList()", "tab.GetFilterList()",
-                                  "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Cancel)"},
+                                 {"tab.SelectPage(4)", "tab.GetMagnificationList()",
+                                  "tab.GetFilterList()", "shell.RunModal(CMagAndFilSelection)",
+                                  "shell.Answer(Cancel)"},
                                  LockedCommands(true)}));
     EXPECT_FALSE(dlg.captureRunning);
     EXPECT_FALSE(dlg.captureLocked);
@@ -395,11 +476,17 @@ TEST_F(CaptureTest, ReturningMeterLeavesTheCaptureCommandsGreyed) {
     }
 }
 
-TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyed) {
+// Without a meter only the save of what was captured comes back; clearing the table greys it.
+TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyedButItsSave) {
     StartLampCapture();
     dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
     CaptureTicks(5 * 33);
     EXPECT_FALSE(dlg.captureRunning);
+    for (int id : kLockedCommands) {
+        EXPECT_EQ(shell.menuEnabled[id], id == kCmdSavePowerSnapshotAs) << id;
+    }
+    shell.messageAnswers = {MessageAnswer::Yes};
+    dlg.OnClearCaptures();
     EXPECT_FALSE(AnyLockedCommandEnabled());
     dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
     for (int id : kLockedCommands) {
@@ -485,7 +572,8 @@ TEST_F(CaptureTest, ClearCapturesEmptiesTheTableOnlyWhenConfirmed) {
 
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnMenuCommand(kCmdClearCaptures);
-    EXPECT_EQ(log.Take(), (Lines{question, "shell.Answer(Yes)", "tab.ClearCaptures()"}));
+    EXPECT_EQ(log.Take(), (Lines{question, "shell.Answer(Yes)", "tab.ClearCaptures()",
+                                 Call("shell.EnableMenuCommand", kCmdSavePowerSnapshotAs, true)}));
     EXPECT_TRUE(tab.cells.empty());
 }
 

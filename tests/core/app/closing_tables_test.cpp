@@ -1,0 +1,76 @@
+// Closing the window with captures or a downloaded data log not yet in a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/controller_fixture.h"
+#include "support/temp_folder.h"
+
+namespace varden::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Table {
+    const char* name;
+    std::string question;
+    void (*fill)(CVardenControlPanelDlg&);
+};
+
+const Table kTables[] = {
+    {"captures",
+     "shell.ShowMessage(The Power Snapshot captures have not been saved. Do you want to save "
+     "them before closing?|Orvane ovata)",
+     [](CVardenControlPanelDlg& dlg) { dlg.OnCaptureCellRequested(0, 0, 0); }},
+    {"data log",
+     "shell.ShowMessage(The downloaded data log has not been saved. Do you want to save it "
+     "before closing?|Orvane ovata)",
+     [](CVardenControlPanelDlg& dlg) {
+         dlg.tabPanel.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
+         dlg.dataLogHeld = dlg.dataLogUnsaved = true;  // as a download that read rows leaves it
+     }},
+};
+
+// The window closes only once the table is in a file or the operator let it go; a saved table
+// asks nothing more.
+TEST(ClosingTablesTest, UnsavedTableIsOfferedForSavingBeforeClosing) {
+    struct Case {
+        const char* name;
+        MessageAnswer answer;
+        bool fileChosen;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Cancel", MessageAnswer::Cancel, false, false},
+        {"No", MessageAnswer::No, false, true},
+        {"Yes saved", MessageAnswer::Yes, true, true},
+        {"Yes but the file dialog cancelled", MessageAnswer::Yes, false, false},
+    };
+    for (const Table& table : kTables) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(table.name) + ": " + c.name);
+            ControllerHarness h;
+            TempFolder folder;
+            const fs::path path = folder.Path() / "table.csv";
+            table.fill(h.dlg);
+            h.log.Clear();
+            h.shell.messageAnswers = {c.answer};
+            if (c.fileChosen) {
+                h.shell.savePaths = {path.string()};
+            }
+            EXPECT_EQ(h.dlg.OnCancel(), c.closes);
+            EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}),
+                      std::vector<std::string>{table.question});
+            EXPECT_EQ(fs::exists(path), c.fileChosen);
+            if (c.fileChosen) {
+                h.log.Clear();
+                EXPECT_TRUE(h.dlg.OnCancel());
+                EXPECT_FALSE(h.log.Contains(table.question));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varden::testing
