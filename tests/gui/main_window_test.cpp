@@ -118,7 +118,7 @@ TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAsid
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const std::string report = h.dlg.SaveRecordOnTermination(folder.toStdString());
+    const std::string report = h.dlg.SaveUnsavedOnTermination(folder.toStdString());
     h.shell.BeginTermination();
     QCoreApplication::processEvents();
 

@@ -180,10 +180,23 @@ class CVardenControlPanelDlg {
     // Before the window closes: true when it may close (no unsaved record, or the operator
     // saved it or let it go).
     bool AskSaveBeforeClosing();
-    // The program is ending on a signal: an unsaved record is written into `folder` under a
-    // timestamped name without asking, and the window closes without questions. Returns what
-    // to tell on the terminal (empty when there was nothing to save).
-    std::string SaveRecordOnTermination(const std::string& folder);
+    // The program is ending on a signal: an unsaved stability record, snapshot and data log
+    // are written into `folder` under timestamped names without asking, and the window closes
+    // without questions. Returns what to tell on the terminal, a line a file (empty when
+    // there was nothing to save).
+    std::string SaveUnsavedOnTermination(const std::string& folder);
+    // The three exports written to a given path; false with the reason when the file could not
+    // be written whole. Each marks what it wrote as saved.
+    bool WriteStabilityFile(const std::string& path, int64_t now, std::string& error);
+    struct SnapshotAxesNow {
+        std::vector<uint16_t> magnifications;
+        std::vector<uint16_t> wavelengths;
+        uint16_t axisWord = 0;
+    };
+    SnapshotAxesNow ReadSnapshotAxes();
+    bool WritePowerSnapshotFile(const std::string& path, const SnapshotAxesNow& axes,
+                                std::string& error);
+    bool WriteDataLogFile(const std::string& path, std::string& error);
 
     // ==== State. Members are public so each subsystem and its tests reach them directly. ====
 

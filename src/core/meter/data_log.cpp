@@ -154,7 +154,16 @@ bool CVardenControlPanelDlg::SaveDataLog() {
     if (!path) {
         return false;
     }
-    ExportFile file(*path);
+    std::string error;
+    if (!WriteDataLogFile(*path, error)) {
+        ReportExportFailure(shell, *path, error);
+        return false;
+    }
+    return true;
+}
+
+bool CVardenControlPanelDlg::WriteDataLogFile(const std::string& path, std::string& error) {
+    ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
         file.Line("Real Time,Serial Number,Power (mW), Input");
@@ -177,7 +186,7 @@ bool CVardenControlPanelDlg::SaveDataLog() {
         }
     }
     if (!file.Close()) {
-        ReportExportFailure(shell, file.Path(), file.Error());
+        error = file.Error();
         return false;
     }
     dataLogUnsaved = false;

@@ -56,19 +56,36 @@ bool CVardenControlPanelDlg::AskSaveSnapshotBeforeClosing() {
 }
 
 bool CVardenControlPanelDlg::SavePowerSnapshot() {
-    const std::vector<uint16_t> magnifications =
-        FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity);
-    const std::vector<uint16_t> wavelengths =
-        FetchAxisList(tabPanel, PanelList::Filters, kExportListCapacity);
-    const uint16_t axisWord = WalkableAxisWord(tabPanel.GetIntensityAxis());
-
+    // The axes are read before the file dialog, as the table stood when the command was chosen.
+    const SnapshotAxesNow axes = ReadSnapshotAxes();
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {
         return false;
     }
-    ExportFile file(*path);
+    std::string error;
+    if (!WritePowerSnapshotFile(*path, axes, error)) {
+        ReportExportFailure(shell, *path, error);
+        return false;
+    }
+    return true;
+}
+
+CVardenControlPanelDlg::SnapshotAxesNow CVardenControlPanelDlg::ReadSnapshotAxes() {
+    return SnapshotAxesNow{FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity),
+                           FetchAxisList(tabPanel, PanelList::Filters, kExportListCapacity),
+                           WalkableAxisWord(tabPanel.GetIntensityAxis())};
+}
+
+bool CVardenControlPanelDlg::WritePowerSnapshotFile(const std::string& path,
+                                                    const SnapshotAxesNow& axes,
+                                                    std::string& error) {
+    const std::vector<uint16_t>& magnifications = axes.magnifications;
+    const std::vector<uint16_t>& wavelengths = axes.wavelengths;
+    const uint16_t axisWord = axes.axisWord;
+    ExportFile file(path);
     if (!file.IsOpen()) {
-        ReportExportFailure(shell, file.Path(), file.Error());
+        file.Close();
+        error = file.Error();
         return false;
     }
     file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
@@ -92,7 +109,7 @@ bool CVardenControlPanelDlg::SavePowerSnapshot() {
         }
     }
     if (!file.Close()) {
-        ReportExportFailure(shell, file.Path(), file.Error());
+        error = file.Error();
         return false;
     }
     snapshotUnsaved = false;

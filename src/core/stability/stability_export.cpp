@@ -1,7 +1,6 @@
 // The stability export: the record's samples with its events merged in by time, each row with
 // its elapsed minutes, a local calendar time and the deviation; and the question whether to
 // save the previous record before a new recording replaces it.
-#include <cstdio>
 #include <string_view>
 
 #include "core/app/control_panel_dlg.h"
@@ -142,15 +141,6 @@ ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
     return outcome;
 }
 
-// "stability-record-2026-12-12-221005.csv": sorts by time, and no two seconds share a name.
-std::string TerminationFileName(Clock& clock, int64_t now) {
-    const LocalTime t = clock.ToLocalTime(now);
-    char name[64];
-    std::snprintf(name, sizeof name, "stability-record-%04d-%02d-%02d-%02d%02d%02d.csv", t.year,
-                  t.month, t.day, t.hour, t.minute, t.second);
-    return name;
-}
-
 }  // namespace
 
 void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
@@ -176,22 +166,9 @@ bool CVardenControlPanelDlg::AskSaveBeforeClosing() {
     return answer == MessageAnswer::No || ExportRecord(*this) == ExportOutcome::Written;
 }
 
-std::string CVardenControlPanelDlg::SaveRecordOnTermination(const std::string& folder) {
-    closingOnSignal = true;
-    if (!unsaved || record.samples.Count() == 0) {
-        return {};
-    }
-    const int64_t now = clock.Now();
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    path += TerminationFileName(clock, now);
-    std::string error;
-    if (WriteRecordFile(*this, path, now, error) == ExportOutcome::Written) {
-        return "The unsaved stability record was saved to " + path;
-    }
-    return "The unsaved stability record could not be saved to " + path + ": " + error;
+bool CVardenControlPanelDlg::WriteStabilityFile(const std::string& path, int64_t now,
+                                                std::string& error) {
+    return WriteRecordFile(*this, path, now, error) == ExportOutcome::Written;
 }
 
 bool CVardenControlPanelDlg::AskSavePreviousRecord() {

@@ -26,7 +26,7 @@ namespace {
 void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
     const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
     QDir().mkpath(folder);
-    const std::string report = controller.SaveRecordOnTermination(folder.toStdString());
+    const std::string report = controller.SaveUnsavedOnTermination(folder.toStdString());
     if (!report.empty()) {
         std::fprintf(stderr, "%s\n", report.c_str());
     }

@@ -72,5 +72,23 @@ TEST(ClosingTablesTest, UnsavedTableIsOfferedForSavingBeforeClosing) {
     }
 }
 
+// Ending on a signal nobody can answer: each unsaved table is written beside the profile.
+TEST(ClosingTablesTest, ASignalWritesEachUnsavedTableAsideAndClosesWithoutAsking) {
+    for (const Table& table : kTables) {
+        SCOPED_TRACE(table.name);
+        ControllerHarness h;
+        TempFolder folder;
+        table.fill(h.dlg);
+        h.log.Clear();
+        const std::string report = h.dlg.SaveUnsavedOnTermination(folder.Path().string());
+        EXPECT_NE(report.find(" was saved to " + folder.Path().string()), std::string::npos)
+            << report;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
+                  1);
+        EXPECT_TRUE(h.dlg.OnCancel());
+        EXPECT_FALSE(h.log.Contains(table.question));
+    }
+}
+
 }  // namespace
 }  // namespace varden::testing

@@ -327,7 +327,7 @@ TEST_F(ClosingQuestionTest, ASavedRecordClosesWithoutAQuestion) {
 }
 
 TEST_F(ClosingQuestionTest, ASignalSavesBesideTheProfileAndClosesWithoutAsking) {
-    const std::string report = dlg.SaveRecordOnTermination(folder.string());
+    const std::string report = dlg.SaveUnsavedOnTermination(folder.string());
     const fs::path saved = folder / "stability-record-2013-03-14-140000.csv";
     EXPECT_EQ(report, "The unsaved stability record was saved to " + saved.string());
     EXPECT_EQ(ReadFileBytes(saved), std::string(kHead) + "0.17,03/14/2013 14:00:00,0.50\r\n");
@@ -336,7 +336,7 @@ TEST_F(ClosingQuestionTest, ASignalSavesBesideTheProfileAndClosesWithoutAsking) 
 }
 
 TEST_F(ClosingQuestionTest, ASignalWhoseSaveFailsSaysSoAndStillCloses) {
-    const std::string report = dlg.SaveRecordOnTermination((folder / "gone").string());
+    const std::string report = dlg.SaveUnsavedOnTermination((folder / "gone").string());
     EXPECT_EQ(report.rfind("The unsaved stability record could not be saved to ", 0), 0u) << report;
     EXPECT_TRUE(dlg.unsaved);
     EXPECT_TRUE(dlg.OnCancel());

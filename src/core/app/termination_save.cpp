@@ -1,0 +1,59 @@
+// Ending on a signal: nobody is there to answer the save questions, so whatever the panel holds
+// unsaved is written beside the profile, and the terminal is told where.
+#include <cstdio>
+
+#include "core/app/control_panel_dlg.h"
+
+namespace varden {
+
+namespace {
+
+// "2026-12-12-221005": names sort by time, and two runs of one second never meet.
+std::string FileTimeStamp(Clock& clock, int64_t now) {
+    const LocalTime t = clock.ToLocalTime(now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+}  // namespace
+
+std::string CVardenControlPanelDlg::SaveUnsavedOnTermination(const std::string& folder) {
+    closingOnSignal = true;
+    const int64_t now = clock.Now();
+    const std::string stamp = FileTimeStamp(clock, now);
+    std::string report;
+    const auto save = [&](bool pending, const std::string& what, const std::string& stem,
+                          const auto& write) {
+        if (!pending) {
+            return;
+        }
+        std::string path = folder;
+        if (!path.empty() && path.back() != '/') {
+            path += '/';
+        }
+        path += stem + "-" + stamp + ".csv";
+        std::string error;
+        if (!report.empty()) {
+            report += '\n';
+        }
+        report += write(path, error)
+                      ? "The unsaved " + what + " was saved to " + path
+                      : "The unsaved " + what + " could not be saved to " + path + ": " + error;
+    };
+    save(unsaved && record.samples.Count() != 0, "stability record", "stability-record",
+         [&](const std::string& path, std::string& error) {
+             return WriteStabilityFile(path, now, error);
+         });
+    save(snapshotUnsaved, "power snapshot", "power-snapshot",
+         [&](const std::string& path, std::string& error) {
+             return WritePowerSnapshotFile(path, ReadSnapshotAxes(), error);
+         });
+    save(dataLogUnsaved, "data log", "data-log", [&](const std::string& path, std::string& error) {
+        return WriteDataLogFile(path, error);
+    });
+    return report;
+}
+
+}  // namespace varden
