@@ -17,6 +17,7 @@
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
 #include "core/poll/pane_text_cache.h"
+#include "core/poll/unit_silence.h"
 #include "core/stability/stability_record.h"
 
 namespace varden {
@@ -85,6 +86,12 @@ class CVardenControlPanelDlg {
     void DiscoverLamp(uint16_t lampCount);
     void DiscoverLed(uint16_t ledCount);
     void DisconnectLightSource();
+    // A light source has gone: the panel goes on with the other one, or shows no source.
+    void LightSourceLeft();
+    void ClearSourcePanes();
+    // A connected source has not answered for a second, or answers again.
+    void OnSourceNotAnswering();
+    void OnSourceAnswersAgain();
     void ApplyRecordingRule();
     void PollLampSource();
     void PollLedSource();
@@ -115,6 +122,11 @@ class CVardenControlPanelDlg {
     void OnDownloadDataLog();
     void OnClearDataLog();
     void OnSaveDataLogAs();
+    // The power page tells a sleeping meter from one that reads nothing.
+    void ShowMeterAsleep(bool asleep);
+    // True when the meter answers; a connected meter that does not is told to the operator.
+    bool MeterAnswers();
+    void ReadBackFavourites();
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
@@ -139,6 +151,8 @@ class CVardenControlPanelDlg {
     void RecordingStep();
     void TakeSample(int64_t now);
     void AppendEvent(const std::string& text, uint32_t seconds);
+    // The record's time of an event happening now.
+    uint32_t RecordStamp() const;
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
@@ -195,6 +209,18 @@ class CVardenControlPanelDlg {
     uint16_t ledCountSeen = 0;
     uint16_t meterCountdown = 0;
     uint8_t ledCountdown = 0;
+    // The LED's hours are read at connection, then once a minute.
+    bool ledHoursPending = false;
+    // A unit counts as connected from its discovery until a discovery no longer finds it; a
+    // connected unit can still be silent for a while.
+    bool lampConnected = false;
+    bool ledConnected = false;
+    bool meterConnected = false;
+    UnitSilence lampSilence;
+    UnitSilence ledSilence;
+    UnitSilence meterSilence;
+    // As the meter last reported it or was told by the panel.
+    bool meterAsleep = false;
     int32_t axesPending = true;
     uint16_t selectedPage = 0;
     // Status-bar texts of the source polls, by pane (0 calibration, 1 hours, 2 output power,
