@@ -9,6 +9,7 @@
 #include "core/controls/tab_panel.h"
 #include "gui/controls/indicator_led.h"
 #include "gui/controls/power_page.h"
+#include "gui/controls/readout_spin_box.h"
 #include "gui/pane_status_bar.h"
 
 namespace varden::testing {
@@ -133,6 +134,10 @@ TEST_F(UnitsComingAndGoingTest, ThePowerPageSaysWhenTheMeterIsSilentOrAsleep) {
     p.Ticks(10);
     EXPECT_FALSE(page->Power()->isEnabled());
     EXPECT_TRUE(page->MeterState()->text().contains("not answering"));
+    QString message;
+    AnswerNextMessage(QMessageBox::Ok, message);
+    Q_EMIT page->WavelengthEntered(633);
+    EXPECT_EQ(message.toStdString(), "The power meter is not answering; nothing was sent.");
     ASSERT_EQ(bench_set_answering(BENCH_METER, 0, 1), 1);
     p.Ticks(10);
     EXPECT_TRUE(page->Power()->isEnabled());
@@ -146,6 +151,57 @@ TEST_F(UnitsComingAndGoingTest, ThePowerPageSaysWhenTheMeterIsSilentOrAsleep) {
     p.dlg.OnWakeupPowerMeter();
     p.Ticks(10);
     EXPECT_NE(page->Power()->text(), QString::fromUtf8("\u2014"));
+}
+
+// The favourites show what the meter holds: a wavelength it refuses goes back to its own, and a
+// sleeping meter that keeps its favourites does not show zeros after they are cleared.
+TEST_F(UnitsComingAndGoingTest, FavouritesShowWhatTheMeterHolds) {
+    ASSERT_EQ(bench_load("[meter 0]\nfavourites = 405, 488, 532, 561, 640\n"), 0);
+    BenchPanel p;
+    p.Ticks(2);
+    PowerPage* page = p.window.TabPanel().findChild<PowerPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Favourite(1)->value(), 488);
+
+    page->Favourite(1)->ShowValue(5000);  // typed, beyond the meter's range
+    Q_EMIT page->FavouriteEntered(1, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->Favourite(1)->value(), 488);
+
+    p.dlg.OnSuspendPowerMeter();
+    p.dlg.OnClearFavouriteWavelengths();
+    EXPECT_EQ(page->Favourite(0)->value(), 405);
+    EXPECT_EQ(page->Favourite(4)->value(), 640);
+}
+
+// The status bar shows only the source that is there: a departed lamp's hours go with it, and
+// an LED's hours are there from its connection, not from the next whole minute.
+TEST_F(UnitsComingAndGoingTest, TheStatusBarShowsTheHoursOfTheSourceThatIsThere) {
+    ASSERT_EQ(bench_load("[lamp 0]\nhours = 812\n[led 0]\nattached = no\nhours = 12480\n"), 0);
+    bench_use_simulated_clock(1363262400.0 + 5);  // not the top of a minute
+    BenchPanel p;
+    p.Ticks(2);
+    ASSERT_EQ(Pane(p, 1).toStdString(), "812 hrs");
+
+    ASSERT_EQ(bench_detach(BENCH_LAMP, 0), 1);
+    p.Ticks(1);
+    EXPECT_EQ(Pane(p, 1).toStdString(), "");
+
+    ASSERT_EQ(bench_attach(BENCH_LED, 0), 1);
+    p.Ticks(2);
+    EXPECT_EQ(Pane(p, 1).toStdString(), "12480 hrs");
+}
+
+// Without a lamp source the properties box has nothing to show, and says so.
+TEST_F(UnitsComingAndGoingTest, PropertiesWithoutALampSaySo) {
+    ASSERT_EQ(bench_load("[lamp 0]\nattached = no\n[led 0]\n"), 0);
+    BenchPanel p;
+    p.Ticks(2);
+    QString message;
+    AnswerNextMessage(QMessageBox::Ok, message);
+    p.dlg.ShowLightSourceProperties();
+    EXPECT_EQ(message.toStdString(),
+              "No lamp source is connected; there are no properties to show.");
 }
 
 }  // namespace
