@@ -89,8 +89,9 @@ class CVardenControlPanelDlg {
     // A light source has gone: the panel goes on with the other one, or shows no source.
     void LightSourceLeft();
     void ClearSourcePanes();
-    // A connected source has not answered for a second, or answers again.
-    void OnSourceNotAnswering();
+    // A connected source has not answered for a second, or answers again. A recording follows
+    // the lamp source, so only its silence ends one.
+    void OnSourceNotAnswering(bool recordedSource);
     void OnSourceAnswersAgain();
     void ApplyRecordingRule();
     void PollLampSource();

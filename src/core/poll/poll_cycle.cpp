@@ -66,7 +66,7 @@ void CVardenControlPanelDlg::OnPollTick() {
         ApplyRecordingRule();
     } else if (lampConnected && lampCount != 0) {
         if (lampSilence.Silent()) {
-            OnSourceNotAnswering();
+            OnSourceNotAnswering(true);
         }
     } else if (recording) {
         StopRecording();
@@ -78,7 +78,7 @@ void CVardenControlPanelDlg::OnPollTick() {
         PollLedSource();
         ApplyRecordingRule();
     } else if (ledConnected && ledCount != 0 && ledSilence.Silent()) {
-        OnSourceNotAnswering();
+        OnSourceNotAnswering(false);
     }
     if (meterApi.DeviceActive(meterDevice) != 0 && meterCount != 0) {
         if (meterSilence.Answered()) {
@@ -221,9 +221,9 @@ void CVardenControlPanelDlg::ClearSourcePanes() {
     }
 }
 
-void CVardenControlPanelDlg::OnSourceNotAnswering() {
+void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
     // A record cannot go on without its source: the loss is its last event.
-    if (recording) {
+    if (recordedSource && recording) {
         AppendEvent("Lost Communication with Device", RecordStamp());
         StopRecording();
     }
