@@ -4,7 +4,11 @@
 // loader on the bench's driver libraries, and poll ticks run one by one on a fake clock.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,19 @@ namespace varden::testing {
 
 // The program's parts around the bench. The poll timer is stopped so that the test runs the
 // ticks itself.
+// Answers the next message box once it is shown, and keeps its text.
+inline void AnswerNextMessage(QMessageBox::StandardButton answer, QString& text) {
+    QTimer::singleShot(10, [answer, &text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            AnswerNextMessage(answer, text);  // not shown yet
+            return;
+        }
+        text = box->text();
+        box->button(answer)->click();
+    });
+}
+
 struct BenchPanel {
     CallLog log;
     MainWindow window;
@@ -63,11 +80,13 @@ struct BenchPanel {
         return widget;
     }
 
-    static double Led(const char* name) { return Unit(BENCH_LED, name); }
-    static double Lamp(const char* name) { return Unit(BENCH_LAMP, name); }
-    static double Unit(int family, const char* name) {
+    static double Led(const char* name, unsigned short unit = 0) {
+        return Get(BENCH_LED, unit, name);
+    }
+    static double Lamp(const char* name) { return Get(BENCH_LAMP, 0, name); }
+    static double Get(int family, unsigned short unit, const char* name) {
         double value = -1.0;
-        EXPECT_EQ(bench_get(family, 0, name, &value), 1) << name;
+        EXPECT_EQ(bench_get(family, unit, name, &value), 1) << name;
         return value;
     }
 };

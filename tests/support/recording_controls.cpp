@@ -29,6 +29,11 @@ uint8_t RecordingTabPanel::ShowWavelength(uint16_t nanometres) {
     return 0;
 }
 
+uint8_t RecordingTabPanel::ShowMeterState(uint8_t state) {
+    log_.Add(Call("tab.ShowMeterState", state));
+    return 0;
+}
+
 uint8_t RecordingTabPanel::ShowFavouriteWavelengths(uint16_t slot0, uint16_t slot1, uint16_t slot2,
                                                     uint16_t slot3, uint16_t slot4) {
     log_.Add(Call("tab.ShowFavouriteWavelengths", slot0, slot1, slot2, slot3, slot4));

@@ -51,6 +51,7 @@ class RecordingTabPanel : public CVardentabsctrl1 {
     uint8_t ShowPower(float milliwatts) override;
     uint8_t ShowReference(float milliwatts) override;
     uint8_t ShowWavelength(uint16_t nanometres) override;
+    uint8_t ShowMeterState(uint8_t state) override;
     uint8_t ShowFavouriteWavelengths(uint16_t slot0, uint16_t slot1, uint16_t slot2, uint16_t slot3,
                                      uint16_t slot4) override;
     uint8_t ShowSerialNumber(int16_t serial) override;

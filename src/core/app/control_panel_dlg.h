@@ -18,6 +18,7 @@
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
 #include "core/poll/pane_text_cache.h"
+#include "core/poll/unit_silence.h"
 #include "core/stability/stability_record.h"
 
 namespace varden {
@@ -86,6 +87,13 @@ class CVardenControlPanelDlg {
     void DiscoverLamp(uint16_t lampCount);
     void DiscoverLed(uint16_t ledCount);
     void DisconnectLightSource();
+    // A light source has gone: the panel goes on with the other one, or shows no source.
+    void LightSourceLeft();
+    void ClearSourcePanes();
+    // A connected source has not answered for a second, or answers again. A recording follows
+    // the lamp source, so only its silence ends one.
+    void OnSourceNotAnswering(bool recordedSource);
+    void OnSourceAnswersAgain();
     void ApplyRecordingRule();
     void PollLampSource();
     void PollLedSource();
@@ -135,6 +143,11 @@ class CVardenControlPanelDlg {
     void RefreshHeldCommand(int commandId);
     // A save command stays available without a meter while its table holds something.
     bool KeptForSaving(int commandId) const;
+    // The power page tells a sleeping meter from one that reads nothing.
+    void ShowMeterAsleep(bool asleep);
+    // True when the meter answers; a connected meter that does not is told to the operator.
+    bool MeterAnswers();
+    void ReadBackFavourites();
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
@@ -174,6 +187,8 @@ class CVardenControlPanelDlg {
     void TakeSample(int64_t now);
     // `takenAt` is the calendar time of the event, 0 when not known.
     void AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt = 0);
+    // The record's time of an event happening now.
+    uint32_t RecordStamp() const;
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
@@ -243,6 +258,18 @@ class CVardenControlPanelDlg {
     uint16_t ledCountSeen = 0;
     uint16_t meterCountdown = 0;
     uint8_t ledCountdown = 0;
+    // The LED's hours are read at connection, then once a minute.
+    bool ledHoursPending = false;
+    // A unit counts as connected from its discovery until a discovery no longer finds it; a
+    // connected unit can still be silent for a while.
+    bool lampConnected = false;
+    bool ledConnected = false;
+    bool meterConnected = false;
+    UnitSilence lampSilence;
+    UnitSilence ledSilence;
+    UnitSilence meterSilence;
+    // As the meter last reported it or was told by the panel.
+    bool meterAsleep = false;
     int32_t axesPending = true;
     uint16_t selectedPage = 0;
     // Status-bar texts of the source polls, by pane (0 calibration, 1 hours, 2 output power,

@@ -11,11 +11,12 @@ void CVardenControlPanelDlg::ShowAboutBox() {
 }
 
 void CVardenControlPanelDlg::ShowLightSourceProperties() {
-    // The lamp library is asked even when an LED source is connected; its answer is not
-    // checked, so the record shows whatever the library filled in (zeros when nothing).
+    // The properties are the lamp source's; without one there is nothing to show.
     OVProperties properties;
-    if (lampBound) {
-        lampApi.GetInformation(lampDevice, &properties.m_info);
+    if (!lampBound || lampApi.GetInformation(lampDevice, &properties.m_info) == 0) {
+        shell.ShowMessage("No lamp source is connected; there are no properties to show.",
+                          "Light Source Properties", MessageButtons::Ok);
+        return;
     }
     shell.RunModal(properties);
 }

@@ -26,6 +26,8 @@ class CVardentabsctrl1 {
     virtual uint8_t ShowPower(float milliwatts) = 0;          // 102
     virtual uint8_t ShowReference(float milliwatts) = 0;      // 103
     virtual uint8_t ShowWavelength(uint16_t nanometres) = 0;  // 151
+    // Whether the readings shown are the meter's present ones (MeterState).
+    virtual uint8_t ShowMeterState(uint8_t state) = 0;
     virtual uint8_t ShowFavouriteWavelengths(uint16_t slot0, uint16_t slot1, uint16_t slot2,
                                              uint16_t slot3, uint16_t slot4) = 0;           // 134
     virtual uint8_t ShowSerialNumber(int16_t serial) = 0;                                   // 105
@@ -88,6 +90,10 @@ class CVardentabsctrl1 {
     virtual uint8_t GetCapturePoint(uint16_t wavelengthIndex, uint16_t magnificationIndex,
                                     uint16_t row, float* watts) = 0;  // 147
 };
+
+// What the power page says about the meter's readings: live, the last ones of a meter that no
+// longer answers, or none because the meter sleeps.
+enum MeterState : uint8_t { kMeterLive = 0, kMeterNotAnswering = 1, kMeterAsleep = 2 };
 
 // Tab-panel events, by number.
 enum TabPanelEvent : int {

@@ -1,32 +1,61 @@
-// The power meter's menu commands and the settings changed on its tab-panel pages. The meter
-// poll reads the new settings back and shows them.
+// The power meter's menu commands and the settings changed on its tab-panel pages. A setting is
+// read back at once, so the page shows what the meter took rather than what was typed.
 #include "core/app/control_panel_dlg.h"
 
 namespace varden {
 
 namespace {
 
-bool MeterActive(CVardenControlPanelDlg& dlg) {
-    return dlg.meterApi.DeviceActive(dlg.meterDevice) != 0;
-}
+constexpr const char* kMeterCaption = "Power Meter";
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnShutdownPowerMeter() {
-    if (MeterActive(*this)) {
-        meterApi.TurnRadiometerOff(meterDevice);
+bool CVardenControlPanelDlg::MeterAnswers() {
+    if (meterApi.DeviceActive(meterDevice) != 0) {
+        return true;
     }
+    if (meterConnected) {
+        shell.ShowMessage("The power meter is not answering; nothing was sent.", kMeterCaption,
+                          MessageButtons::Ok);
+    }
+    return false;
+}
+
+void CVardenControlPanelDlg::ShowMeterAsleep(bool asleep) {
+    if (asleep == meterAsleep) {
+        return;
+    }
+    meterAsleep = asleep;
+    tabPanel.ShowMeterState(asleep ? kMeterAsleep : kMeterLive);
+}
+
+void CVardenControlPanelDlg::OnShutdownPowerMeter() {
+    if (!MeterAnswers()) {
+        return;
+    }
+    if (shell.ShowMessage("Do you want to shut down the power meter?",
+                          "Power Meter Shutdown Confirmation",
+                          MessageButtons::YesNo) != MessageAnswer::Yes) {
+        return;
+    }
+    // The meter may have gone while the question was open.
+    if (meterApi.DeviceActive(meterDevice) == 0) {
+        shell.ShowMessage("The power meter is no longer connected; nothing was sent.",
+                          kMeterCaption, MessageButtons::Ok);
+        return;
+    }
+    meterApi.TurnRadiometerOff(meterDevice);
 }
 
 void CVardenControlPanelDlg::OnSuspendPowerMeter() {
-    if (MeterActive(*this)) {
-        meterApi.PutRadiometerToSleep(meterDevice);
+    if (MeterAnswers() && meterApi.PutRadiometerToSleep(meterDevice) != 0) {
+        ShowMeterAsleep(true);
     }
 }
 
 void CVardenControlPanelDlg::OnWakeupPowerMeter() {
-    if (MeterActive(*this)) {
-        meterApi.WakeRadiometer(meterDevice);
+    if (MeterAnswers() && meterApi.WakeRadiometer(meterDevice) != 0) {
+        ShowMeterAsleep(false);
     }
 }
 
@@ -40,33 +69,51 @@ void CVardenControlPanelDlg::OnSetRtcToPcClock() {
                     static_cast<uint8_t>(t.second));
 }
 
+void CVardenControlPanelDlg::ReadBackFavourites() {
+    favouritesKnown = meterApi.GetFiveFreqSetPoints(
+        meterDevice, &favouriteWavelengths[0], &favouriteWavelengths[1], &favouriteWavelengths[2],
+        &favouriteWavelengths[3], &favouriteWavelengths[4]);
+    tabPanel.ShowFavouriteWavelengths(favouriteWavelengths[0], favouriteWavelengths[1],
+                                      favouriteWavelengths[2], favouriteWavelengths[3],
+                                      favouriteWavelengths[4]);
+}
+
 void CVardenControlPanelDlg::OnClearFavouriteWavelengths() {
-    if (MeterActive(*this)) {
-        for (uint8_t slot = 0; slot < 5; ++slot) {
-            meterApi.SetFiveFreqSetPoints(meterDevice, slot, 0);
-        }
+    if (!MeterAnswers()) {
+        return;
     }
-    // The meter poll shows the favourites only when it fetches them, so the panel keeps these
-    // zeros until the meter is connected again.
-    tabPanel.ShowFavouriteWavelengths(0, 0, 0, 0, 0);
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        meterApi.SetFiveFreqSetPoints(meterDevice, slot, 0);
+    }
+    // A sleeping meter keeps its favourites: what it holds is shown, not zeros.
+    ReadBackFavourites();
 }
 
 void CVardenControlPanelDlg::OnFavouriteWavelengthSet(uint8_t slot, uint16_t wavelength) {
-    if (MeterActive(*this)) {
-        meterApi.SetFiveFreqSetPoints(meterDevice, slot, wavelength);
+    if (!MeterAnswers()) {
+        return;
     }
+    meterApi.SetFiveFreqSetPoints(meterDevice, slot, wavelength);
+    // A refused entry goes back to what the meter holds.
+    ReadBackFavourites();
 }
 
 void CVardenControlPanelDlg::OnContrastChanged(uint8_t level) {
-    if (MeterActive(*this)) {
-        meterApi.SetLCDContrast(meterDevice, level);
+    if (!MeterAnswers()) {
+        return;
     }
+    meterApi.SetLCDContrast(meterDevice, level);
+    contrastKnown = meterApi.RequestContrast(meterDevice, &meterContrast);
+    tabPanel.ShowContrast(meterContrast);
 }
 
 void CVardenControlPanelDlg::OnWavelengthChanged(uint16_t wavelength) {
-    if (MeterActive(*this)) {
-        meterApi.SetWaveLength(meterDevice, wavelength);
+    if (!MeterAnswers()) {
+        return;
     }
+    meterApi.SetWaveLength(meterDevice, wavelength);
+    meterApi.GetWaveLength(meterDevice, &meterWavelength);
+    tabPanel.ShowWavelength(meterWavelength);
 }
 
 void CVardenControlPanelDlg::OnModeOptionChanged(uint8_t on, uint16_t mask) {

@@ -163,8 +163,10 @@ void CVardenControlPanelDlg::PollLedSource() {
     }
     ledApi.GetCalibrationTime(ledDevice, &calibrationHours);
 
-    // Hours are read in the first second of each minute (several ticks long).
-    if (clock.Now() % kSecondsPerMinute == 0) {
+    // Hours are read at connection and in the first second of each minute (several ticks
+    // long).
+    if (ledHoursPending || clock.Now() % kSecondsPerMinute == 0) {
+        ledHoursPending = false;
         ledApi.GetLampHours(ledDevice, &sourceHours);
         buttonPanel.SetHoursReadout(sourceHours);
         shell.SetStatusPaneText(kHoursPane, paneTexts[kHoursPane].For(sourceHours, FormatHours));

@@ -97,6 +97,7 @@ void CVardenControlPanelDlg::PollMeter() {
                                    &meterStatus[3], &meterStatus[4], &meterStatus[5]);
             tabPanel.ShowMeterStatus1(static_cast<uint8_t>(meterStatus[0]));
             tabPanel.ShowMeterStatus2(static_cast<uint8_t>(meterStatus[1]));
+            ShowMeterAsleep(meterStatus[2] != 0);
             meterApi.GetSoftwareVersion(meterDevice, &meterVersion);
             tabPanel.ShowMeterVersion(static_cast<int16_t>(meterVersion));
             meterCountdown = kSettingsPageWait;

@@ -1,6 +1,7 @@
 // The 100 ms heartbeat: discovers, connects and disconnects the instruments, then polls the
 // light sources and the power meter and advances a running capture.
 #include <array>
+#include <cstddef>
 
 #include "core/app/control_panel_dlg.h"
 
@@ -20,6 +21,8 @@ constexpr uint8_t kStabilityPage = 5;
 
 constexpr int kMeterLabelTextSize = 63;
 constexpr uint8_t kNoSource = 4;
+
+const char* const kSourceNotAnsweringPane = "Source not answering";
 
 void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
     for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
@@ -42,32 +45,49 @@ void CVardenControlPanelDlg::OnPollTick() {
     const auto meterCount = static_cast<uint16_t>(meterApi.GetNumDevicesConnected());
     const auto ledCount = static_cast<uint16_t>(ledApi.GetNumDevicesConnected());
 
-    // Discovery runs only when a count changes. Once the LED driver has counted two or more
-    // units, the LED shown is kept for the rest of the run.
+    // Discovery runs whenever a count changes, so a unit that leaves is never left on screen.
     if (meterCount != meterCountSeen) {
         DiscoverMeter(meterCount);
     }
     if (lampCount != lampCountSeen) {
         DiscoverLamp(lampCount);
     }
-    if (ledCount != ledCountSeen && ledCountSeen <= 1) {
+    if (ledCount != ledCountSeen) {
         DiscoverLed(ledCount);
     }
 
     // Presence is decided afresh in each phase: the unit must answer and its driver must count
-    // at least one device in this tick.
+    // at least one device in this tick. A connected unit that is still counted but silent is
+    // shown as not answering after a second.
     if (lampApi.DeviceActive(lampDevice) != 0 && lampCount != 0) {
+        if (lampSilence.Answered()) {
+            OnSourceAnswersAgain();
+        }
         PollLampSource();
         ApplyRecordingRule();
+    } else if (lampConnected && lampCount != 0) {
+        if (lampSilence.Silent()) {
+            OnSourceNotAnswering(true);
+        }
     } else if (recording) {
         StopRecording("the light source was disconnected");
     }
     if (ledApi.DeviceActive(ledDevice) != 0 && ledCount != 0) {
+        if (ledSilence.Answered()) {
+            OnSourceAnswersAgain();
+        }
         PollLedSource();
         ApplyRecordingRule();
+    } else if (ledConnected && ledCount != 0 && ledSilence.Silent()) {
+        OnSourceNotAnswering(false);
     }
     if (meterApi.DeviceActive(meterDevice) != 0 && meterCount != 0) {
+        if (meterSilence.Answered()) {
+            tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
+        }
         PollMeter();
+    } else if (meterConnected && meterCount != 0 && meterSilence.Silent()) {
+        tabPanel.ShowMeterState(kMeterNotAnswering);
     }
     if (captureRunning) {
         CaptureStep();
@@ -93,6 +113,13 @@ void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
         // The meter poll fetches both again for this connection.
         favouritesKnown = false;
         contrastKnown = false;
+        meterConnected = true;
+        meterSilence.Reset();
+        // A meter put to sleep before it was connected reads zero: the page says why.
+        meterApi.GetUnitStatus(meterDevice, &meterStatus[0], &meterStatus[1], &meterStatus[2],
+                               &meterStatus[3], &meterStatus[4], &meterStatus[5]);
+        meterAsleep = meterStatus[2] != 0;
+        tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
         EnableMeterPages(tabPanel, true);
         if (download) {
             tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
@@ -102,6 +129,8 @@ void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
     }
     meterCountSeen = meterCount;
     if (meterApi.DeviceActive(meterDevice) == 0) {
+        meterConnected = false;
+        meterSilence.Reset();
         EnableMeterPages(tabPanel, false);
         EnableCommandGroup(CommandGroup::PowerMeter, false);
     }
@@ -115,6 +144,8 @@ void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
         }
         lampApi.UpdateData();
         lampDevice = unit;
+        lampConnected = true;
+        lampSilence.Reset();
         lampApi.Identify(lampDevice);
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
@@ -122,31 +153,53 @@ void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
     }
     lampCountSeen = lampCount;
     if (lampApi.DeviceActive(lampDevice) == 0) {
-        DisconnectLightSource();
-        tabPanel.EnablePage(kStabilityPage, 0);
+        lampConnected = false;
+        lampSilence.Reset();
+        LightSourceLeft();
         EnableCommandGroup(CommandGroup::LightSource, false);
     }
 }
 
 void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
-    // As for the lamp, the highest answering unit stays shown. The light-source commands
-    // follow the lamp only; the stability page is there for either source.
-    if (ledCount != 0) {
+    // The unit shown stays shown while it answers, whatever other units come and go. Otherwise,
+    // as for the lamp, every answering unit is identified and the highest stays shown. The
+    // light-source commands follow the lamp only; the stability page is there for either source.
+    const bool keepShown = ledConnected && ledApi.DeviceActive(ledDevice) != 0;
+    if (ledCount != 0 && !keepShown) {
         for (uint16_t unit = 0; unit <= kLastLedUnit; ++unit) {
             if (ledApi.DeviceActive(unit) == 0) {
                 continue;
             }
             ledApi.SendIdentify(unit);
             ledDevice = unit;
+            ledConnected = true;
+            ledSilence.Reset();
+            // Everything the panel shows of the unit is read by its first poll.
+            ledCountdown = 0;
+            ledHoursPending = true;
             buttonPanel.SetPanelState(0);
             tabPanel.EnablePage(kStabilityPage, 1);
         }
     }
     ledCountSeen = ledCount;
     if (ledApi.DeviceActive(ledDevice) == 0) {
-        DisconnectLightSource();
-        tabPanel.EnablePage(kStabilityPage, 0);
+        ledConnected = false;
+        ledSilence.Reset();
+        LightSourceLeft();
     }
+}
+
+void CVardenControlPanelDlg::LightSourceLeft() {
+    // The panel goes on with the other source when it is still there; its next poll shows it.
+    if (lampConnected || ledConnected) {
+        ClearSourcePanes();
+        buttonPanel.SetPanelState(0);
+        ledCountdown = 0;
+        ledHoursPending = true;
+        return;
+    }
+    DisconnectLightSource();
+    tabPanel.EnablePage(kStabilityPage, 0);
 }
 
 void CVardenControlPanelDlg::DisconnectLightSource() {
@@ -161,6 +214,43 @@ void CVardenControlPanelDlg::DisconnectLightSource() {
     buttonPanel.SetShutterState(kNoSource);
     buttonPanel.SetTemperatureLevel(kNoSource);
     buttonPanel.SetPanelState(kNoSource);
+    ClearSourcePanes();
+}
+
+void CVardenControlPanelDlg::ClearSourcePanes() {
+    // What the status bar showed belonged to the source that has gone.
+    for (int pane = 0; pane < static_cast<int>(paneTexts.size()); ++pane) {
+        paneTexts[static_cast<std::size_t>(pane)] = PaneTextCache{};
+        shell.SetStatusPaneText(pane, "");
+    }
+}
+
+void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
+    // A record cannot go on without its source: the loss is its last event.
+    if (recordedSource && recording) {
+        AppendEvent("Lost Communication with Device", RecordStamp());
+        StopRecording();
+    }
+    // The indicators grey out but the buttons stay, so that a command is told why nothing is
+    // sent rather than ignored.
+    buttonPanel.SetUnitStatus6State(kNoSource);
+    buttonPanel.SetCalibrationState(kNoSource);
+    buttonPanel.SetFeedbackState(kNoSource);
+    buttonPanel.SetHoursLevel(kNoSource);
+    buttonPanel.SetLampState(kNoSource);
+    buttonPanel.SetLightGuideState(kNoSource);
+    buttonPanel.SetLockState(kNoSource);
+    buttonPanel.SetShutterState(kNoSource);
+    buttonPanel.SetTemperatureLevel(kNoSource);
+    ClearSourcePanes();
+    shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
+}
+
+void CVardenControlPanelDlg::OnSourceAnswersAgain() {
+    // The polls show everything afresh, the LED's slow readings included.
+    ClearSourcePanes();
+    ledCountdown = 0;
+    ledHoursPending = true;
 }
 
 void CVardenControlPanelDlg::ApplyRecordingRule() {

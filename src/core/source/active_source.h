@@ -18,10 +18,32 @@ inline LightSource ActiveSource(CVardenControlPanelDlg& dlg) {
     return LightSource::None;
 }
 
+// The active source, or None after telling the operator why nothing is sent when a source is
+// connected but does not answer.
+inline LightSource AnsweringSource(CVardenControlPanelDlg& dlg) {
+    const LightSource source = ActiveSource(dlg);
+    if (source == LightSource::None && (dlg.lampConnected || dlg.ledConnected)) {
+        dlg.shell.ShowMessage("The light source is not answering; nothing was sent.",
+                              "Light Source", MessageButtons::Ok);
+    }
+    return source;
+}
+
+// After a prompt: true when `source` is still the active one; otherwise the operator is told
+// that the answer went nowhere.
+inline bool StillActiveAfterPrompt(CVardenControlPanelDlg& dlg, LightSource source) {
+    if (ActiveSource(dlg) == source) {
+        return true;
+    }
+    dlg.shell.ShowMessage("The light source is no longer connected; nothing was sent.",
+                          "Light Source", MessageButtons::Ok);
+    return false;
+}
+
 // Calls the same entry of whichever source is active; the two libraries share these entries.
 template <typename Command>
 void OnActiveSource(CVardenControlPanelDlg& dlg, Command command) {
-    switch (ActiveSource(dlg)) {
+    switch (AnsweringSource(dlg)) {
         case LightSource::Lamp: command(dlg.lampApi, dlg.lampDevice); break;
         case LightSource::Led: command(dlg.ledApi, dlg.ledDevice); break;
         case LightSource::None: break;

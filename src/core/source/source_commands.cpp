@@ -7,7 +7,7 @@
 namespace varden {
 
 void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
-    if (lampApi.DeviceActive(lampDevice) == 0) {
+    if (AnsweringSource(*this) != LightSource::Lamp) {
         return;
     }
     if (on != 0) {
@@ -20,7 +20,8 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
                                  "it. Do you want to turn off the lamp?"
                                : "Do you want to turn off the lamp?";
     if (shell.ShowMessage(question, "Lamp Off Confirmation", MessageButtons::YesNo) ==
-        MessageAnswer::Yes) {
+            MessageAnswer::Yes &&
+        StillActiveAfterPrompt(*this, LightSource::Lamp)) {
         StopCapture({});
         lampApi.TurnLampOff(lampDevice);
     }
@@ -53,8 +54,7 @@ void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
 void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
     // The switch turns the source's feedback to the opposite of what that source last reported
     // to its poll. The panel's argument is the opposite of what the panel shows, which can lag
-    // behind the source or show another source's state, so it is not used. Without an active
-    // lamp source the command goes to the LED library unasked.
+    // behind the source or show another source's state, so it is not used.
     auto send = [](auto& api, uint16_t device, int32_t reportedOn) {
         if (reportedOn == 0) {
             api.TurnCLFOn(device);
@@ -62,17 +62,17 @@ void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/
             api.TurnCLFOff(device);
         }
     };
-    if (lampApi.DeviceActive(lampDevice) != 0) {
-        send(lampApi, lampDevice, lampFeedbackOn);
-    } else {
-        send(ledApi, ledDevice, ledFeedbackOn);
+    switch (AnsweringSource(*this)) {
+        case LightSource::Lamp: send(lampApi, lampDevice, lampFeedbackOn); break;
+        case LightSource::Led: send(ledApi, ledDevice, ledFeedbackOn); break;
+        case LightSource::None: break;
     }
 }
 
 void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
     // Locking puts the source under computer control; releasing hands it back to its front
     // panel. Only the lamp source is disconnected on release.
-    const LightSource source = ActiveSource(*this);
+    const LightSource source = AnsweringSource(*this);
     auto sequence = [lock, source](auto& api, uint16_t device) {
         if (lock != 0) {
             api.SendConnect(device);
@@ -99,7 +99,7 @@ void CVardenControlPanelDlg::OnAlarmClearRequested(uint8_t /*unused*/) {
 }
 
 void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
-    const LightSource source = ActiveSource(*this);
+    const LightSource source = AnsweringSource(*this);
     CIrisDialog dialog;
     if (source == LightSource::Lamp) {
         lampApi.GetPercentageLevel(lampDevice, &dialog.m_percentage);
@@ -115,7 +115,8 @@ void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
         return;
     }
     // A refused entry is never replaced by the value the dialog opened with.
-    if (shell.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused) {
+    if (shell.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused ||
+        !StillActiveAfterPrompt(*this, source)) {
         return;
     }
     // The poll cycle ran while the dialog was open: feedback and calibration are read now.

@@ -130,10 +130,14 @@ void CVardenControlPanelDlg::ShowRecordingState(const std::string& text) {
     tabPanel.ShowStabilityState(text);
 }
 
+uint32_t CVardenControlPanelDlg::RecordStamp() const {
+    // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
+    return elapsedSeconds + static_cast<uint32_t>(clock.Now() - lastSampleTime);
+}
+
 void CVardenControlPanelDlg::RecordingStep() {
     const int64_t now = clock.Now();
-    // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
-    const uint32_t stamp = elapsedSeconds + static_cast<uint32_t>(now - lastSampleTime);
+    const uint32_t stamp = RecordStamp();
     for (const std::string& text : DetectEvents()) {
         AppendEvent(text, stamp, now);
     }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "core/controls/tab_panel.h"
 #include "gui/controls/panel_font.h"
 #include "gui/controls/reading_text.h"
 #include "gui/controls/readout_spin_box.h"
@@ -56,6 +57,10 @@ PowerPage::PowerPage(QWidget* parent) : QWidget(parent) {
     grid->addWidget(NewCaption(this, tr("Reference")), 0, 1);
     grid->addWidget(power_, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
     grid->addWidget(reference_, 1, 1, Qt::AlignLeft | Qt::AlignBottom);
+    meterState_ = new QLabel(this);
+    meterState_->setAccessibleName(tr("Meter state"));
+    meterState_->hide();
+    grid->addWidget(meterState_, 5, 0, 1, 2);
 
     auto* wavelengthLabel = new QLabel(tr("&Wavelength"), this);
     wavelength_ = NewWavelengthBox(this, tr("Wavelength"), true);
@@ -87,17 +92,37 @@ PowerPage::PowerPage(QWidget* parent) : QWidget(parent) {
     }
     favouritesLabel->setBuddy(favourites_[0]);
     grid->addLayout(favouritesRow, 4, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 }
 
 void PowerPage::ShowPower(float milliwatts) {
-    power_->setText(MilliwattText(milliwatts));
+    // A sleeping meter answers zero, which is no reading.
+    power_->setText(state_ == kMeterAsleep ? kNoValue : MilliwattText(milliwatts));
 }
 
 void PowerPage::ShowReference(float milliwatts) {
-    reference_->setText(MilliwattText(milliwatts));
+    reference_->setText(state_ == kMeterAsleep ? kNoValue : MilliwattText(milliwatts));
+}
+
+void PowerPage::ShowMeterState(uint8_t state) {
+    if (state == state_) {
+        return;
+    }
+    state_ = state;
+    const bool live = state == kMeterLive;
+    power_->setEnabled(live);
+    reference_->setEnabled(live);
+    if (state == kMeterAsleep) {
+        power_->setText(kNoValue);
+        reference_->setText(kNoValue);
+    }
+    meterState_->setText(state == kMeterAsleep        ? tr("The power meter is asleep.")
+                         : state == kMeterNotAnswering ? tr("The power meter is not answering; "
+                                                            "the readings shown are old.")
+                                                       : QString());
+    meterState_->setVisible(!live);
 }
 
 void PowerPage::ShowWavelength(uint16_t nanometres) {

@@ -21,9 +21,13 @@ class PowerPage : public QWidget {
     void ShowReference(float milliwatts);
     void ShowWavelength(uint16_t nanometres);
     void ShowFavourites(const std::array<uint16_t, 5>& nanometres);
+    // MeterState: live readings, the last ones of a meter that no longer answers (greyed), or
+    // none from a sleeping meter.
+    void ShowMeterState(uint8_t state);
 
     QLabel* Power() const { return power_; }
     QLabel* Reference() const { return reference_; }
+    QLabel* MeterState() const { return meterState_; }
     ReadoutSpinBox* Wavelength() const { return wavelength_; }
     ReadoutSpinBox* Favourite(int slot) const {
         return favourites_[static_cast<std::size_t>(slot)];
@@ -36,6 +40,8 @@ class PowerPage : public QWidget {
   private:
     QLabel* power_ = nullptr;
     QLabel* reference_ = nullptr;
+    QLabel* meterState_ = nullptr;
+    uint8_t state_ = 0;
     ReadoutSpinBox* wavelength_ = nullptr;
     std::array<ReadoutSpinBox*, 5> favourites_{};
 };

@@ -174,6 +174,11 @@ uint8_t TabPanelWidget::ShowWavelength(uint16_t nanometres) {
     return kDone;
 }
 
+uint8_t TabPanelWidget::ShowMeterState(uint8_t state) {
+    power_->ShowMeterState(state);
+    return kDone;
+}
+
 uint8_t TabPanelWidget::ShowFavouriteWavelengths(uint16_t slot0, uint16_t slot1, uint16_t slot2,
                                                  uint16_t slot3, uint16_t slot4) {
     power_->ShowFavourites({slot0, slot1, slot2, slot3, slot4});

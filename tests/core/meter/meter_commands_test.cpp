@@ -29,9 +29,16 @@ TEST_F(MeterCommandsTest, MenuCommandsAndPageEventsNeedAnActiveMeter) {
         Calls always = {};  // after the meter calls, active or not
     };
     const Case cases[] = {
+        // Shutting down asks first, as switching the lamp off does.
         {"Shutdown",
-         [](auto& d) { d.OnMenuCommand(kCmdShutdownPowerMeter); },
-         {"meter.TurnRadiometerOff(1)"}},
+         [this](auto& d) {
+             shell.messageAnswers.push_back(MessageAnswer::Yes);
+             d.OnMenuCommand(kCmdShutdownPowerMeter);
+             shell.messageAnswers.clear();
+         },
+         {"shell.ShowMessage(Do you want to shut down the power meter?|Power Meter Shutdown "
+          "Confirmation)",
+          "shell.Answer(Yes)", "meter.DeviceActive(1)", "meter.TurnRadiometerOff(1)"}},
         {"Suspend",
          [](auto& d) { d.OnMenuCommand(kCmdSuspendPowerMeter); },
          {"meter.PutRadiometerToSleep(1)"}},
@@ -40,19 +47,21 @@ TEST_F(MeterCommandsTest, MenuCommandsAndPageEventsNeedAnActiveMeter) {
          {"meter.WakeRadiometer(1)"}},
         {"Favourite",
          [](auto& d) { d.OnTabPanelEvent(kFavouriteWavelengthSet, 2, 488); },
-         {"meter.SetFiveFreqSetPoints(1,2,488)"}},
+         {"meter.SetFiveFreqSetPoints(1,2,488)", "meter.GetFiveFreqSetPoints(1)",
+          "tab.ShowFavouriteWavelengths(0,0,488,0,0)"}},
+        // Each setting is read back and shown as the meter holds it.
         {"Contrast",
          [](auto& d) { d.OnTabPanelEvent(kContrastChanged, 7); },
-         {"meter.SetLCDContrast(1,7)"}},
+         {"meter.SetLCDContrast(1,7)", "meter.RequestContrast(1)", "tab.ShowContrast(7)"}},
         {"Wavelength",
          [](auto& d) { d.OnTabPanelEvent(kWavelengthChanged, 1064); },
-         {"meter.SetWaveLength(1,1064)"}},
+         {"meter.SetWaveLength(1,1064)", "meter.GetWaveLength(1)", "tab.ShowWavelength(1064)"}},
         {"ClearFavourites",
          [](auto& d) { d.OnMenuCommand(kCmdClearFavouriteWavelengths); },
          {"meter.SetFiveFreqSetPoints(1,0,0)", "meter.SetFiveFreqSetPoints(1,1,0)",
           "meter.SetFiveFreqSetPoints(1,2,0)", "meter.SetFiveFreqSetPoints(1,3,0)",
-          "meter.SetFiveFreqSetPoints(1,4,0)"},
-         {"tab.ShowFavouriteWavelengths(0,0,0,0,0)"}},
+          "meter.SetFiveFreqSetPoints(1,4,0)", "meter.GetFiveFreqSetPoints(1)",
+          "tab.ShowFavouriteWavelengths(0,0,0,0,0)"}},
     };
     for (const Case& c : cases) {
         for (bool active : {true, false}) {

@@ -229,7 +229,7 @@ TEST_F(LedPollTest, SlowValuesAreReadEveryEleventhPoll) {
     EXPECT_EQ(slowPolls, (std::vector<int>{1, 12, 23}));
 }
 
-TEST_F(LedPollTest, HoursAreReadInTheFirstSecondOfEachMinute) {
+TEST_F(LedPollTest, HoursAreReadAtConnectionAndInTheFirstSecondOfEachMinute) {
     clock.now = 1363269600 + 59;  // one second before the top of a minute
     clock.milliseconds = 0;
     fake.quiet = {"led.GetUnitStatus", "led.GetUnitStatusext", "led.DeviceActive"};
@@ -241,8 +241,8 @@ TEST_F(LedPollTest, HoursAreReadInTheFirstSecondOfEachMinute) {
         }
         log.Clear();
     }
-    // The top of the minute spans ticks 10 to 19.
-    EXPECT_EQ(readingTicks, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    // Connected in tick 1; the top of the minute spans ticks 10 to 19.
+    EXPECT_EQ(readingTicks, (std::vector<int>{1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
     EXPECT_EQ(shell.statusPanes[1], "25000 hrs");
 }
 

@@ -37,7 +37,18 @@ const Log kSourceDisconnected{"shell.SetWindowTitle(Orvane Control Panel)",
                               "buttons.SetLockState(4)",
                               "buttons.SetShutterState(4)",
                               "buttons.SetTemperatureLevel(4)",
-                              "buttons.SetPanelState(4)"};
+                              "buttons.SetPanelState(4)",
+                              "shell.SetStatusPaneText(0,)",
+                              "shell.SetStatusPaneText(1,)",
+                              "shell.SetStatusPaneText(2,)",
+                              "shell.SetStatusPaneText(3,)"};
+
+// Connecting a meter: its settings are fetched and the power page learns whether it sleeps.
+Log MeterConnection(int unit) {
+    return {Call("meter.SetHexMode", unit), Call("meter.GetWaveLength", unit),
+            Call("meter.GetFiveFreqSetPoints", unit), Call("meter.RequestLGC", unit, 63),
+            Call("meter.GetUnitStatus", unit), "tab.ShowMeterState(0)"};
+}
 
 // Discovery searches ask DeviceActive of up to 254 units; most tests look past them.
 const std::initializer_list<std::string> kSearches{"lamp.DeviceActive", "meter.DeviceActive",
@@ -73,8 +84,7 @@ TEST_F(PollCycleTest, MeterDiscoveryConnectsTheLowestActiveUnit) {
         Tick(),
         Concat({kRefreshAndCounts,
                 discovery,
-                {"meter.SetHexMode(2)", "meter.GetWaveLength(2)", "meter.GetFiveFreqSetPoints(2)",
-                 "meter.RequestLGC(2,63)"},
+                MeterConnection(2),
                 MeterPages(1),
                 MeterMenuGroup(true),
                 {"meter.DeviceActive(2)", "lamp.DeviceActive(0)", "led.DeviceActive(0)",
@@ -136,25 +146,31 @@ TEST_F(PollCycleTest, AnLedOnlyAtUnitTwentyOrAboveIsNeverFound) {
     EXPECT_EQ(dlg.ledCountSeen, 1);
 }
 
-TEST_F(PollCycleTest, AfterTwoLedDevicesLedDiscoveryNeverRunsAgain) {
+// The LED shown keeps the panel while it answers, whatever other units come and go; when it
+// leaves, the highest unit still plugged in takes over without the panel going dark.
+TEST_F(PollCycleTest, TheLedShownStaysUntilItLeavesAndAnotherStillPluggedInTakesOver) {
     fake.led.Attach(0);
     fake.led.Attach(1);
     Ticks(1);
     ASSERT_EQ(dlg.ledDevice, 1);
 
-    // Unplugged: the panel keeps the LED's display; its phase is skipped.
-    fake.led.Detach(0);
+    fake.led.Attach(5);
+    Ticks(1);
+    EXPECT_EQ(dlg.ledDevice, 1);
+    EXPECT_FALSE(log.Contains("led.SendIdentify(5)"));
+
     fake.led.Detach(1);
-    EXPECT_EQ(Tick(),
-              Concat({kRefreshAndCounts,
-                      {"lamp.DeviceActive(0)", "led.DeviceActive(1)", "meter.DeviceActive(0)"}}));
-    // Plugged in again, alone: not connected.
-    fake.led.Attach(7);
-    const Log seen = Tick();
-    EXPECT_FALSE(log.Contains("led.SendIdentify(7)"));
-    EXPECT_EQ(seen,
-              Concat({kRefreshAndCounts,
-                      {"lamp.DeviceActive(0)", "led.DeviceActive(1)", "meter.DeviceActive(0)"}}));
+    log.Clear();
+    Ticks(1);
+    EXPECT_EQ(dlg.ledDevice, 5);
+    EXPECT_TRUE(log.Contains("led.GetUnitStatus(5)"));
+    EXPECT_FALSE(log.Contains("buttons.SetPanelState(4)"));
+
+    fake.led.Detach(0);
+    fake.led.Detach(5);
+    log.Clear();
+    Ticks(1);
+    EXPECT_TRUE(log.Contains("buttons.SetPanelState(4)"));
 }
 
 TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) {
@@ -234,8 +250,7 @@ TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
     fake.meter.Attach(3);
     const Log seen = TickWithout(kSearches);
     EXPECT_EQ(seen, Concat({kRefreshAndCounts,
-                            {"meter.SetHexMode(0)", "meter.GetWaveLength(0)",
-                             "meter.GetFiveFreqSetPoints(0)", "meter.RequestLGC(0,63)"},
+                            MeterConnection(0),
                             MeterPages(1),
                             MeterMenuGroup(true)}));
     EXPECT_EQ(dlg.meterDevice, 0);

@@ -54,11 +54,12 @@ const ButtonCase kButtonCases[] = {
     // Lamp switch: lamp source only, switching off asks first.
     {"LampOn", Attached::Lamp, 102, 1, false, {}, Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
     {"LampOffYes", Attached::Lamp, 102, 0, false, MessageAnswer::Yes,
-     Then(kAskLamp, {kLampOffQuestion, "shell.Answer(Yes)", "lamp.TurnLampOff(2)"})},
+     Then(kAskLamp, {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)",
+                     "lamp.TurnLampOff(2)"})},
     {"LampOffNo", Attached::Lamp, 102, 0, false, MessageAnswer::No,
      Then(kAskLamp, {kLampOffQuestion, "shell.Answer(No)"})},
-    {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskLamp},
-    {"LampOnOnLed", Attached::Led, 102, 1, false, {}, kAskLamp},
+    {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskBoth},
+    {"LampOnOnLed", Attached::Led, 102, 1, false, {}, kAskBoth},
     // Iris steps: blocked by feedback before any question.
     {"StepUpLamp",
      Attached::Lamp,
@@ -95,10 +96,10 @@ const ButtonCase kButtonCases[] = {
     {"ShutterOpenLamp", Attached::Lamp, 104, 7, false, {}, Then(kAskLamp, {"lamp.OpenShutter(2)"})},
     {"ShutterCloseLed", Attached::Led, 104, 0, false, {}, Then(kAskBoth, {"led.CloseShutter(3)"})},
     {"ShutterNone", Attached::None, 104, 1, false, {}, kAskBoth},
-    // Feedback: without an active lamp source the LED library gets it unasked.
+    // Feedback: to the active source; with none, nothing is sent.
     {"FeedbackOnLamp", Attached::Lamp, 105, 1, false, {}, Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
-    {"FeedbackOffLed", Attached::Led, 105, 0, true, {}, Then(kAskLamp, {"led.TurnCLFOff(3)"})},
-    {"FeedbackOnNone", Attached::None, 105, 1, false, {}, Then(kAskLamp, {"led.TurnCLFOn(3)"})},
+    {"FeedbackOffLed", Attached::Led, 105, 0, true, {}, Then(kAskBoth, {"led.TurnCLFOff(3)"})},
+    {"FeedbackOnNone", Attached::None, 105, 1, false, {}, kAskBoth},
     // The switch sends the opposite of the source's own flag, whatever the panel showed: an LED
     // source under feedback is switched off even when the panel asked for "on".
     {"FeedbackOffLedWhateverThePanelShowed",
@@ -107,7 +108,7 @@ const ButtonCase kButtonCases[] = {
      1,
      true,
      {},
-     Then(kAskLamp, {"led.TurnCLFOff(3)"})},
+     Then(kAskBoth, {"led.TurnCLFOff(3)"})},
     {"FeedbackOnLampWhateverThePanelShowed",
      Attached::Lamp,
      105,
@@ -233,7 +234,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "lamp.GetPercentageLevel(2)", "lamp.GetOutputPower(2)",
                      "lamp.GetCalibrationTime(2)", "shell.RunModal(CIrisDialog)",
-                     "shell.Answer(Ok)", "lamp.SetOutputPower(2,777)"}));
+                     "shell.Answer(Ok)", "lamp.DeviceActive(2)", "lamp.SetOutputPower(2,777)"}));
     EXPECT_EQ(seen.m_percentage, 40);
     EXPECT_EQ(seen.m_power, 12345);
     EXPECT_EQ(seen.m_calibrationHours, 9);
@@ -259,6 +260,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
                      "led.GetCalibrationTime(3)", "shell.RunModal(CIrisDialog)", "shell.Answer(Ok)",
+                     "lamp.DeviceActive(2)", "led.DeviceActive(3)",
                      "led.SetPercentageLevel(3,60)"}));
     EXPECT_EQ(seen.m_percentage, 25);
     EXPECT_EQ(seen.m_calibrationHours, 4);
@@ -375,8 +377,6 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
         shell.duringPrompt = [&](const std::string&) {
             dlg.feedbackOn = c.feedbackDuring;
             dlg.calibrationHours = c.hoursDuring;
-            // The LED source stops answering while the dialog is open; the choice stands.
-            fake.led.units.clear();
         };
         const DialogResult result = c.result;
         shell.QueueDialog<CIrisDialog>([result](CIrisDialog& d) {
@@ -392,7 +392,58 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
             return e.rfind("shell.Answer", 0) == 0;
         });
         ASSERT_NE(answer, entries.end()) << log.Dump();
-        EXPECT_EQ(Calls(answer + 1, entries.end()), c.sent) << log.Dump();
+        Calls sent;
+        std::copy_if(answer + 1, entries.end(), std::back_inserter(sent),
+                     [](const std::string& e) { return e.find("DeviceActive") == std::string::npos; });
+        EXPECT_EQ(sent, c.sent) << log.Dump();
+    }
+}
+
+// A source that leaves while its prompt is open is told to the operator; nothing is sent to
+// it or to whichever source is left.
+TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo) {
+    const std::string kGone =
+        "shell.ShowMessage(The light source is no longer connected; nothing was sent.|Light "
+        "Source)";
+    struct Case {
+        const char* name;
+        Attached attached;
+        int event;
+        uint8_t argument;
+    };
+    const Case cases[] = {
+        {"lamp off", Attached::Lamp, 102, 0},
+        {"iris setting on the lamp", Attached::Lamp, 113, 0},
+        {"iris setting on the LED", Attached::Led, 113, 0},
+        {"iris setting on the lamp with an LED beside it", Attached::Both, 113, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.lamp.units.clear();
+        fake.led.units.clear();
+        Attach(c.attached);
+        dlg.feedbackOn = 0;
+        dlg.calibrationHours = 0;
+        const bool lampAsked = c.attached != Attached::Led;
+        shell.messageAnswers = {MessageAnswer::Yes};
+        if (c.event == 113) {
+            shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
+                d.m_percentage = 33;
+                return DialogResult::Ok;
+            });
+        }
+        shell.duringPrompt = [&](const std::string&) {
+            (lampAsked ? fake.lamp : fake.led).units.clear();
+            shell.duringPrompt = nullptr;
+        };
+
+        dlg.OnButtonPanelEvent(c.event, c.argument);
+
+        EXPECT_TRUE(log.Contains(kGone)) << log.Dump();
+        EXPECT_EQ(log.Matching({"lamp.Set", "lamp.Turn", "led.Set", "led.Turn"}), Calls{})
+            << log.Dump();
+        shell.messageAnswers.clear();
+        log.Clear();
     }
 }
 
