@@ -22,25 +22,13 @@
 #include "sim/bench_control.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
+#include "gui/message_answers.h"
 #include "support/memory_profile_store.h"
 
 namespace varden::testing {
 
 // The program's parts around the bench. The poll timer is stopped so that the test runs the
 // ticks itself.
-// Answers the next message box once it is shown, and keeps its text.
-inline void AnswerNextMessage(QMessageBox::StandardButton answer, QString& text) {
-    QTimer::singleShot(10, [answer, &text] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            AnswerNextMessage(answer, text);  // not shown yet
-            return;
-        }
-        text = box->text();
-        box->button(answer)->click();
-    });
-}
-
 struct BenchPanel {
     CallLog log;
     MainWindow window;

@@ -17,6 +17,7 @@
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/pane_status_bar.h"
+#include "gui/message_answers.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {
@@ -72,19 +73,6 @@ TEST(MainWindowTest, EnterAndEscapeLeaveItOpenCloseEndsIt) {
     h.window.close();
     EXPECT_FALSE(h.window.isVisible());
     EXPECT_TRUE(h.dlg.Ended());
-}
-
-// Answers the next message box once it is shown, and keeps its text.
-void AnswerNextMessage(QMessageBox::StandardButton answer, QString& text) {
-    QTimer::singleShot(10, [answer, &text] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            AnswerNextMessage(answer, text);  // not shown yet
-            return;
-        }
-        text = box->text();
-        box->button(answer)->click();
-    });
 }
 
 TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {

@@ -182,8 +182,7 @@ bool CVardenControlPanelDlg::OnCancel() {
         EndDataLogDownload(false);
     }
     // Every record, capture and log not yet saved is offered for saving first.
-    if (!AskSaveBeforeClosing() || !AskSaveSnapshotBeforeClosing() ||
-        !AskSaveDataLogBeforeClosing()) {
+    if (!AskSaveBeforeClosing()) {
         return false;
     }
     ended = true;

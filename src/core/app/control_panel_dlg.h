@@ -133,9 +133,6 @@ class CVardenControlPanelDlg {
     void OnSaveDataLogAs();
     // Writes the data-log table to a file the operator names; true once it is written.
     bool SaveDataLog();
-    // Before the window closes: true when no downloaded log would be lost (none unsaved, or
-    // the operator saved it or let it go).
-    bool AskSaveDataLogBeforeClosing();
     // True for the commands that a running download holds greyed, while it runs.
     bool DownloadHoldsCommand(int commandId) const;
     // Gives a command back, or keeps it greyed, as the meter group, the running jobs and what
@@ -162,8 +159,6 @@ class CVardenControlPanelDlg {
     void OnSavePowerSnapshotAs();
     // Writes the snapshot table to a file the operator names; true once it is written.
     bool SavePowerSnapshot();
-    // Before the window closes, as for the data log: true when no capture would be lost.
-    bool AskSaveSnapshotBeforeClosing();
     // The snapshot table was emptied: nothing is left to save.
     void CapturesCleared();
     void OnModifyWavelengths();
@@ -192,8 +187,10 @@ class CVardenControlPanelDlg {
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
-    // Before the window closes: true when it may close (no unsaved record, or the operator
-    // saved it or let it go).
+    // Writes the stability record to a file the operator names; true once it is written.
+    bool SaveStabilityRecord();
+    // Before the window closes: true when it may close, that is when nothing unsaved is left
+    // (the stability record, captures, a downloaded log) or the operator saved it or let it go.
     bool AskSaveBeforeClosing();
     // The program is ending on a signal: an unsaved stability record, snapshot and data log
     // are written into `folder` under timestamped names without asking, and the window closes

@@ -135,20 +135,6 @@ void CVardenControlPanelDlg::OnSaveDataLogAs() {
     SaveDataLog();
 }
 
-bool CVardenControlPanelDlg::AskSaveDataLogBeforeClosing() {
-    if (!dataLogUnsaved || closingOnSignal) {
-        return true;
-    }
-    const MessageAnswer answer = shell.ShowMessage(
-        "The downloaded data log has not been saved. Do you want to save it before closing?",
-        "Orvane ovata", MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) {
-        return false;
-    }
-    // Yes closes only once the file is written: a failed or cancelled save keeps the window.
-    return answer == MessageAnswer::No || SaveDataLog();
-}
-
 bool CVardenControlPanelDlg::SaveDataLog() {
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {

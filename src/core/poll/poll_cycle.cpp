@@ -30,6 +30,19 @@ void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
     }
 }
 
+// Every indicator of the button panel greyed, in the order the panel has always been told.
+void ShowNoSourceIndicators(CovataButtons& buttonPanel) {
+    buttonPanel.SetUnitStatus6State(kNoSource);
+    buttonPanel.SetCalibrationState(kNoSource);
+    buttonPanel.SetFeedbackState(kNoSource);
+    buttonPanel.SetHoursLevel(kNoSource);
+    buttonPanel.SetLampState(kNoSource);
+    buttonPanel.SetLightGuideState(kNoSource);
+    buttonPanel.SetLockState(kNoSource);
+    buttonPanel.SetShutterState(kNoSource);
+    buttonPanel.SetTemperatureLevel(kNoSource);
+}
+
 }  // namespace
 
 void CVardenControlPanelDlg::OnPollTick() {
@@ -204,15 +217,7 @@ void CVardenControlPanelDlg::LightSourceLeft() {
 
 void CVardenControlPanelDlg::DisconnectLightSource() {
     shell.SetWindowTitle("Orvane Control Panel");
-    buttonPanel.SetUnitStatus6State(kNoSource);
-    buttonPanel.SetCalibrationState(kNoSource);
-    buttonPanel.SetFeedbackState(kNoSource);
-    buttonPanel.SetHoursLevel(kNoSource);
-    buttonPanel.SetLampState(kNoSource);
-    buttonPanel.SetLightGuideState(kNoSource);
-    buttonPanel.SetLockState(kNoSource);
-    buttonPanel.SetShutterState(kNoSource);
-    buttonPanel.SetTemperatureLevel(kNoSource);
+    ShowNoSourceIndicators(buttonPanel);
     buttonPanel.SetPanelState(kNoSource);
     ClearSourcePanes();
 }
@@ -233,15 +238,7 @@ void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
     }
     // The indicators grey out but the buttons stay, so that a command is told why nothing is
     // sent rather than ignored.
-    buttonPanel.SetUnitStatus6State(kNoSource);
-    buttonPanel.SetCalibrationState(kNoSource);
-    buttonPanel.SetFeedbackState(kNoSource);
-    buttonPanel.SetHoursLevel(kNoSource);
-    buttonPanel.SetLampState(kNoSource);
-    buttonPanel.SetLightGuideState(kNoSource);
-    buttonPanel.SetLockState(kNoSource);
-    buttonPanel.SetShutterState(kNoSource);
-    buttonPanel.SetTemperatureLevel(kNoSource);
+    ShowNoSourceIndicators(buttonPanel);
     ClearSourcePanes();
     shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
 }

@@ -1,4 +1,5 @@
 #include "core/snapshot/data_cap_entry.h"
+#include "core/snapshot/typed_text.h"
 
 #include <optional>
 #include <string_view>
@@ -9,20 +10,6 @@ namespace {
 
 constexpr std::size_t kMaxListEntries = 10;
 constexpr std::string_view kLineEnd = "\r\n";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

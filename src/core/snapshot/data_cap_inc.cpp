@@ -1,4 +1,5 @@
 #include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/typed_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,20 +10,6 @@
 namespace varden {
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The lines that hold more than blanks, without their line breaks.
 std::vector<std::string_view> NonBlankLines(std::string_view text) {

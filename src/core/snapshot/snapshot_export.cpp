@@ -41,20 +41,6 @@ void CVardenControlPanelDlg::OnSavePowerSnapshotAs() {
     SavePowerSnapshot();
 }
 
-bool CVardenControlPanelDlg::AskSaveSnapshotBeforeClosing() {
-    if (!snapshotUnsaved || closingOnSignal) {
-        return true;
-    }
-    const MessageAnswer answer = shell.ShowMessage(
-        "The Power Snapshot captures have not been saved. Do you want to save them before "
-        "closing?",
-        "Orvane ovata", MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) {
-        return false;
-    }
-    return answer == MessageAnswer::No || SavePowerSnapshot();
-}
-
 bool CVardenControlPanelDlg::SavePowerSnapshot() {
     // The axes are read before the file dialog, as the table stood when the command was chosen.
     const SnapshotAxesNow axes = ReadSnapshotAxes();

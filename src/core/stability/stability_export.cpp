@@ -152,18 +152,8 @@ void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
     ExportRecord(*this);
 }
 
-bool CVardenControlPanelDlg::AskSaveBeforeClosing() {
-    if (!unsaved || closingOnSignal) {
-        return true;
-    }
-    const MessageAnswer answer = shell.ShowMessage(
-        "The stability record has not been saved. Do you want to save it before closing?",
-        "Orvane ovata", MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) {
-        return false;
-    }
-    // Yes closes only once the file is written: a failed or cancelled save keeps the window.
-    return answer == MessageAnswer::No || ExportRecord(*this) == ExportOutcome::Written;
+bool CVardenControlPanelDlg::SaveStabilityRecord() {
+    return ExportRecord(*this) == ExportOutcome::Written;
 }
 
 bool CVardenControlPanelDlg::WriteStabilityFile(const std::string& path, int64_t now,

@@ -1,0 +1,45 @@
+// Closing the window never drops a measurement without the operator's word: each thing not yet
+// in a file is offered for saving, one question each.
+#include <functional>
+
+#include "core/app/control_panel_dlg.h"
+
+namespace varden {
+
+bool CVardenControlPanelDlg::AskSaveBeforeClosing() {
+    if (closingOnSignal) {
+        return true;  // nobody to answer: SaveUnsavedOnTermination has written it aside
+    }
+    struct Unsaved {
+        std::function<bool()> pending;  // read afresh: ticks run while a question is open
+        const char* question;
+        bool (CVardenControlPanelDlg::*save)();
+    };
+    const Unsaved kept[] = {
+        {[this] { return unsaved != 0; },
+         "The stability record has not been saved. Do you want to save it before closing?",
+         &CVardenControlPanelDlg::SaveStabilityRecord},
+        {[this] { return snapshotUnsaved; },
+         "The Power Snapshot captures have not been saved. Do you want to save them before "
+         "closing?",
+         &CVardenControlPanelDlg::SavePowerSnapshot},
+        {[this] { return dataLogUnsaved; },
+         "The downloaded data log has not been saved. Do you want to save it before closing?",
+         &CVardenControlPanelDlg::SaveDataLog},
+    };
+    for (const Unsaved& item : kept) {
+        if (!item.pending()) {
+            continue;
+        }
+        const MessageAnswer answer =
+            shell.ShowMessage(item.question, "Orvane ovata", MessageButtons::YesNoCancel);
+        // Yes closes only once the file is written: a failed or cancelled save keeps the window.
+        if (answer == MessageAnswer::Cancel ||
+            (answer == MessageAnswer::Yes && !(this->*item.save)())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace varden
