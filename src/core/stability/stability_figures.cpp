@@ -1,0 +1,115 @@
+#include "core/stability/stability_figures.h"
+
+#include <cmath>
+
+namespace varden {
+
+namespace {
+
+constexpr double kSecondsPerHour = 3600.0;
+
+}  // namespace
+
+void StabilityFigures::Summary::Add(double x, double reading) {
+    if (line.Count() == 0) {
+        highest = lowest = reading;
+    }
+    line.Add(x, reading);
+    highest = std::max(highest, reading);
+    lowest = std::min(lowest, reading);
+}
+
+StabilityFigures::Summary StabilityFigures::Summary::Merged(const Summary& a, const Summary& b) {
+    if (a.line.Count() == 0) {
+        return b;
+    }
+    if (b.line.Count() == 0) {
+        return a;
+    }
+    return Summary{RunningLine::Merged(a.line, b.line), std::max(a.highest, b.highest),
+                   std::min(a.lowest, b.lowest)};
+}
+
+void StabilityFigures::Clear() {
+    whole_ = Summary{};
+    firstSeconds_ = lastSeconds_ = 0;
+    firstReading_ = 0.0;
+    incoming_.clear();  // keeps the room the minute needed
+    outgoing_.clear();
+}
+
+void StabilityFigures::Add(uint32_t seconds, double deviation) {
+    const double reading = 100.0 + deviation;
+    if (whole_.line.Count() == 0) {
+        firstSeconds_ = seconds;
+        firstReading_ = reading;
+    }
+    // Time from the first sample keeps x small and exact.
+    const double x = static_cast<double>(seconds - firstSeconds_);
+    whole_.Add(x, reading);
+    lastSeconds_ = seconds;
+
+    DropOlderThan(seconds);
+    Entry entry{seconds, reading, incoming_.empty() ? Summary{} : incoming_.back().summary};
+    entry.summary.Add(x, reading);
+    incoming_.push_back(entry);
+}
+
+void StabilityFigures::DropOlderThan(uint32_t seconds) {
+    const auto tooOld = [seconds](const Entry& e) { return seconds - e.seconds >= kShortTermSeconds; };
+    for (;;) {
+        if (outgoing_.empty()) {
+            if (incoming_.empty() || !tooOld(incoming_.front())) {
+                return;
+            }
+            // Refill: the newest goes to the bottom, each entry summarising itself and newer.
+            for (auto it = incoming_.rbegin(); it != incoming_.rend(); ++it) {
+                Entry moved{it->seconds, it->reading,
+                            outgoing_.empty() ? Summary{} : outgoing_.back().summary};
+                moved.summary.Add(static_cast<double>(it->seconds - firstSeconds_), it->reading);
+                outgoing_.push_back(moved);
+            }
+            incoming_.clear();
+        }
+        if (!tooOld(outgoing_.back())) {
+            return;
+        }
+        outgoing_.pop_back();
+    }
+}
+
+StabilityFigureSet StabilityFigures::Whole() const {
+    return Figures(whole_, firstReading_, lastSeconds_ - firstSeconds_);
+}
+
+StabilityFigureSet StabilityFigures::LastMinute() const {
+    const Entry* oldest = !outgoing_.empty()  ? &outgoing_.back()
+                          : !incoming_.empty() ? &incoming_.front()
+                                               : nullptr;
+    if (oldest == nullptr) {
+        return {};
+    }
+    const Summary none;
+    const Summary merged = Summary::Merged(outgoing_.empty() ? none : outgoing_.back().summary,
+                                           incoming_.empty() ? none : incoming_.back().summary);
+    return Figures(merged, oldest->reading, lastSeconds_ - oldest->seconds);
+}
+
+StabilityFigureSet StabilityFigures::Figures(const Summary& summary, double first,
+                                             uint32_t duration) {
+    StabilityFigureSet set;
+    set.samples = static_cast<uint32_t>(summary.line.Count());
+    if (set.samples == 0) {
+        return set;
+    }
+    const double highest = summary.highest;
+    const double lowest = summary.lowest;
+    set.durationSeconds = duration;
+    set.stabilityPercent = 100.0 * (1.0 - (highest - lowest) / (highest + lowest));
+    set.variationPercent = 100.0 * std::sqrt(summary.line.VarianceY()) / summary.line.MeanY();
+    set.largestDeviationPercent = 100.0 * std::max(highest - first, first - lowest) / first;
+    set.driftPercentPerHour = summary.line.Slope() * kSecondsPerHour;
+    return set;
+}
+
+}  // namespace varden
