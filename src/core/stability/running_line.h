@@ -7,35 +7,37 @@ namespace varden {
 // Mean, spread and least-squares line of (x, y) points: Welford's updates extended to the
 // co-moment, and Chan's merge of two sets. Nothing is ever subtracted back out, and the sums
 // are held in extended precision, so a record of millions of samples keeps the digits a
-// two-pass computation gives.
-class RunningLine {
+// two-pass computation gives. `Real` is the type of the sums: extended precision for a whole
+// record, double where a set holds a minute of samples.
+template <typename Real>
+class BasicRunningLine {
   public:
     void Add(double x, double y) {
         ++count_;
-        const long double n = static_cast<long double>(count_);
-        const long double dx = x - meanX_;
-        const long double dy = y - meanY_;
+        const Real n = static_cast<Real>(count_);
+        const Real dx = x - meanX_;
+        const Real dy = y - meanY_;
         meanX_ += dx / n;
         meanY_ += dy / n;
-        const long double dyAfter = y - meanY_;
+        const Real dyAfter = y - meanY_;
         squaresX_ += dx * (x - meanX_);
         squaresY_ += dy * dyAfter;
         coMoment_ += dx * dyAfter;
     }
     // The line through the points of both.
-    static RunningLine Merged(const RunningLine& a, const RunningLine& b) {
+    static BasicRunningLine Merged(const BasicRunningLine& a, const BasicRunningLine& b) {
         if (a.count_ == 0) {
             return b;
         }
         if (b.count_ == 0) {
             return a;
         }
-        RunningLine m;
+        BasicRunningLine m;
         m.count_ = a.count_ + b.count_;
-        const long double n = static_cast<long double>(m.count_);
-        const long double weight = static_cast<long double>(a.count_) * b.count_ / n;
-        const long double dx = b.meanX_ - a.meanX_;
-        const long double dy = b.meanY_ - a.meanY_;
+        const Real n = static_cast<Real>(m.count_);
+        const Real weight = static_cast<Real>(a.count_) * b.count_ / n;
+        const Real dx = b.meanX_ - a.meanX_;
+        const Real dy = b.meanY_ - a.meanY_;
         m.meanX_ = a.meanX_ + dx * b.count_ / n;
         m.meanY_ = a.meanY_ + dy * b.count_ / n;
         m.squaresX_ = a.squaresX_ + b.squaresX_ + dx * dx * weight;
@@ -52,23 +54,25 @@ class RunningLine {
     }
     // Slope of y over x; 0 when every x is the same.
     double Slope() const {
-        return squaresX_ > 0.0L ? static_cast<double>(coMoment_ / squaresX_) : 0.0;
+        return squaresX_ > Real{0} ? static_cast<double>(coMoment_ / squaresX_) : 0.0;
     }
     double Intercept() const { return static_cast<double>(meanY_ - Slope() * meanX_); }
     // Sums of squared deviations of y from its mean and from the line.
     double SquaresY() const { return static_cast<double>(squaresY_); }
     double ResidualSquares() const {
-        return squaresX_ > 0.0L ? static_cast<double>(squaresY_ - coMoment_ * coMoment_ / squaresX_)
+        return squaresX_ > Real{0} ? static_cast<double>(squaresY_ - coMoment_ * coMoment_ / squaresX_)
                                 : SquaresY();
     }
 
   private:
     uint64_t count_ = 0;
-    long double meanX_ = 0.0L;
-    long double meanY_ = 0.0L;
-    long double squaresX_ = 0.0L;
-    long double squaresY_ = 0.0L;
-    long double coMoment_ = 0.0L;
+    Real meanX_ = Real{0};
+    Real meanY_ = Real{0};
+    Real squaresX_ = Real{0};
+    Real squaresY_ = Real{0};
+    Real coMoment_ = Real{0};
 };
+
+using RunningLine = BasicRunningLine<long double>;
 
 }  // namespace varden

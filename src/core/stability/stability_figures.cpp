@@ -10,28 +10,31 @@ constexpr double kSecondsPerHour = 3600.0;
 
 }  // namespace
 
-void StabilityFigures::Summary::Add(double x, double reading) {
+template <typename Line>
+void StabilityFigures::Summary<Line>::Add(double x, double reading, double yOrigin) {
     if (line.Count() == 0) {
         highest = lowest = reading;
     }
-    line.Add(x, reading);
+    line.Add(x, reading - yOrigin);
     highest = std::max(highest, reading);
     lowest = std::min(lowest, reading);
 }
 
-StabilityFigures::Summary StabilityFigures::Summary::Merged(const Summary& a, const Summary& b) {
+template <typename Line>
+StabilityFigures::Summary<Line> StabilityFigures::Summary<Line>::Merged(const Summary& a,
+                                                                      const Summary& b) {
     if (a.line.Count() == 0) {
         return b;
     }
     if (b.line.Count() == 0) {
         return a;
     }
-    return Summary{RunningLine::Merged(a.line, b.line), std::max(a.highest, b.highest),
+    return Summary{Line::Merged(a.line, b.line), std::max(a.highest, b.highest),
                    std::min(a.lowest, b.lowest)};
 }
 
 void StabilityFigures::Clear() {
-    whole_ = Summary{};
+    whole_ = WholeSummary{};
     firstSeconds_ = lastSeconds_ = 0;
     firstReading_ = 0.0;
     incoming_.clear();  // keeps the room the minute needed
@@ -46,12 +49,16 @@ void StabilityFigures::Add(uint32_t seconds, double deviation) {
     }
     // Time from the first sample keeps x small and exact.
     const double x = static_cast<double>(seconds - firstSeconds_);
-    whole_.Add(x, reading);
+    whole_.Add(x, reading, firstReading_);
     lastSeconds_ = seconds;
 
     DropOlderThan(seconds);
-    Entry entry{seconds, reading, incoming_.empty() ? Summary{} : incoming_.back().summary};
-    entry.summary.Add(x, reading);
+    if (incoming_.empty() && outgoing_.empty()) {
+        minuteOrigin_ = seconds;
+        minuteOriginReading_ = reading;
+    }
+    Entry entry{seconds, reading, incoming_.empty() ? MinuteSummary{} : incoming_.back().summary};
+    entry.summary.Add(MinuteX(seconds), reading, minuteOriginReading_);
     incoming_.push_back(entry);
 }
 
@@ -63,10 +70,12 @@ void StabilityFigures::DropOlderThan(uint32_t seconds) {
                 return;
             }
             // Refill: the newest goes to the bottom, each entry summarising itself and newer.
+            minuteOrigin_ = incoming_.back().seconds;
+            minuteOriginReading_ = incoming_.back().reading;
             for (auto it = incoming_.rbegin(); it != incoming_.rend(); ++it) {
                 Entry moved{it->seconds, it->reading,
-                            outgoing_.empty() ? Summary{} : outgoing_.back().summary};
-                moved.summary.Add(static_cast<double>(it->seconds - firstSeconds_), it->reading);
+                            outgoing_.empty() ? MinuteSummary{} : outgoing_.back().summary};
+                moved.summary.Add(MinuteX(it->seconds), it->reading, minuteOriginReading_);
                 outgoing_.push_back(moved);
             }
             incoming_.clear();
@@ -79,7 +88,7 @@ void StabilityFigures::DropOlderThan(uint32_t seconds) {
 }
 
 StabilityFigureSet StabilityFigures::Whole() const {
-    return Figures(whole_, firstReading_, lastSeconds_ - firstSeconds_);
+    return Figures(whole_, firstReading_, firstReading_, lastSeconds_ - firstSeconds_);
 }
 
 StabilityFigureSet StabilityFigures::LastMinute() const {
@@ -89,13 +98,15 @@ StabilityFigureSet StabilityFigures::LastMinute() const {
     if (oldest == nullptr) {
         return {};
     }
-    const Summary none;
-    const Summary merged = Summary::Merged(outgoing_.empty() ? none : outgoing_.back().summary,
+    const MinuteSummary none;
+    const MinuteSummary merged = MinuteSummary::Merged(outgoing_.empty() ? none : outgoing_.back().summary,
                                            incoming_.empty() ? none : incoming_.back().summary);
-    return Figures(merged, oldest->reading, lastSeconds_ - oldest->seconds);
+    return Figures(merged, oldest->reading, minuteOriginReading_, lastSeconds_ - oldest->seconds);
 }
 
-StabilityFigureSet StabilityFigures::Figures(const Summary& summary, double first,
+template <typename Line>
+StabilityFigureSet StabilityFigures::Figures(const Summary<Line>& summary, double first,
+                                             double yOrigin,
                                              uint32_t duration) {
     StabilityFigureSet set;
     set.samples = static_cast<uint32_t>(summary.line.Count());
@@ -106,7 +117,7 @@ StabilityFigureSet StabilityFigures::Figures(const Summary& summary, double firs
     const double lowest = summary.lowest;
     set.durationSeconds = duration;
     set.stabilityPercent = 100.0 * (1.0 - (highest - lowest) / (highest + lowest));
-    set.variationPercent = 100.0 * std::sqrt(summary.line.VarianceY()) / summary.line.MeanY();
+    set.variationPercent = 100.0 * std::sqrt(summary.line.VarianceY()) / (yOrigin + summary.line.MeanY());
     set.largestDeviationPercent = 100.0 * std::max(highest - first, first - lowest) / first;
     set.driftPercentPerHour = summary.line.Slope() * kSecondsPerHour;
     return set;

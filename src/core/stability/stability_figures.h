@@ -37,33 +37,48 @@ class StabilityFigures {
 
   private:
     // Everything the figures need of a set of samples; sets merge without a subtraction.
+    template <typename Line>
     struct Summary {
-        RunningLine line;
+        Line line;
         double highest = 0.0;
         double lowest = 0.0;
 
-        void Add(double x, double reading);
+        // `yOrigin` is subtracted from the reading: readings lie close together, so the
+        // difference is exact and the sums lose no digits to the part all readings share.
+        void Add(double x, double reading, double yOrigin);
         static Summary Merged(const Summary& a, const Summary& b);
     };
+    using WholeSummary = Summary<RunningLine>;
+    // A minute holds few samples: double sums keep its digits and cost less.
+    using MinuteSummary = Summary<BasicRunningLine<double>>;
     struct Entry {
         uint32_t seconds;
         double reading;
-        Summary summary;  // of this entry and those below it on its stack
+        MinuteSummary summary;  // of this entry and those below it on its stack
     };
 
     // The minute is a queue on two stacks: samples enter `incoming_` and leave from `outgoing_`,
     // which is refilled from `incoming_` when empty; each stack entry summarises those below
     // it, so the minute's summary is the merge of the two tops.
     void DropOlderThan(uint32_t seconds);
-    static StabilityFigureSet Figures(const Summary& summary, double first, uint32_t duration);
+    template <typename Line>
+    static StabilityFigureSet Figures(const Summary<Line>& summary, double first, double yOrigin,
+                                      uint32_t duration);
 
-    Summary whole_;
+    WholeSummary whole_;
     uint32_t firstSeconds_ = 0;
     double firstReading_ = 0.0;
     uint32_t lastSeconds_ = 0;
 
     std::vector<Entry> incoming_;
     std::vector<Entry> outgoing_;  // oldest at the back
+    // The minute's times are counted from here, set anew at each refill, so that they stay
+    // within two minutes of 0 and a double keeps their digits in a record of years.
+    uint32_t minuteOrigin_ = 0;
+    double minuteOriginReading_ = 0.0;
+    double MinuteX(uint32_t seconds) const {
+        return static_cast<double>(int64_t{seconds} - int64_t{minuteOrigin_});
+    }
 };
 
 }  // namespace varden
