@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QWheelEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
+#include "core/stability/stability_figures_text.h"
 #include "gui/controls/axis_ticks.h"
 #include "gui/controls/readout_spin_box.h"
 #include "gui/controls/stability_page.h"
@@ -280,6 +282,33 @@ TEST_F(StabilityPageTest, TheControlsLeaveTheChartsPlaceFree) {
             << child->accessibleName().toStdString();
     }
     EXPECT_TRUE(page->rect().contains(kChartPlace));
+}
+
+TEST_F(StabilityPageTest, TheFiguresShowWholeUnderTheChart) {
+    // Wide figures: a long record, a large swing and a steep drift.
+    StabilityFigures figures;
+    figures.Add(10, 0.0);
+    figures.Add(999'990, -55.68);
+    figures.Add(999'999, 88.8);
+    tab.ShowStabilityFigures(StabilityFiguresText(figures));
+
+    const QLabel* shown = tab.findChild<QLabel*>(QStringLiteral("recordFigures"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_GE(shown->y(), kChartPlace.bottom());
+    const QStringList lines = shown->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Record 3 in 277:46:29  S ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1 min 2 in 0:00:09  S ")));
+    const QFontMetrics metrics(shown->font());
+    for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), shown->contentsRect().width())
+            << line.toStdString();
+    }
+    EXPECT_LE(2 * metrics.height(), shown->contentsRect().height());
+
+    tab.ShowStabilityFigures("");
+    EXPECT_TRUE(shown->text().isEmpty());
 }
 
 }  // namespace

@@ -140,6 +140,10 @@ void RecordingTabPanel::ShowStabilityState(const std::string& text) {
     log_.Add(Call("tab.ShowStabilityState", text));
 }
 
+void RecordingTabPanel::ShowStabilityFigures(const std::string& text) {
+    log_.Add(Call("tab.ShowStabilityFigures", text));
+}
+
 uint8_t RecordingButtonPanel::SetUnitStatus6State(uint8_t state) {
     log_.Add(Call("buttons.SetUnitStatus6State", state));
     return 0;

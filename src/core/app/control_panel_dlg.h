@@ -19,6 +19,7 @@
 #include "core/platform/shell.h"
 #include "core/poll/pane_text_cache.h"
 #include "core/poll/unit_silence.h"
+#include "core/stability/stability_figures.h"
 #include "core/stability/stability_record.h"
 
 namespace varden {
@@ -325,6 +326,7 @@ class CVardenControlPanelDlg {
     uint16_t referenceReading = 0;
     int64_t lastSampleTime = 0;
     StabilityRecord record;  // the samples and events with their counts and capacities
+    StabilityFigures recordFigures;  // of the samples in `record`, kept up to date with it
     uint16_t sampleInterval = 10;
     int32_t prevLocked = 0;
     int32_t prevShutterOpen = 0;

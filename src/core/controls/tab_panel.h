@@ -64,6 +64,8 @@ class CVardentabsctrl1 {
     virtual uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) = 0;  // 133
     // What the recording is doing, or why a command was refused, in the operator's words.
     virtual void ShowStabilityState(const std::string& text) = 0;
+    // The figures of the record so far, below the chart; empty when there is no record.
+    virtual void ShowStabilityFigures(const std::string& text) = 0;
 
     // Snapshot axes. Lists are a count and 32-bit slots; a fetch writes at most `capacity`
     // slots, so a caller's array can never be overrun.

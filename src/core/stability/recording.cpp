@@ -8,6 +8,7 @@
 
 #include "core/app/control_panel_dlg.h"
 #include "core/stability/event_entry.h"
+#include "core/stability/stability_figures_text.h"
 
 namespace varden {
 
@@ -99,6 +100,8 @@ void CVardenControlPanelDlg::StartRecording() {
     lastSampleTime = clock.Now();
     elapsedSeconds = 0;
     record.Create();
+    recordFigures.Clear();
+    tabPanel.ShowStabilityFigures("");
     ShowRecordingState("Recording");
 
     // The state at the start is the baseline: it yields no events.
@@ -178,6 +181,8 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
 
     if (record.samples.Append(StabilitySample{elapsedSeconds, deviation})) {
         record.sampleTimes.Note(record.samples.Count() - 1, elapsedSeconds, now);
+        recordFigures.Add(elapsedSeconds, deviation);
+        tabPanel.ShowStabilityFigures(StabilityFiguresText(recordFigures));
     } else if (recording) {
         // No room for the sample: the recording ends here and the record stays for export.
         recording = false;

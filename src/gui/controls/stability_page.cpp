@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "gui/controls/panel_font.h"
 #include "gui/controls/readout_spin_box.h"
 
 namespace varden {
@@ -16,7 +17,8 @@ constexpr int kChartHeight = 130;
 constexpr int kColumnLeft = 3;
 constexpr int kColumnWidth = kChartLeft - kColumnLeft - 3;
 constexpr int kButtonHeight = 24;
-constexpr int kStateWidth = 340;
+constexpr int kStripWidth = 340;
+constexpr int kFiguresHeight = 22;
 
 }  // namespace
 
@@ -50,7 +52,15 @@ StabilityPage::StabilityPage(QWidget* parent) : QWidget(parent) {
     state_ = new QLabel(tr("Not recording"), this);
     state_->setObjectName(QStringLiteral("recordingState"));
     state_->setAccessibleName(tr("Recording state"));
-    state_->setGeometry(kColumnLeft, kChartTop + kChartHeight + 2, kStateWidth, 16);
+    // One line above the chart: the two lines of figures take the strip below it.
+    state_->setGeometry(kColumnLeft, 0, kStripWidth, kChartTop);
+
+    figures_ = new QLabel(this);
+    figures_->setObjectName(QStringLiteral("recordFigures"));
+    figures_->setAccessibleName(tr("Stability figures"));
+    figures_->setFont(ResizedFont(font(), -2));
+    figures_->setGeometry(kColumnLeft, kChartTop + kChartHeight + 1, kStripWidth, kFiguresHeight);
+    figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     setTabOrder(start_, pause_);
     setTabOrder(pause_, stop_);
@@ -60,6 +70,11 @@ StabilityPage::StabilityPage(QWidget* parent) : QWidget(parent) {
 void StabilityPage::ShowState(const QString& text) {
     state_->setText(text);
     state_->setToolTip(text);
+}
+
+void StabilityPage::ShowFigures(const QString& text) {
+    figures_->setText(text);
+    figures_->setToolTip(text);
 }
 
 QPushButton* StabilityPage::AddCommand(const QString& text, const QString& name, const QString& tip,

@@ -11,7 +11,8 @@ class ReadoutSpinBox;
 
 // Tab page 5: start, pause/resume and stop of a stability recording and its sampling interval.
 // The strip chart is placed on this page from outside, at x 50, y 15, 280 x 130, so the
-// controls keep to the column on its left and the strip below it.
+// controls keep to the column on its left, the state to the strip above it and the figures to
+// the strip below it.
 class StabilityPage : public QWidget {
     Q_OBJECT
   public:
@@ -27,10 +28,13 @@ class StabilityPage : public QWidget {
     QPushButton* StopButton() const { return stop_; }
     ReadoutSpinBox* Interval() const { return interval_; }
     QLabel* State() const { return state_; }
+    QLabel* Figures() const { return figures_; }
 
     // What the recording does ("Recording", "Paused", "Stopped: ...") or why a command was
     // refused.
     void ShowState(const QString& text);
+    // The record's figures, two lines under the chart; empty hides them.
+    void ShowFigures(const QString& text);
 
   Q_SIGNALS:
     // 0 start, 1 pause or resume, 2 stop.
@@ -46,6 +50,7 @@ class StabilityPage : public QWidget {
     QPushButton* stop_ = nullptr;
     ReadoutSpinBox* interval_ = nullptr;
     QLabel* state_ = nullptr;
+    QLabel* figures_ = nullptr;
 };
 
 }  // namespace varden

@@ -321,6 +321,10 @@ void TabPanelWidget::ShowStabilityState(const std::string& text) {
     stability_->ShowState(QString::fromLocal8Bit(text));
 }
 
+void TabPanelWidget::ShowStabilityFigures(const std::string& text) {
+    stability_->ShowFigures(QString::fromUtf8(text));
+}
+
 uint8_t TabPanelWidget::SetMagnificationList(uint16_t count, const int32_t* slots) {
     if (slots == nullptr && count > 0) {
         return kIgnored;

@@ -61,7 +61,7 @@ TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
 
     EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
-                                      "tab.EnableStabilityPause(1)",
+                                      "tab.EnableStabilityPause(1)", "tab.ShowStabilityFigures()",
                                       "tab.ShowStabilityState(Recording)"}));
     EXPECT_TRUE(dlg.recording);
     EXPECT_FALSE(dlg.unsaved);
@@ -102,7 +102,9 @@ TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
     StepAfter(1);
     EXPECT_EQ(log.Entries(), (Strings{"lamp.DeviceActive(0)", "lamp.ReturnADReading(0,650)",
                                       "chart.SetXAxisRange(0,1)", "chart.AddXValue(0.166667)",
-                                      "chart.SetYValue(0,-1,0)"}));
+                                      "chart.SetYValue(0,-1,0)",
+                                      "tab.ShowStabilityFigures(Record 1 in 0:00:00  \u2014\n"
+                                      "1 min 1 in 0:00:00  \u2014)"}));
     fake.lamp[0].adReading = 1050;
     StepAfter(10);
     fake.lamp[0].adReading = 990;
@@ -114,6 +116,31 @@ TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
                              {10, 0.0}, {20, 5.0}, {30, -1.0}, {40, -1.0}}));
     EXPECT_EQ(dlg.referenceReading, 1000);
     EXPECT_TRUE(dlg.unsaved);
+}
+
+TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClearsThem) {
+    Start();
+    StepAfter(10);
+    fake.lamp[0].adReading = 1050;
+    StepAfter(10);
+    fake.lamp[0].adReading = 990;
+    log.Clear();
+    StepAfter(10);
+    // Readings 100, 105, 99 % of the first at 0, 10, 20 s.
+    const std::string figures = "S 97.059%  CV 3.172%  \u0394max 5.000%  drift -180.000%/h";
+    EXPECT_EQ(log.Matching({"tab.ShowStabilityFigures"}),
+              (Strings{"tab.ShowStabilityFigures(Record 3 in 0:00:20  " + figures +
+                       "\n1 min 3 in 0:00:20  " + figures + ")"}));
+
+    dlg.OnStabilityCommand(2);
+    dlg.unsaved = false;
+    log.Clear();
+    Start();
+    StepAfter(10);
+    EXPECT_EQ(log.Matching({"tab.ShowStabilityFigures"}),
+              (Strings{"tab.ShowStabilityFigures()",
+                       "tab.ShowStabilityFigures(Record 1 in 0:00:00  \u2014\n"
+                       "1 min 1 in 0:00:00  \u2014)"}));
 }
 
 TEST_F(RecordingTest, IntervalChangesTakeEffectAtTheNextSampleAndZeroSamplesEveryStep) {
@@ -203,15 +230,18 @@ TEST_F(RecordingTest, ArraysGrowWhenFullWithoutLosingEntries) {
 }
 
 TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
+    const std::string kSteady = "S 100.000%  CV 0.000%  \u0394max 0.000%  drift 0.000%/h";
     Start();
     StepAfter(10);
     clock.Advance(10);
     log.Clear();
     dlg.OnStabilityCommand(2);
     EXPECT_EQ(log.Matching({"tab.", "lamp.ReturnADReading"}),
-              (Strings{"lamp.ReturnADReading(0,650)", "tab.EnableStabilityStart(1)",
-                       "tab.EnableStabilityPause(0)", "tab.EnableStabilityStop(0)",
-                       "tab.ShowStabilityState(Stopped)"}));
+              (Strings{"lamp.ReturnADReading(0,650)",
+                       "tab.ShowStabilityFigures(Record 2 in 0:00:10  " + kSteady +
+                           "\n1 min 2 in 0:00:10  " + kSteady + ")",
+                       "tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
+                       "tab.EnableStabilityStop(0)", "tab.ShowStabilityState(Stopped)"}));
     EXPECT_FALSE(dlg.recording);
     EXPECT_EQ(dlg.record.samples.Count(), 2u);
 
@@ -273,7 +303,9 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     EXPECT_FALSE(dlg.recording);
     // The buttons stay as during the recording; the page says why it ended.
     EXPECT_EQ(log.Matching({"tab."}),
-              (Strings{"tab.ShowStabilityState(Stopped: the first reading was 0)"}));
+              (Strings{"tab.ShowStabilityState(Stopped: the first reading was 0)",
+                       "tab.ShowStabilityFigures(Record 1 in 0:00:00  \u2014\n"
+                       "1 min 1 in 0:00:00  \u2014)"}));
     log.Clear();
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{10, 0.0}}));
 
