@@ -208,9 +208,7 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
     } else {
         sourceCommandsEnabled = enabled;
         for (int id : kLightSourceGroup) {
-            // An unsaved record can always be saved, also after its light source has gone.
-            const bool keptForRecord = id == kCmdSaveStabilityGraphDataAs && unsaved;
-            shell.EnableMenuCommand(id, enabled || keptForRecord);
+            shell.EnableMenuCommand(id, enabled || KeptForSaving(id));
         }
     }
 }

@@ -139,7 +139,8 @@ class CVardenControlPanelDlg {
     // Gives a command back, or keeps it greyed, as the meter group, the running jobs and what
     // there is to save say.
     void RefreshHeldCommand(int commandId);
-    // A save command stays available without a meter while its table holds something.
+    // A save command stays available without its instrument while there is something to save:
+    // a table that holds rows, a stability record not yet written.
     bool KeptForSaving(int commandId) const;
     // The power page tells a sleeping meter from one that reads nothing.
     void ShowMeterAsleep(bool asleep);

@@ -67,6 +67,9 @@ bool CVardenControlPanelDlg::KeptForSaving(int commandId) const {
     if (commandId == kCmdSaveDataLogAs) {
         return dataLogHeld;
     }
+    if (commandId == kCmdSaveStabilityGraphDataAs) {
+        return unsaved != 0;
+    }
     return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
 }
 
