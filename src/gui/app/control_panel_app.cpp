@@ -12,6 +12,7 @@
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
@@ -32,6 +33,17 @@ void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
     }
 }
 
+// Another panel drives the instruments: say so, touching none of them, and end.
+int RefuseSecondStart() {
+    MainWindow window;
+    QtShell shell(window);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
+                     [&shell] { shell.BeginTermination(); });
+    shell.ShowMessage(InstanceLock::kAlreadyRunning, "Varden Control Panel", MessageButtons::Ok);
+    return InstanceLock::kAlreadyRunningStatus;
+}
+
 }  // namespace
 
 int RunControlPanelApp(int argc, char** argv) {
@@ -40,6 +52,12 @@ int RunControlPanelApp(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Osterlin"));
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+
+    // Taken before the driver libraries are bound, held until the program ends.
+    InstanceLock lock;
+    if (!lock.TryLock()) {
+        return RefuseSecondStart();
+    }
 
     MainWindow window;
     QtShell shell(window);
