@@ -68,6 +68,10 @@ int ReplacementFile::Open(const std::string& target) {
         stream_ = std::fopen(target_.c_str(), "wb");
         return stream_ != nullptr ? 0 : errno;
     }
+    // A write-protected file stays protected, as when it was opened for writing in place.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+        return errno;
+    }
     const int fd = CreateTemporary(target_, temporary_);
     if (fd < 0) {
         const int error = errno;
