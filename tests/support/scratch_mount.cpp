@@ -27,8 +27,8 @@ ScratchMount::~ScratchMount() {
 }
 
 bool ScratchMount::MakeReadOnly() {
-    return mounted_ && ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
-                               nullptr) == 0;
+    return mounted_ &&
+           ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 std::string FolderListing(const std::string& folder) {

@@ -98,8 +98,8 @@ struct FailedWrite {
     bool closed;
     std::string error;
 };
-FailedWrite WriteOver(const std::string& path, std::size_t lines,
-                      const std::function<void()>& midway = [] {}) {
+FailedWrite WriteOver(
+    const std::string& path, std::size_t lines, const std::function<void()>& midway = [] {}) {
     ExportFile file(path);
     for (std::size_t i = 0; i < lines; ++i) {
         file.Line("0.17,03/14/2013 14:00:00,0.50,a line of some length to fill the disk");
