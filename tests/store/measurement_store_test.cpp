@@ -244,5 +244,30 @@ TEST(MeasurementStore, AReadOnlyFolderCannotHoldTheStore) {
         << store.Problem();
 }
 
+// A disk that fills up stops the appends with the reason; what was committed stays readable.
+TEST(MeasurementStore, AFullDiskRefusesAppendsAndKeepsWhatWasCommitted) {
+    ScratchMount disk(2 << 20);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    CallLog log;
+    FakeClock clock(log);
+    MeasurementStore store;
+    ASSERT_TRUE(store.Open(disk / "measurements.sqlite", clock)) << store.Problem();
+    const int64_t run = *store.BeginRun(StabilityRun());
+    uint32_t stored = 0;
+    while (stored < 100000 && store.AppendSample(run, stored, SampleAt(stored), TakenAt(stored))) {
+        ++stored;
+    }
+    ASSERT_LT(stored, 100000u) << "the disk never filled";
+    ASSERT_GT(stored, 100u);
+    EXPECT_NE(store.Problem().find("database or disk is full"), std::string::npos)
+        << store.Problem();
+    StabilityRecord record;
+    ASSERT_TRUE(store.ReadStability(run, record));
+    ASSERT_EQ(record.samples.Count(), stored);
+    EXPECT_EQ(record.samples[stored - 1].deviation, SampleAt(stored - 1).deviation);
+}
+
 }  // namespace
 }  // namespace varden::testing

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -34,8 +35,11 @@ namespace {
 }
 
 TEST(MeasurementStoreCrash, AKillMidAppendLosesAtMostTheSampleBeingWritten) {
-    const unsigned seed = std::random_device{}();
-    std::printf("seed %u\n", seed);
+    // VARDEN_TEST_SEED replays the kill moments of an earlier run.
+    const char* given = std::getenv("VARDEN_TEST_SEED");
+    const unsigned seed = given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                           : std::random_device{}();
+    std::printf("seed %u (VARDEN_TEST_SEED)\n", seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     for (int trial = 0; trial < 8; ++trial) {
