@@ -58,6 +58,12 @@ class Scratch {
     // Runs `program` with `arguments`, no display, and waits up to `limit`.
     Finished Run(const std::string& program, std::vector<std::string> arguments,
                  std::chrono::seconds limit = 60s) const {
+        return Wait(Start(program, std::move(arguments), "stderr.txt"), "stderr.txt", limit);
+    }
+
+    // Starts `program` with its stderr in the file `errName`; 0 when it could not start.
+    pid_t Start(const std::string& program, std::vector<std::string> arguments,
+                const std::string& errName) const {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry(*e);
@@ -81,7 +87,7 @@ class Scratch {
         }
         argv.push_back(nullptr);
 
-        const std::string errPath = (folder_ / "stderr.txt").string();
+        const std::string errPath = (folder_ / errName).string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
@@ -90,9 +96,17 @@ class Scratch {
         const int spawned =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        Finished finished;
         if (spawned != 0) {
             ADD_FAILURE() << "could not start " << program;
+            return 0;
+        }
+        return pid;
+    }
+
+    // Waits up to `limit` for a started program; killed when it runs longer.
+    Finished Wait(pid_t pid, const std::string& errName, std::chrono::seconds limit) const {
+        Finished finished;
+        if (pid == 0) {
             return finished;
         }
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -110,7 +124,7 @@ class Scratch {
             std::this_thread::sleep_for(20ms);
         }
         std::stringstream err;
-        err << std::ifstream(errPath).rdbuf();
+        err << std::ifstream(folder_ / errName).rdbuf();
         finished.err = err.str();
         return finished;
     }
@@ -174,6 +188,29 @@ TEST(CommandLineRunTest, ExitStatusesTellWhatWentWrong) {
 
     const Finished help = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"--help"});
     EXPECT_EQ(help.status, 0);
+}
+
+// A run in progress keeps a second one off the instruments, and SIGTERM ends it with what it
+// recorded saved.
+TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
+    Scratch scratch;
+    const pid_t first = scratch.Start(
+        VARDEN_PANEL_EXECUTABLE,
+        {"record", "--duration", "10m", "--interval", "1s", "--output",
+         (scratch / "first.csv").string()},
+        "first.txt");
+    std::this_thread::sleep_for(4s);  // started, and some samples recorded
+    const Finished second = scratch.Run(
+        VARDEN_PANEL_EXECUTABLE, {"download-log", "--output", (scratch / "second.csv").string()});
+    EXPECT_EQ(second.status, 6) << second.err;
+    EXPECT_NE(second.err.find("The control panel is already running."), std::string::npos);
+    EXPECT_FALSE(fs::exists(scratch / "second.csv"));
+
+    kill(first, SIGTERM);
+    const Finished stopped = scratch.Wait(first, "first.txt", 30s);
+    EXPECT_EQ(stopped.status, 1) << stopped.err;
+    EXPECT_NE(stopped.err.find("Stopped by a signal."), std::string::npos) << stopped.err;
+    EXPECT_GE(Lines(Scratch::Read(scratch / "first.csv")), 3);
 }
 
 }  // namespace

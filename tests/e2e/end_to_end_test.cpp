@@ -42,14 +42,14 @@ class Installation {
         fs::remove_all(folder_, ignored);
     }
 
-    // Starts the program; the libraries log to calls.log.
-    pid_t Start() const {
+    // Starts the program; the libraries log to `log` in the folder.
+    pid_t Start(const std::string& log = "calls.log") const {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             env.emplace_back(*e);
         }
         env.push_back("QT_QPA_PLATFORM=offscreen");
-        env.push_back("VARDEN_TEST_CALL_LOG=" + (folder_ / "calls.log").string());
+        env.push_back("VARDEN_TEST_CALL_LOG=" + (folder_ / log).string());
         env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
         std::vector<char*> envp;
         for (std::string& e : env) {
@@ -63,17 +63,17 @@ class Installation {
         return pid;
     }
 
-    std::vector<std::string> Calls() const {
+    std::vector<std::string> Calls(const std::string& log = "calls.log") const {
         std::vector<std::string> calls;
-        std::ifstream in(folder_ / "calls.log");
+        std::ifstream in(folder_ / log);
         for (std::string line; std::getline(in, line);) {
             calls.push_back(line);
         }
         return calls;
     }
 
-    long Count(const std::string& call) const {
-        auto calls = Calls();
+    long Count(const std::string& call, const std::string& log = "calls.log") const {
+        auto calls = Calls(log);
         return std::count(calls.begin(), calls.end(), call);
     }
 
@@ -96,15 +96,28 @@ int WaitForExit(pid_t pid, std::chrono::seconds limit) {
     return -1;
 }
 
+// Waits until one of the programs logging to `logs` has ticked a few times (ten ticks a
+// second), with room for a slow machine; the log of the one that ticks, or "".
+std::string FirstToTick(const Installation& install, const std::vector<std::string>& logs) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& log : logs) {
+            if (install.Count("meter.UpdateData()", log) >= 6) {
+                return log;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return "";
+}
+bool Ticks(const Installation& install, const std::string& log = "calls.log") {
+    return FirstToTick(install, {log}) == log;
+}
+
 TEST(EndToEndTest, BindsTicksAndReleasesTheLampAtExit) {
     Installation install("v1_1", "v1_1");
     const pid_t pid = install.Start();
-    // Ten ticks a second: wait for a few, with room for a slow machine.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (install.Count("meter.UpdateData()") < 6 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_GE(install.Count("meter.UpdateData()"), 6) << "the program does not tick";
+    EXPECT_TRUE(Ticks(install)) << "the program does not tick";
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20s), 0);
 
@@ -124,6 +137,43 @@ TEST(EndToEndTest, StopsAtTheFirstLibraryThatFailsToBind) {
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20s), 0);
     EXPECT_TRUE(install.Calls().empty()) << "no library may be called";
+}
+
+// Started together, one panel runs and the other says it is already running, binds no library,
+// and ends with its own status once told to.
+TEST(EndToEndTest, OfTwoPanelsStartedAtOnceTheSecondRefuses) {
+    Installation install("v1_1", "v1_1");
+    const pid_t pids[] = {install.Start("first.log"), install.Start("second.log")};
+    const std::string running = FirstToTick(install, {"first.log", "second.log"});
+    if (running.empty()) {
+        kill(pids[0], SIGKILL);
+        kill(pids[1], SIGKILL);
+        WaitForExit(pids[0], 20s);
+        WaitForExit(pids[1], 20s);
+        FAIL() << "neither program ticks";
+    }
+    const bool firstRuns = running == "first.log";
+    const std::string refusedLog = firstRuns ? "second.log" : "first.log";
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(install.Calls(refusedLog).empty()) << "the refused start called a library";
+    kill(pids[0], SIGTERM);
+    kill(pids[1], SIGTERM);
+    const int statuses[] = {WaitForExit(pids[0], 20s), WaitForExit(pids[1], 20s)};
+    EXPECT_EQ(statuses[firstRuns ? 0 : 1], 0);
+    EXPECT_EQ(statuses[firstRuns ? 1 : 0], 6);
+}
+
+// A panel that was killed cannot release its lock; the next start takes it over.
+TEST(EndToEndTest, TheLockOfAKilledPanelDoesNotBlock) {
+    Installation install("v1_1", "v1_1");
+    const pid_t killed = install.Start("killed.log");
+    ASSERT_TRUE(Ticks(install, "killed.log"));
+    kill(killed, SIGKILL);
+    EXPECT_EQ(WaitForExit(killed, 20s), 128 + SIGKILL);
+    const pid_t next = install.Start("next.log");
+    EXPECT_TRUE(Ticks(install, "next.log")) << "the next start did not run";
+    kill(next, SIGTERM);
+    EXPECT_EQ(WaitForExit(next, 20s), 0);
 }
 
 }  // namespace

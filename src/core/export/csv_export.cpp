@@ -11,8 +11,6 @@
 
 namespace varden {
 
-namespace {}  // namespace
-
 std::string CompleteExportPath(const std::string& chosen) {
     const std::size_t slash = chosen.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -70,14 +68,9 @@ std::string CalibrationDueLine(const std::array<uint8_t, 3>& calDueDate) {
 
 ExportFile::ExportFile(std::string path) : path_(std::move(path)) {
     // Binary mode: the CR LF line ends are written by this class, the same on every platform.
-    file_ = std::fopen(path_.c_str(), "wb+");
-    if (file_ == nullptr) {
-        Fail(errno);
+    if (const int error = file_.Open(path_); error != 0) {
+        Fail(error);
     }
-}
-
-ExportFile::~ExportFile() {
-    Close();
 }
 
 char* ExportFile::MakeRoom(std::size_t n) {
@@ -97,8 +90,8 @@ void ExportFile::AppendInt(long long value) {
 }
 
 void ExportFile::Flush() {
-    if (file_ != nullptr && !Failed() && used_ > 0) {
-        if (std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
+    if (IsOpen() && !Failed() && used_ > 0) {
+        if (std::fwrite(buffer_.get(), 1, used_, file_.Stream()) != used_) {
             Fail(errno);
         }
     }
@@ -106,14 +99,15 @@ void ExportFile::Flush() {
 }
 
 bool ExportFile::Close() {
-    if (file_ == nullptr) {
+    if (!IsOpen()) {
         return !Failed();
     }
     Flush();
-    if (std::fclose(file_) != 0 && !Failed()) {
-        Fail(errno);
+    if (Failed()) {
+        file_.Discard();
+    } else if (const int error = file_.Commit(); error != 0) {
+        Fail(error);
     }
-    file_ = nullptr;
     return !Failed();
 }
 

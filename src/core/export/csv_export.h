@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/export/fixed_decimal.h"
+#include "core/platform/replacement_file.h"
 
 namespace varden {
 
@@ -36,16 +37,19 @@ std::string CsvField(std::string_view text);
 std::string CalibrationDueLine(const std::array<uint8_t, 3>& calDueDate);
 
 // An export file being written. Lines are collected and written in large blocks; every line
-// ends with CR LF. Any failure (create, write, close) is kept with its reason.
+// ends with CR LF. Any failure (create, write, close) is kept with its reason. The file replaces
+// an existing one only whole, when Close succeeds: until then, and after any failure, the
+// previous file is untouched and nothing is left beside it.
 class ExportFile {
   public:
-    // Creates or truncates the file.
+    // Starts the new file beside `path`.
     explicit ExportFile(std::string path);
-    ~ExportFile();
+    // A file never closed is thrown away.
+    ~ExportFile() = default;
     ExportFile(const ExportFile&) = delete;
     ExportFile& operator=(const ExportFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.Stream() != nullptr; }
     const std::string& Path() const { return path_; }
 
     // Appends text to the current line.
@@ -82,9 +86,10 @@ class ExportFile {
         Append(text);
         EndLine();
     }
-    // True once a write has failed (the file then stays as far as it got).
+    // True once a write has failed (what was written is then thrown away at Close).
     bool Failed() const { return !error_.empty(); }
-    // Writes what is pending and closes the file; true when everything reached the file.
+    // Writes what is pending, flushes it to the disk and puts the file in place of the previous
+    // one; true when everything reached the file.
     bool Close();
     // The reason of the first failure, e.g. "No space left on device".
     const std::string& Error() const { return error_; }
@@ -98,7 +103,7 @@ class ExportFile {
     void Fail(int errorNumber);
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    ReplacementFile file_;
     // Text not yet handed to the file.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;

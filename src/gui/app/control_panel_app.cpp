@@ -15,6 +15,7 @@
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
@@ -47,6 +48,12 @@ QStringList ArgumentsOf(int argc, char** argv) {
 int RunCommandLine() {
     const CommandLineOutcome outcome = ReadCommandLine(QCoreApplication::arguments());
     if (outcome.request) {
+        // Taken before the driver libraries are bound, as the window takes it.
+        InstanceLock lock;
+        if (!lock.TryLock()) {
+            std::fprintf(stderr, "%s\n", InstanceLock::kAlreadyRunning);
+            return InstanceLock::kAlreadyRunningStatus;
+        }
         return RunUnattended(*outcome.request);
     }
     std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
@@ -54,6 +61,17 @@ int RunCommandLine() {
         std::fputc('\n', outcome.textIsError ? stderr : stdout);
     }
     return outcome.exitStatus;
+}
+
+// Another panel drives the instruments: say so, touching none of them, and end.
+int RefuseSecondStart() {
+    MainWindow window;
+    QtShell shell(window);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
+                     [&shell] { shell.BeginTermination(); });
+    shell.ShowMessage(InstanceLock::kAlreadyRunning, "Varden Control Panel", MessageButtons::Ok);
+    return InstanceLock::kAlreadyRunningStatus;
 }
 
 }  // namespace
@@ -71,6 +89,12 @@ int RunControlPanelApp(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VARDEN_PROGRAM_VERSION));
     if (commandLine) {
         return RunCommandLine();
+    }
+
+    // Taken before the driver libraries are bound, held until the program ends.
+    InstanceLock lock;
+    if (!lock.TryLock()) {
+        return RefuseSecondStart();
     }
 
     MainWindow window;

@@ -31,7 +31,8 @@ const char* const kDescription =
     "\n"
     "Exit status: 0 done, 1 stopped by SIGINT or SIGTERM (what was measured is saved),\n"
     "2 usage error, 3 driver libraries not bound, 4 instrument absent or lost during the\n"
-    "run (what was measured so far is saved), 5 output not written.";
+    "run (what was measured so far is saved), 5 output not written, 6 another panel is\n"
+    "already running.";
 
 struct Options {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},

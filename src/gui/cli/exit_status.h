@@ -11,6 +11,7 @@ enum ExitStatus : int {
     kExitNotBound = 3,
     kExitInstrumentAbsent = 4,
     kExitNotWritten = 5,
+    // 6: another panel runs (InstanceLock::kAlreadyRunningStatus)
 };
 
 }  // namespace varden

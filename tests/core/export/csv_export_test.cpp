@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "support/call_log.h"
+#include "support/scratch_mount.h"
 #include "support/scripted_shell.h"
 #include "support/temp_folder.h"
 
@@ -90,15 +92,103 @@ TEST(ExportFile, EndsEveryLineWithCrLfAndReplacesAnExistingFile) {
     EXPECT_EQ(ReadFileBytes(path), "a,b\r\nc,d\r\n");
 }
 
-TEST(ExportFile, ReportsWhyAFileCannotBeCreated) {
-    ExportFile file("/nonexistent-folder/x.csv");
-    EXPECT_FALSE(file.IsOpen());
-    EXPECT_TRUE(file.Failed());
-    EXPECT_EQ(file.Error(), "No such file or directory");
-    EXPECT_FALSE(file.Close());
+// A file that cannot be written, or not to its end, leaves the previous one as it was and no
+// temporary beside it, and says why.
+struct FailedWrite {
+    bool closed;
+    std::string error;
+};
+FailedWrite WriteOver(
+    const std::string& path, std::size_t lines, const std::function<void()>& midway = [] {}) {
+    ExportFile file(path);
+    for (std::size_t i = 0; i < lines; ++i) {
+        file.Line("0.17,03/14/2013 14:00:00,0.50,a line of some length to fill the disk");
+    }
+    midway();
+    const bool closed = file.Close();
+    return {closed, file.Error()};
 }
 
-TEST(ExportFile, ReportsAWriteThatDoesNotReachTheDisk) {
+constexpr const char* kPrevious = "previous content\r\n";
+
+TEST(ExportFile, AFullDiskLeavesThePreviousFile) {
+    ScratchMount disk(64 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    const std::string path = disk / "run.csv";
+    std::ofstream(path) << kPrevious;
+    // Beyond the disk both in one block and in several.
+    for (std::size_t lines : {2000u, 40000u}) {
+        const FailedWrite result = WriteOver(path, lines);
+        EXPECT_FALSE(result.closed) << lines;
+        EXPECT_EQ(result.error, "No space left on device");
+        EXPECT_EQ(ReadFileBytes(path), kPrevious);
+        EXPECT_EQ(FolderListing(disk / ""), "run.csv");
+    }
+}
+
+TEST(ExportFile, AReadOnlyFolderLeavesThePreviousFile) {
+    ScratchMount disk(64 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    const std::string path = disk / "run.csv";
+    std::ofstream(path) << kPrevious;
+    ASSERT_TRUE(disk.MakeReadOnly());
+    const FailedWrite result = WriteOver(path, 10);
+    EXPECT_FALSE(result.closed);
+    EXPECT_EQ(result.error, "Read-only file system");
+    EXPECT_EQ(ReadFileBytes(path), kPrevious);
+    EXPECT_EQ(FolderListing(disk / ""), "run.csv");
+}
+
+TEST(ExportFile, AFolderThatWentAwayIsReportedAndNothingIsLeft) {
+    TempFolder temp;
+    const std::string folder = temp / "runs";
+    const std::string path = folder + "/run.csv";
+    // Gone before the file is started, and while it is being written.
+    FailedWrite result = WriteOver(path, 10);
+    EXPECT_FALSE(result.closed);
+    EXPECT_EQ(result.error, "No such file or directory");
+    std::filesystem::create_directory(folder);
+    std::ofstream(path) << kPrevious;
+    result = WriteOver(path, 10, [&] { std::filesystem::remove_all(folder); });
+    EXPECT_FALSE(result.closed);
+    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(FolderListing(temp / ""), "");
+}
+
+TEST(ExportFile, AFileNeverClosedIsThrownAway) {
+    TempFolder temp;
+    const std::string path = temp / "run.csv";
+    std::ofstream(path) << kPrevious;
+    {
+        ExportFile file(path);
+        file.Line("a,b");
+    }
+    EXPECT_EQ(ReadFileBytes(path), kPrevious);
+    EXPECT_EQ(FolderListing(temp / ""), "run.csv");
+}
+
+// The file a link leads to is replaced, the link stays, and so do the previous permissions.
+TEST(ExportFile, ReplacesTheFileALinkLeadsToWithItsPermissions) {
+    TempFolder temp;
+    const std::string real = temp / "real.csv";
+    const std::string link = temp / "link.csv";
+    std::ofstream(real) << kPrevious;
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    std::filesystem::create_symlink(real, link);
+    ExportFile file(link);
+    file.Line("new");
+    ASSERT_TRUE(file.Close()) << file.Error();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(real), "new\r\n");
+    EXPECT_EQ(std::filesystem::status(real).permissions(), std::filesystem::perms(0640));
+}
+
+// A device is not replaced but written to, and its failures are reported.
+TEST(ExportFile, ReportsAWriteThatDoesNotReachADevice) {
     ExportFile file("/dev/full");
     ASSERT_TRUE(file.IsOpen());
     file.Line("x");

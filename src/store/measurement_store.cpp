@@ -1,0 +1,479 @@
+#include "store/measurement_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace varden {
+
+namespace {
+
+// Times are calendar seconds; texts are stored as given. The run's own rows are keyed by their
+// index in the run, which is what keeps a row from ever being stored twice.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE schema_version(version INTEGER NOT NULL);
+CREATE TABLE runs(
+    id INTEGER PRIMARY KEY,
+    uuid TEXT NOT NULL UNIQUE,
+    kind TEXT NOT NULL CHECK(kind IN ('stability', 'capture', 'data log')),
+    state TEXT NOT NULL CHECK(state IN ('open', 'closed', 'exported')),
+    started_at INTEGER NOT NULL,
+    source_kind TEXT NOT NULL,
+    source_serial TEXT NOT NULL,
+    source_version TEXT NOT NULL,
+    meter_serial TEXT NOT NULL,
+    meter_version TEXT NOT NULL,
+    interval_seconds INTEGER NOT NULL,
+    magnifications TEXT NOT NULL,
+    filter_sets TEXT NOT NULL,
+    intensity_axis INTEGER NOT NULL,
+    calibration_due INTEGER NOT NULL);
+CREATE TABLE stability_samples(
+    run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    idx INTEGER NOT NULL,
+    seconds INTEGER NOT NULL,
+    deviation REAL NOT NULL,
+    taken_at INTEGER NOT NULL,
+    PRIMARY KEY(run, idx)) WITHOUT ROWID;
+CREATE TABLE stability_events(
+    run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    idx INTEGER NOT NULL,
+    seconds INTEGER NOT NULL,
+    taken_at INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY(run, idx)) WITHOUT ROWID;
+CREATE TABLE capture_points(
+    run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    filter INTEGER NOT NULL,
+    magnification INTEGER NOT NULL,
+    row INTEGER NOT NULL,
+    watts REAL NOT NULL,
+    PRIMARY KEY(run, filter, magnification, row)) WITHOUT ROWID;
+CREATE TABLE data_log_rows(
+    run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    idx INTEGER NOT NULL,
+    time_stamp TEXT NOT NULL,
+    serial INTEGER NOT NULL,
+    power REAL NOT NULL,
+    input INTEGER NOT NULL,
+    PRIMARY KEY(run, idx)) WITHOUT ROWID;
+)sql";
+
+const char* const kKindNames[] = {"stability", "capture", "data log"};
+const char* const kStateNames[] = {"open", "closed", "exported"};
+
+template <typename Enum, std::size_t N>
+Enum FromName(const std::string& name, const char* const (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            return static_cast<Enum>(i);
+        }
+    }
+    return static_cast<Enum>(0);
+}
+
+std::string JoinNumbers(const std::vector<uint16_t>& numbers) {
+    std::string text;
+    for (uint16_t n : numbers) {
+        text += (text.empty() ? "" : ",") + std::to_string(n);
+    }
+    return text;
+}
+
+std::vector<uint16_t> SplitNumbers(const std::string& text) {
+    std::vector<uint16_t> numbers;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        end = end == std::string::npos ? text.size() : end;
+        numbers.push_back(static_cast<uint16_t>(std::stoul(text.substr(at, end - at))));
+        at = end + 1;
+    }
+    return numbers;
+}
+
+// A random (version 4) UUID: runs keep their identity when stores are merged or compared.
+std::string NewUuid() {
+    std::random_device random;
+    unsigned char bytes[16];
+    for (unsigned char& b : bytes) {
+        b = static_cast<unsigned char>(random());
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+    char text[37];
+    std::snprintf(text, sizeof text,
+                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8],
+                  bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+bool IsDamage(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// ".damaged-2026-12-12-221005": the moment the damage was found, sortable.
+std::string DamagedSuffix(Clock& clock) {
+    const LocalTime t = clock.ToLocalTime(clock.Now());
+    char text[48];
+    std::snprintf(text, sizeof text, ".damaged-%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+constexpr const char* kRunColumns =
+    "SELECT r.id, r.uuid, r.kind, r.state, r.started_at, r.source_kind, r.source_serial, "
+    "r.source_version, r.meter_serial, r.meter_version, r.interval_seconds, r.magnifications, "
+    "r.filter_sets, r.intensity_axis, r.calibration_due, "
+    "CASE r.kind WHEN 'stability' THEN "
+    "(SELECT count(*) FROM stability_samples s WHERE s.run = r.id) "
+    "WHEN 'capture' THEN (SELECT count(*) FROM capture_points p WHERE p.run = r.id) "
+    "ELSE (SELECT count(*) FROM data_log_rows d WHERE d.run = r.id) END, "
+    "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1) "
+    "FROM runs r ";
+
+}  // namespace
+
+MeasurementStore::~MeasurementStore() {
+    Close();
+}
+
+void MeasurementStore::Close() {
+    insertSample_ = {};
+    insertEvent_ = {};
+    insertPoint_ = {};
+    insertLogRow_ = {};
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool MeasurementStore::Fail(const std::string& what) {
+    problem_ = "The measurement store " + path_ + " cannot be used: " + what + ".";
+    return false;
+}
+
+bool MeasurementStore::Open(const std::string& path, Clock& clock) {
+    Close();
+    path_ = path;
+    problem_.clear();
+    movedAsideTo_.clear();
+    switch (TryOpen(path)) {
+        case OpenResult::Ready: return true;
+        case OpenResult::Unusable: Close(); return false;
+        case OpenResult::Damaged: break;
+    }
+    Close();
+    // The damaged file and its journal are kept for whoever wants to look at them.
+    const std::string aside = path + DamagedSuffix(clock);
+    std::error_code error;
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        return Fail("it is damaged and could not be moved aside (" + error.message() + ")");
+    }
+    std::filesystem::rename(path + "-wal", aside + "-wal", error);
+    std::filesystem::remove(path + "-shm", error);
+    movedAsideTo_ = aside;
+    problem_.clear();
+    if (TryOpen(path) != OpenResult::Ready) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+MeasurementStore::OpenResult MeasurementStore::TryOpen(const std::string& path) {
+    int code =
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        return OpenResult::Unusable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // The write-ahead journal synced at every commit: a committed sample survives a power
+    // loss, and a commit costs one sync of the journal, not of the whole file.
+    code = ExecSql(db_,
+                   "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                   "PRAGMA foreign_keys = ON;");
+    if (code == SQLITE_OK) {
+        SqliteStatement check(db_, "PRAGMA quick_check");
+        code = check.Prepared() ? check.Step() : sqlite3_errcode(db_);
+        if (code == SQLITE_ROW && check.Text(0) != "ok") {
+            code = SQLITE_CORRUPT;
+        }
+    }
+    if (code != SQLITE_OK && code != SQLITE_ROW) {
+        const bool damaged = IsDamage(code);
+        Fail(sqlite3_errmsg(db_));
+        return damaged ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    if (!CreateOrCheckSchema()) {
+        return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unusable;
+    }
+    insertSample_ =
+        SqliteStatement(db_, "INSERT INTO stability_samples VALUES (?1, ?2, ?3, ?4, ?5)");
+    insertEvent_ = SqliteStatement(db_, "INSERT INTO stability_events VALUES (?1, ?2, ?3, ?4, ?5)");
+    insertPoint_ =
+        SqliteStatement(db_, "INSERT OR REPLACE INTO capture_points VALUES (?1, ?2, ?3, ?4, ?5)");
+    insertLogRow_ =
+        SqliteStatement(db_, "INSERT INTO data_log_rows VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    return OpenResult::Ready;
+}
+
+bool MeasurementStore::CreateOrCheckSchema() {
+    SqliteStatement tables(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'schema_version'");
+    if (!tables.Prepared() || tables.Step() != SQLITE_ROW) {
+        return Fail(sqlite3_errmsg(db_));
+    }
+    if (tables.Int(0) == 0) {
+        const std::string create = std::string("BEGIN; ") + kSchema +
+                                   "INSERT INTO schema_version VALUES (" +
+                                   std::to_string(kSchemaVersion) + "); COMMIT;";
+        if (ExecSql(db_, create.c_str()) != SQLITE_OK) {
+            const std::string why = sqlite3_errmsg(db_);
+            ExecSql(db_, "ROLLBACK");
+            return Fail(why);
+        }
+        return true;
+    }
+    SqliteStatement version(db_, "SELECT max(version) FROM schema_version");
+    if (!version.Prepared() || version.Step() != SQLITE_ROW) {
+        return Fail(sqlite3_errmsg(db_));
+    }
+    if (version.Int(0) > kSchemaVersion) {
+        return Fail("it was written by a newer version of the program (store version " +
+                    std::to_string(version.Int(0)) + ", this program knows up to " +
+                    std::to_string(kSchemaVersion) + ")");
+    }
+    return true;
+}
+
+std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
+    if (!Usable()) {
+        return std::nullopt;
+    }
+    SqliteStatement insert(db_,
+                           "INSERT INTO runs VALUES (NULL, ?1, ?2, 'open', ?3, ?4, ?5, ?6, ?7, ?8, "
+                           "?9, ?10, ?11, ?12, ?13)");
+    const auto& due = info.calibrationDue;
+    insert.Bind(1, NewUuid())
+        .Bind(2, kKindNames[static_cast<int>(info.kind)])
+        .Bind(3, info.startedAt)
+        .Bind(4, info.sourceKind)
+        .Bind(5, info.sourceSerial)
+        .Bind(6, info.sourceVersion)
+        .Bind(7, info.meterSerial)
+        .Bind(8, info.meterVersion)
+        .Bind(9, int64_t{info.intervalSeconds})
+        .Bind(10, JoinNumbers(info.magnifications))
+        .Bind(11, JoinNumbers(info.filterSets))
+        .Bind(12, int64_t{info.intensityAxis})
+        .Bind(13, int64_t{due[0]} << 16 | int64_t{due[1]} << 8 | due[2]);
+    if (insert.Run() != SQLITE_DONE) {
+        Fail(sqlite3_errmsg(db_));
+        return std::nullopt;
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool MeasurementStore::AppendSample(int64_t run, uint32_t index, const StabilitySample& sample,
+                                    int64_t takenAt) {
+    return Usable() && (insertSample_.Bind(1, run)
+                                .Bind(2, int64_t{index})
+                                .Bind(3, int64_t{sample.seconds})
+                                .Bind(4, sample.deviation)
+                                .Bind(5, takenAt)
+                                .Run() == SQLITE_DONE ||
+                        Fail(sqlite3_errmsg(db_)));
+}
+
+bool MeasurementStore::AppendEvent(int64_t run, uint32_t index, const StabilityEvent& event) {
+    return Usable() &&
+           (insertEvent_.Bind(1, run)
+                    .Bind(2, int64_t{index})
+                    .Bind(3, int64_t{event.seconds})
+                    .Bind(4, event.takenAt)
+                    .Bind(5, std::string_view(event.text, strnlen(event.text, sizeof event.text)))
+                    .Run() == SQLITE_DONE ||
+            Fail(sqlite3_errmsg(db_)));
+}
+
+bool MeasurementStore::AppendCapturePoint(int64_t run, const CapturePoint& point) {
+    return Usable() && (insertPoint_.Bind(1, run)
+                                .Bind(2, int64_t{point.filter})
+                                .Bind(3, int64_t{point.magnification})
+                                .Bind(4, int64_t{point.row})
+                                .Bind(5, double{point.watts})
+                                .Run() == SQLITE_DONE ||
+                        Fail(sqlite3_errmsg(db_)));
+}
+
+bool MeasurementStore::AppendDataLogRow(int64_t run, uint32_t index, const DataLogRow& row) {
+    return Usable() && (insertLogRow_.Bind(1, run)
+                                .Bind(2, int64_t{index})
+                                .Bind(3, row.timeStamp)
+                                .Bind(4, int64_t{row.serial})
+                                .Bind(5, double{row.power})
+                                .Bind(6, int64_t{row.input})
+                                .Run() == SQLITE_DONE ||
+                        Fail(sqlite3_errmsg(db_)));
+}
+
+bool MeasurementStore::SetState(int64_t run, RunState state) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_, "UPDATE runs SET state = ?1 WHERE id = ?2");
+    return update.Bind(1, kStateNames[static_cast<int>(state)]).Bind(2, run).Run() == SQLITE_DONE ||
+           Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::DeleteRun(int64_t run) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement remove(db_, "DELETE FROM runs WHERE id = ?1");
+    return remove.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::Begin() {
+    return Usable() && (ExecSql(db_, "BEGIN") == SQLITE_OK || Fail(sqlite3_errmsg(db_)));
+}
+
+bool MeasurementStore::Commit() {
+    if (!Usable()) {
+        return false;
+    }
+    if (ExecSql(db_, "COMMIT") == SQLITE_OK) {
+        return true;
+    }
+    Fail(sqlite3_errmsg(db_));
+    ExecSql(db_, "ROLLBACK");
+    return false;
+}
+
+std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
+    std::vector<StoredRun> runs;
+    if (!Usable()) {
+        return runs;
+    }
+    SqliteStatement select(db_, std::string(kRunColumns) + where);
+    while (select.Prepared() && select.Step() == SQLITE_ROW) {
+        StoredRun run;
+        run.id = select.Int(0);
+        run.uuid = select.Text(1);
+        run.info.kind = FromName<RunKind>(select.Text(2), kKindNames);
+        run.state = FromName<RunState>(select.Text(3), kStateNames);
+        run.info.startedAt = select.Int(4);
+        run.info.sourceKind = select.Text(5);
+        run.info.sourceSerial = select.Text(6);
+        run.info.sourceVersion = select.Text(7);
+        run.info.meterSerial = select.Text(8);
+        run.info.meterVersion = select.Text(9);
+        run.info.intervalSeconds = static_cast<uint32_t>(select.Int(10));
+        run.info.magnifications = SplitNumbers(select.Text(11));
+        run.info.filterSets = SplitNumbers(select.Text(12));
+        run.info.intensityAxis = static_cast<uint16_t>(select.Int(13));
+        const int64_t due = select.Int(14);
+        run.info.calibrationDue = {static_cast<uint8_t>(due >> 16), static_cast<uint8_t>(due >> 8),
+                                   static_cast<uint8_t>(due)};
+        run.items = select.Int(15);
+        run.lastSeconds = static_cast<uint32_t>(select.Int(16));
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+std::vector<StoredRun> MeasurementStore::UnexportedRuns() {
+    return ListRuns("WHERE r.state != 'exported' ORDER BY r.started_at DESC, r.id DESC");
+}
+
+std::optional<StoredRun> MeasurementStore::Run(int64_t run) {
+    std::vector<StoredRun> runs = ListRuns(("WHERE r.id = " + std::to_string(run)).c_str());
+    return runs.empty() ? std::nullopt : std::optional<StoredRun>(std::move(runs.front()));
+}
+
+bool MeasurementStore::ReadStability(int64_t run, StabilityRecord& record) {
+    if (!Usable()) {
+        return false;
+    }
+    record.Create();
+    SqliteStatement samples(
+        db_,
+        "SELECT seconds, deviation, taken_at FROM stability_samples WHERE run = ?1 "
+        "ORDER BY idx");
+    samples.Bind(1, run);
+    int code = SQLITE_ROW;
+    while ((code = samples.Step()) == SQLITE_ROW) {
+        const auto seconds = static_cast<uint32_t>(samples.Int(0));
+        if (!record.samples.Append(StabilitySample{seconds, samples.Real(1)})) {
+            return Fail("no memory for the record");
+        }
+        record.sampleTimes.Note(record.samples.Count() - 1, seconds, samples.Int(2));
+    }
+    if (code != SQLITE_DONE) {
+        return Fail(sqlite3_errmsg(db_));
+    }
+    SqliteStatement events(
+        db_, "SELECT seconds, taken_at, text FROM stability_events WHERE run = ?1 ORDER BY idx");
+    events.Bind(1, run);
+    while ((code = events.Step()) == SQLITE_ROW) {
+        StabilityEvent event;
+        event.seconds = static_cast<uint32_t>(events.Int(0));
+        event.takenAt = events.Int(1);
+        const std::string text = events.Text(2);
+        std::memcpy(event.text, text.data(), std::min(text.size(), sizeof event.text - 1));
+        if (!record.events.Append(event)) {
+            return Fail("no memory for the record");
+        }
+    }
+    return code == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::ReadCapture(int64_t run, CaptureTable& table) {
+    const std::optional<StoredRun> stored = Run(run);
+    if (!stored) {
+        return false;
+    }
+    table = CaptureTable{
+        stored->info.magnifications, stored->info.filterSets, stored->info.intensityAxis, {}};
+    SqliteStatement points(
+        db_,
+        "SELECT filter, magnification, row, watts FROM capture_points WHERE run = ?1 "
+        "ORDER BY filter, magnification, row");
+    points.Bind(1, run);
+    int code = SQLITE_ROW;
+    while ((code = points.Step()) == SQLITE_ROW) {
+        table.points.push_back(
+            CapturePoint{static_cast<uint16_t>(points.Int(0)), static_cast<uint16_t>(points.Int(1)),
+                         static_cast<uint16_t>(points.Int(2)), static_cast<float>(points.Real(3))});
+    }
+    return code == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::ReadDataLog(int64_t run, std::vector<DataLogRow>& rows) {
+    rows.clear();
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement select(
+        db_,
+        "SELECT time_stamp, serial, power, input FROM data_log_rows WHERE run = ?1 "
+        "ORDER BY idx");
+    select.Bind(1, run);
+    int code = SQLITE_ROW;
+    while ((code = select.Step()) == SQLITE_ROW) {
+        rows.push_back(DataLogRow{select.Text(0), static_cast<uint16_t>(select.Int(1)),
+                                  static_cast<float>(select.Real(2)),
+                                  static_cast<uint16_t>(select.Int(3))});
+    }
+    return code == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+}  // namespace varden

@@ -1,0 +1,48 @@
+#include "support/scratch_mount.h"
+
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace varden::testing {
+
+ScratchMount::ScratchMount(std::size_t bytes) : path_(folder_.Path().string()) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+        mounted_ = true;
+    } else {
+        why_ = "cannot mount a small tmpfs here (" + std::string(std::strerror(errno)) +
+               "): needs the right to mount, e.g. root";
+    }
+}
+
+ScratchMount::~ScratchMount() {
+    if (mounted_) {
+        ::umount2(path_.c_str(), MNT_DETACH);
+    }
+}
+
+bool ScratchMount::MakeReadOnly() {
+    return mounted_ &&
+           ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+std::string FolderListing(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::string& name : names) {
+        listing += (listing.empty() ? "" : " ") + name;
+    }
+    return listing;
+}
+
+}  // namespace varden::testing
