@@ -156,7 +156,7 @@ TEST(CommandLineRunTest, EachModeRunsOnTheSimulatedBenchWithoutADisplay) {
         VARDEN_PANEL_EXECUTABLE, {"capture", "--increment", "50", "--magnification", "1",
                                   "--filter-set", "1", "--output", (scratch / "snap.csv").string()});
     EXPECT_EQ(capture.status, 0) << capture.err;
-    EXPECT_NE(capture.err.find("Captured 1 of 1 columns"), std::string::npos) << capture.err;
+    EXPECT_NE(capture.err.find("Captured 1 of 1 column"), std::string::npos) << capture.err;
     EXPECT_FALSE(Scratch::Read(scratch / "snap.csv").empty());
 
     const Finished log = scratch.Run(VARDEN_PANEL_EXECUTABLE,

@@ -93,6 +93,11 @@ std::string DurationText(int64_t seconds) {
 
 namespace {
 
+// "1 sample", "2 samples".
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 // The recording: waits for a light source under closed-loop feedback, presses Start with the
 // interval in the field, and Stop once the record covers the duration.
 class RecordJob : public UnattendedJob {
@@ -110,8 +115,8 @@ class RecordJob : public UnattendedJob {
         }
         const uint32_t seconds = RecordedSeconds(context_.panel);
         context_.progress.Show(static_cast<double>(seconds) / request_.durationSeconds,
-                               "recording, " + std::to_string(RecordedSamples(context_.panel)) +
-                                   " samples, " + DurationText(seconds) + " of " +
+                               "recording, " + Counted(RecordedSamples(context_.panel), "sample") +
+                                   ", " + DurationText(seconds) + " of " +
                                    DurationText(request_.durationSeconds));
         if (seconds < request_.durationSeconds) {
             return std::nullopt;
@@ -158,7 +163,7 @@ class RecordJob : public UnattendedJob {
     int SaveRecord(int status) {
         const std::size_t samples = RecordedSamples(context_.panel);
         return Save(WriteStabilityExport,
-                    "Recorded " + std::to_string(samples) + " samples over " +
+                    "Recorded " + Counted(samples, "sample") + " over " +
                         DurationText(RecordedSeconds(context_.panel)),
                     status);
     }
@@ -259,7 +264,7 @@ class CaptureJob : public UnattendedJob {
         const std::size_t finished = status == kExitSuccess ? next_ : (next_ > 0 ? next_ - 1 : 0);
         return Save(WriteSnapshotExport,
                     "Captured " + std::to_string(finished) + " of " +
-                        std::to_string(columns_ ? columns_->size() : 0) + " columns",
+                        Counted(columns_ ? columns_->size() : 0, "column"),
                     status);
     }
 
@@ -317,7 +322,7 @@ class DownloadLogJob : public UnattendedJob {
   private:
     int SaveLog(int status) {
         return Save(WriteDataLogExport,
-                    "Downloaded " + std::to_string(DownloadedRows(context_.panel)) + " readings",
+                    "Downloaded " + Counted(DownloadedRows(context_.panel), "reading"),
                     status);
     }
 
