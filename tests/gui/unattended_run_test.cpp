@@ -206,17 +206,19 @@ TEST(UnattendedRunTest, ASignalStopsTheRecordingAndSavesIt) {
 
 TEST(UnattendedRunTest, CaptureMeasuresTheChosenColumnsAndExportsThem) {
     TempFolder folder;
-    UnattendedPanel p;
     UnattendedRequest request;
     request.mode = UnattendedMode::Capture;
     request.output = QString::fromStdString(folder / "snap.csv");
     request.increment = 50;
     request.magnifications = QStringList{QStringLiteral("1")};
     request.filterSets = QStringList{QStringLiteral("1"), QStringLiteral("2")};
-    ASSERT_EQ(p.Run(request, 2000), kExitSuccess) << p.Printed();
-    const std::string file = ReadFileBytes(folder.Path() / "snap.csv");
-    EXPECT_NE(file.find("50%,12.500,0.0,"), std::string::npos) << file;
-    EXPECT_NE(p.Printed().find("Captured 2 of 2 columns"), std::string::npos) << p.Printed();
+    {
+        UnattendedPanel p;
+        ASSERT_EQ(p.Run(request, 2000), kExitSuccess) << p.Printed();
+        const std::string file = ReadFileBytes(folder.Path() / "snap.csv");
+        EXPECT_NE(file.find("50%,12.500,0.0,"), std::string::npos) << file;
+        EXPECT_NE(p.Printed().find("Captured 2 of 2 columns"), std::string::npos) << p.Printed();
+    }
 
     // A meter that goes away mid-capture: what was measured is saved, and the status says so.
     UnattendedPanel lost;
