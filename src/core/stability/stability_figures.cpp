@@ -2,11 +2,18 @@
 
 #include <cmath>
 
+#include "core/export/as_written.h"
+
 namespace varden {
 
 namespace {
 
-constexpr double kSecondsPerHour = 3600.0;
+// Time runs in hundredths of a minute, as the export's minutes column holds it.
+constexpr double kTimeUnitsPerHour = 6000.0;
+
+double TimeUnits(uint32_t seconds) {
+    return static_cast<double>(MinuteHundredths(seconds));
+}
 
 }  // namespace
 
@@ -42,13 +49,13 @@ void StabilityFigures::Clear() {
 }
 
 void StabilityFigures::Add(uint32_t seconds, double deviation) {
-    const double reading = 100.0 + deviation;
+    const double reading = 100.0 + AsWritten(deviation, kDeviationDecimals);
     if (whole_.line.Count() == 0) {
         firstSeconds_ = seconds;
         firstReading_ = reading;
     }
     // Time from the first sample keeps x small and exact.
-    const double x = static_cast<double>(seconds - firstSeconds_);
+    const double x = TimeUnits(seconds) - TimeUnits(firstSeconds_);
     whole_.Add(x, reading, firstReading_);
     lastSeconds_ = seconds;
 
@@ -119,7 +126,7 @@ StabilityFigureSet StabilityFigures::Figures(const Summary<Line>& summary, doubl
     set.stabilityPercent = 100.0 * (1.0 - (highest - lowest) / (highest + lowest));
     set.variationPercent = 100.0 * std::sqrt(summary.line.VarianceY()) / (yOrigin + summary.line.MeanY());
     set.largestDeviationPercent = 100.0 * std::max(highest - first, first - lowest) / first;
-    set.driftPercentPerHour = summary.line.Slope() * kSecondsPerHour;
+    set.driftPercentPerHour = summary.line.Slope() * kTimeUnitsPerHour;
     return set;
 }
 

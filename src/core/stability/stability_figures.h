@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/export/as_written.h"
 #include "core/stability/running_line.h"
+#include "core/stability/stability_record.h"
 
 namespace varden {
 
 // The figures of a stretch of a stability record. The record holds deviations from its first
 // reading in percent; the figures work on 100 + deviation, the reading in percent of the first
-// one, since the stability factor needs powers rather than differences.
+// one, since the stability factor needs powers rather than differences. They are figures of the
+// record as its export holds it: each deviation rounded to the decimals the file gives it, each
+// time to the hundredth of a minute, so a computation from the file finds the same numbers.
 struct StabilityFigureSet {
     uint32_t samples = 0;
     uint32_t durationSeconds = 0;  // from the stretch's first sample to its last
@@ -18,7 +22,7 @@ struct StabilityFigureSet {
     double stabilityPercent = 0.0;         // 100 × (1 − (max − min) / (max + min))
     double variationPercent = 0.0;         // 100 × sample standard deviation / mean
     double largestDeviationPercent = 0.0;  // largest |reading − first| in percent of the first
-    double driftPercentPerHour = 0.0;      // least-squares slope, percent of the first reading
+    double driftPercentPerHour = 0.0;      // least-squares slope of the deviation
 };
 
 // The figures of the whole record and of its most recent minute, kept up to date sample by
@@ -77,7 +81,8 @@ class StabilityFigures {
     uint32_t minuteOrigin_ = 0;
     double minuteOriginReading_ = 0.0;
     double MinuteX(uint32_t seconds) const {
-        return static_cast<double>(int64_t{seconds} - int64_t{minuteOrigin_});
+        return static_cast<double>(MinuteHundredths(seconds)) -
+               static_cast<double>(MinuteHundredths(minuteOrigin_));
     }
 };
 
