@@ -69,15 +69,50 @@ Axes DrawAxes(QPainter& painter, const QRectF& area, double xMin, double xMax, d
     return axes;
 }
 
+// The extent of the samples in each of `width` columns over [0, xMax]. The record is in time
+// order, so each column's samples follow one another: one walk, with no search and no division
+// per sample.
+std::vector<PixelColumns::Column> ColumnExtents(const std::vector<StabilityPoint>& points,
+                                                int width, double xMax) {
+    std::vector<PixelColumns::Column> columns(static_cast<std::size_t>(width));
+    const double unitsPerColumn = xMax / width;
+    std::size_t p = 0;
+    const std::size_t n = points.size();
+    for (int c = 0; c < width && p < n; ++c) {
+        // The last column takes everything left, the right end of the range included.
+        const bool lastColumn = c + 1 == width;
+        const double end = (c + 1) * unitsPerColumn;
+        if (!lastColumn && !(points[p].minutes < end)) {
+            continue;
+        }
+        PixelColumns::Column& column = columns[static_cast<std::size_t>(c)];
+        column = {points[p].deviation, points[p].deviation, points[p].deviation,
+                  points[p].deviation, true};
+        double low = column.low;
+        double high = column.high;
+        for (++p; p < n && (lastColumn || points[p].minutes < end); ++p) {
+            low = std::min(low, points[p].deviation);
+            high = std::max(high, points[p].deviation);
+        }
+        column.low = low;
+        column.high = high;
+        column.last = points[p - 1].deviation;
+    }
+    return columns;
+}
+
 }  // namespace
 
 void DrawStabilityPlot(QPainter& painter, const QRectF& area, const StabilityPart& stability,
                        double columnsPerUnit) {
     const std::vector<StabilityPoint>& points = stability.points;
-    double xMax = points.empty() ? 1.0 : std::max(1.0, std::ceil(points.back().minutes));
+    const double xMax = points.empty() ? 1.0 : std::max(1.0, std::ceil(points.back().minutes));
+    const QFontMetricsF metrics(painter.font());
+    const int width = std::max(1, static_cast<int>(area.width() * columnsPerUnit));
+    const std::vector<PixelColumns::Column> columns = ColumnExtents(points, width, xMax);
     double largest = 0.0;
-    for (const StabilityPoint& p : points) {
-        largest = std::max(largest, std::fabs(p.deviation));
+    for (const PixelColumns::Column& column : columns) {
+        largest = std::max({largest, std::fabs(column.low), std::fabs(column.high)});
     }
     const double half = DeviationHalfRange(largest);
     const Axes axes = DrawAxes(painter, area, 0.0, xMax, -half, half, QStringLiteral("min"),
@@ -86,20 +121,13 @@ void DrawStabilityPlot(QPainter& painter, const QRectF& area, const StabilityPar
         painter.drawText(axes.plot, Qt::AlignCenter, QStringLiteral("No samples"));
         return;
     }
-    const int width = std::max(1, static_cast<int>(axes.plot.width() * columnsPerUnit));
-    PixelColumns columns;
-    columns.Reset(width, 0.0, xMax);
-    for (const StabilityPoint& p : points) {
-        columns.Add(p.minutes, p.deviation);
-    }
-    // Each used column adds its first, lowest, highest and last value at its x: one polyline
-    // that looks like a line through every sample.
+    // Each used column adds its first, lowest, highest and last value: one polyline that looks
+    // like a line through every sample.
     QPolygonF trace;
     trace.reserve(4 * width);
     const double step = axes.plot.width() / width;
-    const std::vector<PixelColumns::Column>& used = columns.Columns();
-    for (std::size_t c = 0; c < used.size(); ++c) {
-        const PixelColumns::Column& column = used[c];
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const PixelColumns::Column& column = columns[c];
         if (!column.used) {
             continue;
         }
