@@ -98,6 +98,28 @@ TEST(StabilityFigures, LastMinuteHoldsOnlyTheSamplesOfTheMostRecentSixtySeconds)
     EXPECT_NEAR(whole.largestDeviationPercent, 5.0, 1e-12);
 }
 
+TEST(StabilityFigures, TheMinutesHighestAndLowestFollowTheSamplesInIt) {
+    // Spikes up and down among small steps, checked after each sample against the window's
+    // own highest and lowest reading.
+    std::vector<double> readings;
+    StabilityFigures figures;
+    for (uint32_t i = 0; i < 400; ++i) {
+        const double deviation = i % 37 == 5 ? 3.0 : i % 23 == 7 ? -2.5 : 0.01 * (i % 9);
+        figures.Add(3 * (i + 1), deviation);
+        readings.push_back(100.0 + deviation);
+        const std::size_t from = readings.size() > 20 ? readings.size() - 20 : 0;  // 60 s
+        const auto [low, high] = std::minmax_element(readings.begin() + from, readings.end());
+        const StabilityFigureSet minute = figures.LastMinute();
+        ASSERT_EQ(minute.samples, readings.size() - from) << i;
+        ASSERT_NEAR(minute.stabilityPercent, 100.0 * (1.0 - (*high - *low) / (*high + *low)), 1e-9)
+            << i;
+        const double first = readings[from];
+        ASSERT_NEAR(minute.largestDeviationPercent,
+                    100.0 * std::max(*high - first, first - *low) / first, 1e-9)
+            << i;
+    }
+}
+
 TEST(StabilityFigures, ClearStartsANewRecord) {
     StabilityFigures figures = FiguresOf({"ramp", 10, {0, 1, 2, 3, 4}, {}});
     figures.Clear();
