@@ -82,9 +82,14 @@ StabilityPart GatherStability(const CVardenControlPanelDlg& dlg) {
     part.points.reserve(samples.Count());
     uint32_t e = 0;
     samples.ForEach([&](const StabilitySample& s) {
+        // An event at 0 s has no row; the first at a sample's time shares that sample's row.
+        bool rowShared = false;
         for (; e < events.Count() && events[e].seconds <= s.seconds; ++e) {
-            // An event at 0 s has no row; one at a sample's time shares that sample's row.
-            part.eventOnlyRows += events[e].seconds != 0 && events[e].seconds != s.seconds;
+            if (events[e].seconds == s.seconds && !rowShared) {
+                rowShared = true;
+            } else {
+                part.eventOnlyRows += events[e].seconds != 0;
+            }
         }
         part.points.push_back({static_cast<double>(MinuteHundredths(s.seconds)) / 100.0,
                                AsWritten(s.deviation, kDeviationDecimals)});

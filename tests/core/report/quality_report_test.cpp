@@ -58,6 +58,7 @@ TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
     dlg.AppendEvent("at the start", 0);    // no row in the export
     dlg.AppendEvent("between", 15);        // a row of its own
     dlg.AppendEvent("with a sample", 20);  // shares the sample's row
+    dlg.AppendEvent("a second one", 20);   // a row of its own
     dlg.AppendEvent("after", 31);          // a row after the last sample
 
     tab.filters = {560};
@@ -77,7 +78,7 @@ TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
     EXPECT_EQ(points[2].minutes, 0.5);
     EXPECT_EQ(points[1].deviation, 0.0);
     EXPECT_EQ(points[2].deviation, 1.01);
-    EXPECT_EQ(report.stability.eventOnlyRows, 2u);
+    EXPECT_EQ(report.stability.eventOnlyRows, 3u);
     EXPECT_EQ(report.stability.whole.samples, 3u);
 
     // The empty 20X column is left out.
