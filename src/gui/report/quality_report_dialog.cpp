@@ -16,20 +16,25 @@ namespace varden {
 
 namespace {
 
-// One page of the report on white paper, at one pixel per point.
+// One page of the report on white paper, at its printed size.
 class ReportPageView : public QWidget {
   public:
     ReportPageView(const QualityReport& report, int page, QWidget* parent)
         : QWidget(parent), report_(report), page_(page) {
-        setFixedSize(static_cast<int>(kPageWidth), static_cast<int>(kPageHeight));
+        setFixedSize(static_cast<int>(kPageWidth * Scale()), static_cast<int>(kPageHeight * Scale()));
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        DrawReportPage(painter, report_, page_);
+        painter.scale(Scale(), Scale());
+        DrawReportPage(painter, report_, page_, Scale());
     }
+
+  private:
+    // Screen pixels per point.
+    double Scale() const { return logicalDpiX() / 72.0; }
 
   private:
     const QualityReport& report_;
@@ -64,7 +69,7 @@ QualityReportDialog::QualityReportDialog(QualityReport report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    resize(static_cast<int>(kPageWidth) + 60, 700);
+    resize(static_cast<int>(kPageWidth * logicalDpiX() / 72.0) + 60, 720);
 }
 
 bool QualityReportDialog::SavePdf(const QString& path, QString& error) {

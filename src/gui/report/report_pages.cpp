@@ -20,9 +20,11 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QFont Font(double points, bool bold = false) {
+// A font `points` page units high on the painter's device, whatever its resolution: the page
+// is laid out in points, and a screen shows it scaled.
+QFont Font(const QPainter& painter, double points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
+    font.setPointSizeF(points * 72.0 / painter.device()->logicalDpiY());
     font.setBold(bold);
     return font;
 }
@@ -36,12 +38,12 @@ class PageWriter {
     void Skip(double height) { y_ += height; }
 
     void Heading(const QString& text, double points) {
-        painter_.setFont(Font(points, true));
-        Text(text);
+        Text(text, Font(painter_, points, true));
         y_ += 4;
     }
-    void Text(const QString& text, double points = 9.0) {
-        painter_.setFont(Font(points));
+    void Text(const QString& text) { Text(text, Font(painter_, 9.0)); }
+    void Text(const QString& text, const QFont& font) {
+        painter_.setFont(font);
         const QRectF box(kMargin, y_, kContentWidth, kPageHeight);
         const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap, text);
         painter_.drawText(box, Qt::TextWordWrap, text);
@@ -49,10 +51,10 @@ class PageWriter {
     }
     // Rows of cells in columns of the given widths; the first row is the heading.
     void Table(const std::vector<double>& widths, const std::vector<std::vector<QString>>& rows) {
-        const QFontMetricsF metrics(Font(8.5));
+        const QFontMetricsF metrics(Font(painter_, 8.5), painter_.device());
         const double height = metrics.height() + 4;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            painter_.setFont(Font(8.5, r == 0));
+            painter_.setFont(Font(painter_, 8.5, r == 0));
             double x = kMargin;
             for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
                 const Qt::Alignment align = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
@@ -101,13 +103,13 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
         page.Text(QStringLiteral("The stability record holds no samples."));
         return;
     }
-    painter.setFont(Font(8));
+    painter.setFont(Font(painter, 8));
     DrawStabilityPlot(painter, QRectF(kMargin, page.Top(), kContentWidth, 230), stability,
                       columnsPerPoint);
     page.Skip(236);
     const StabilityFigureTexts whole = TextsOf(stability.whole);
     const StabilityFigureTexts minute = TextsOf(stability.lastMinute);
-    page.Table({215.0, 60.0, 100.0, 100.0},
+    page.Table({235.0, 50.0, 95.0, 95.0},
                {{QStringLiteral("Figure"), QString(), QStringLiteral("Whole record"),
                  QStringLiteral("Last minute")},
                 {QStringLiteral("Samples"), QString(), Q(whole.samples), Q(minute.samples)},
@@ -131,7 +133,7 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
                                "repeat the next sample's deviation and are not samples.")
                     .arg(stability.eventOnlyRows);
     }
-    page.Text(note, 7.5);
+    page.Text(note, Font(painter, 7.5));
 }
 
 void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport& report) {
@@ -140,13 +142,13 @@ void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport&
         page.Text(QStringLiteral("The snapshot's levels are labels, not settings: no line can be fitted."));
         return;
     }
-    painter.setFont(Font(8));
+    painter.setFont(Font(painter, 8));
     DrawLinearityPlot(painter, QRectF(kMargin, page.Top(), kContentWidth, 260), report.linearity);
     page.Skip(266);
     std::vector<std::vector<QString>> rows{
         {QStringLiteral("Column"), QStringLiteral("Readings"), QStringLiteral("Slope mW/%"),
-         QStringLiteral("Intercept mW"), QStringLiteral("R\u00b2"),
-         QStringLiteral("Largest dev. % FS"), QStringLiteral("Rising")}};
+         QStringLiteral("Intercept mW"), QStringLiteral("R\u00b2"), QStringLiteral("Dev. % FS"),
+         QStringLiteral("Rising")}};
     // What fits the page; the figures file holds every column.
     constexpr std::size_t kRowsThatFit = 24;
     for (std::size_t i = 0; i < report.linearity.size() && i < kRowsThatFit; ++i) {
@@ -155,17 +157,17 @@ void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport&
         rows.push_back({Q(ColumnName(column)), Q(t.readings), Q(t.slope), Q(t.intercept),
                         Q(t.rSquared), Q(t.largestDeviation), Q(t.monotonic)});
     }
-    page.Table({95.0, 55.0, 75.0, 75.0, 55.0, 95.0, 65.0}, rows);
+    page.Table({90.0, 60.0, 80.0, 85.0, 55.0, 70.0, 55.0}, rows);
     QString note = QStringLiteral(
         "Computed from the cells as the snapshot export holds them (mW, three decimals; a cell "
         "without a reading, written 0.0, is left out). Least-squares line of power over setting; "
-        "largest deviation from the line in % of the column's largest reading; rising: each "
+        "Dev. % FS: largest deviation from the line in % of the column's largest reading; rising: each "
         "higher setting reads a higher power. Fewer than three readings give \u2014.");
     if (report.linearity.size() > kRowsThatFit) {
         note += QStringLiteral(" %1 more columns are in the figures file.")
                     .arg(report.linearity.size() - kRowsThatFit);
     }
-    page.Text(note, 7.5);
+    page.Text(note, Font(painter, 7.5));
 }
 
 }  // namespace

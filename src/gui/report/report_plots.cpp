@@ -36,7 +36,7 @@ struct Axes {
 // Frame, grid, tick labels and titles; returns where the data go.
 Axes DrawAxes(QPainter& painter, const QRectF& area, double xMin, double xMax, double yMin,
               double yMax, const QString& xTitle, const QString& yTitle) {
-    const QFontMetricsF metrics(painter.font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const double line = metrics.height();
     const QRectF plot = area.adjusted(metrics.horizontalAdvance(QStringLiteral("-00.000")) + 6,
                                       line + 4, -8, -2 * line - 6);
@@ -107,7 +107,7 @@ void DrawStabilityPlot(QPainter& painter, const QRectF& area, const StabilityPar
                        double columnsPerUnit) {
     const std::vector<StabilityPoint>& points = stability.points;
     const double xMax = points.empty() ? 1.0 : std::max(1.0, std::ceil(points.back().minutes));
-    const QFontMetricsF metrics(painter.font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const int width = std::max(1, static_cast<int>(area.width() * columnsPerUnit));
     const std::vector<PixelColumns::Column> columns = ColumnExtents(points, width, xMax);
     double largest = 0.0;
@@ -160,7 +160,7 @@ void DrawLinearityPlot(QPainter& painter, const QRectF& area,
     painter.save();
     painter.setClipRect(axes.plot.adjusted(-4, -4, 4, 4));
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetricsF metrics(painter.font());
+    const QFontMetricsF metrics(painter.font(), painter.device());
     double legendY = axes.plot.top() + 4;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const LinearityColumn& column = columns[i];
