@@ -28,7 +28,7 @@ namespace varden::testing {
 namespace {
 
 // The hidden window, its controller and the unattended shell on fake instruments, with what
-// the run prints kept in memory.
+// the run prints kept in memory. One at a time: the fake instruments are process-wide.
 struct UnattendedPanel {
     CallLog log;
     FakeInstruments fake{log};
@@ -145,6 +145,24 @@ TEST(UnattendedRunTest, RecordWritesTheWindowsFileWithTheWindowsDriverCalls) {
     EXPECT_EQ(p.DriverCalls(), operatorCalls);
     EXPECT_NE(p.Printed().find("Recorded 120 samples over 2 min 0 s into"), std::string::npos)
         << p.Printed();
+}
+
+TEST(UnattendedRunTest, RecordWritesTheQualityReportWhenAsked) {
+    TempFolder folder;
+    UnattendedRequest request = RecordRequest(folder / "run.csv", 30);
+    request.report = QString::fromStdString(folder / "run.pdf");
+    {
+        UnattendedPanel p;
+        ASSERT_EQ(p.Run(request, 1000), kExitSuccess) << p.Printed();
+        EXPECT_EQ(ReadFileBytes(folder.Path() / "run.pdf").substr(0, 5), "%PDF-");
+    }
+
+    // A report that cannot be written is found before the run, not after it.
+    UnattendedPanel nowhere;
+    request.report = QString::fromStdString(folder / "gone/run.pdf");
+    EXPECT_EQ(nowhere.Run(request, 1000), kExitNotWritten);
+    EXPECT_NE(nowhere.Printed().find("gone does not exist"), std::string::npos)
+        << nowhere.Printed();
 }
 
 TEST(UnattendedRunTest, ATwoHourRecordingRunsOnTheFakeClock) {

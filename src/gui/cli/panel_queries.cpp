@@ -1,6 +1,8 @@
 #include "gui/cli/panel_queries.h"
 
 #include "core/app/control_panel_dlg.h"
+#include "core/app/quality_report_command.h"
+#include "gui/report/report_pages.h"
 
 namespace varden {
 
@@ -58,6 +60,16 @@ void SnapshotColumns(CVardenControlPanelDlg& panel, std::vector<uint16_t>& magni
     const CVardenControlPanelDlg::SnapshotAxesNow axes = panel.ReadSnapshotAxes();
     magnifications = axes.magnifications;
     filterSets = axes.wavelengths;
+}
+
+bool WriteQualityReport(CVardenControlPanelDlg& panel, const std::string& path,
+                        std::string& error) {
+    QString why;
+    if (!WriteReportPdf(QString::fromStdString(path), GatherQualityReport(panel), why)) {
+        error = why.toStdString();
+        return false;
+    }
+    return true;
 }
 
 bool WriteStabilityExport(CVardenControlPanelDlg& panel, const std::string& path,

@@ -26,6 +26,10 @@ std::size_t DownloadedRows(const CVardenControlPanelDlg& panel);
 void SnapshotColumns(CVardenControlPanelDlg& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets);
 
+// The quality report of the record and the snapshot as they are now, written as a PDF.
+bool WriteQualityReport(CVardenControlPanelDlg& panel, const std::string& path,
+                        std::string& error);
+
 // The three exports, written as the menu commands write them; false with the reason.
 bool WriteStabilityExport(CVardenControlPanelDlg& panel, const std::string& path,
                           std::string& error);

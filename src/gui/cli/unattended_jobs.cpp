@@ -28,7 +28,7 @@ std::optional<int> UnattendedJob::AfterTick() {
     if (!outputChecked_) {
         outputChecked_ = true;
         if (const std::optional<std::string> problem = OutputFolderProblem()) {
-            Say("Cannot write " + request_.output.toStdString() + ": " + *problem);
+            Say("Cannot write there: " + *problem);
             return kExitNotWritten;
         }
     }
@@ -36,12 +36,17 @@ std::optional<int> UnattendedJob::AfterTick() {
 }
 
 std::optional<std::string> UnattendedJob::OutputFolderProblem() const {
-    const QFileInfo folder(QFileInfo(request_.output).absolutePath());
-    if (!folder.isDir()) {
-        return "the folder " + folder.filePath().toStdString() + " does not exist.";
-    }
-    if (!folder.isWritable()) {
-        return "the folder " + folder.filePath().toStdString() + " is not writable.";
+    for (const QString& output : {request_.output, request_.report}) {
+        if (output.isEmpty()) {
+            continue;
+        }
+        const QFileInfo folder(QFileInfo(output).absolutePath());
+        if (!folder.isDir()) {
+            return "the folder " + folder.filePath().toStdString() + " does not exist.";
+        }
+        if (!folder.isWritable()) {
+            return "the folder " + folder.filePath().toStdString() + " is not writable.";
+        }
     }
     return std::nullopt;
 }
@@ -75,6 +80,14 @@ int UnattendedJob::Save(Write write, const std::string& summary, int status) {
         return kExitNotWritten;
     }
     Say(summary + " into " + path + ".");
+    if (!request_.report.isEmpty()) {
+        const std::string reportPath = request_.report.toStdString();
+        if (!WriteQualityReport(context_.panel, reportPath, error)) {
+            Say("Could not write the quality report " + reportPath + ": " + error);
+            return kExitNotWritten;
+        }
+        Say("The quality report is in " + reportPath + ".");
+    }
     return status;
 }
 

@@ -39,6 +39,8 @@ class UnattendedShell : public Shell {
     DialogResult RunModal(CDataCapInc& dialog) override;
     DialogResult RunModal(CMagAndFilSelection& dialog) override;
     DialogResult RunModal(CAboutDlg&) override { return DialogResult::Cancel; }
+    // The report is written by the run itself (--report), never shown.
+    void ShowQualityReport(const QualityReport&) override {}
     std::optional<std::string> AskSaveFileName() override { return std::nullopt; }
 
     void EnableMenuCommand(int commandId, bool enabled) override {
