@@ -69,7 +69,7 @@ TEST_F(UnitsComingAndGoingTest, TheLedStillPluggedInTakesOverFromTheOneThatLeft)
               0);
     BenchPanel p;
     p.Ticks(12);
-    ASSERT_EQ(p.dlg.ledDevice, 1);
+    ASSERT_EQ(p.dlg.Led().Device(), 1);
 
     ASSERT_EQ(bench_detach(BENCH_LED, 1), 1);
     p.Ticks(2);

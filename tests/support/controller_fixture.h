@@ -46,6 +46,14 @@ struct ControllerHarness {
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
+// Both light sources' last polls read `value` into `field`, so that a test of a command or a
+// recording need not care which source the panel shows.
+template <typename T, typename V>
+void SetBothSources(CVardenControlPanelDlg& dlg, T SourceStatus::*field, V value) {
+    dlg.Lamp().StatusForTesting().*field = static_cast<T>(value);
+    dlg.Led().StatusForTesting().*field = static_cast<T>(value);
+}
+
 // The same as a GoogleTest fixture.
 class ControllerFixture : public ::testing::Test, public ControllerHarness {};
 

@@ -123,11 +123,6 @@ bool CVardenControlPanelDlg::OnInitDialog() {
 
     shell.StartTimer(kPollTimerId, kPollPeriodMs);
 
-    calibrationHours = 0;
-    sourceHours = 0;
-    lampTemperature = 0;
-    percentLevel = 0;
-    outputPowerRaw = 0;
     unsaved = false;
 
     shell.MoveChild(ChildWindow::StripChart, kStripChartRect, true);
@@ -150,7 +145,6 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     captureRunning = false;
     meterWavelength = 0;
     axesPending = true;
-    ledCountdown = 0;
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
@@ -223,19 +217,19 @@ void CVardenControlPanelDlg::OnRecordSaved() {
 CVardenControlPanelDlg::~CVardenControlPanelDlg() {
     // Hand the light sources back to their front panels. The lamp needs its pauses to take
     // each command before the next; the power meter is left as it is.
-    if (lampBound && lampApi.DeviceActive(lampDevice) != 0) {
-        lampApi.DisableShutterControl(lampDevice);
+    if (lampBound && lamp_.Active()) {
+        lampApi.DisableShutterControl(lamp_.Device());
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
-        lampApi.DisconnectPC(lampDevice);
+        lampApi.DisconnectPC(lamp_.Device());
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
     }
-    if (ledBound && ledApi.DeviceActive(ledDevice) != 0) {
-        ledApi.DisableShutterControl(ledDevice);
-        ledApi.DisconnectPC(ledDevice);
+    if (ledBound && led_.Active()) {
+        ledApi.DisableShutterControl(led_.Device());
+        ledApi.DisconnectPC(led_.Device());
     }
 }
 

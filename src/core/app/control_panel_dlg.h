@@ -17,8 +17,10 @@
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
-#include "core/poll/pane_text_cache.h"
 #include "core/poll/unit_silence.h"
+#include "core/source/lamp_source.h"
+#include "core/source/led_source.h"
+#include "core/source/source_display.h"
 #include "core/stability/stability_figures.h"
 #include "core/stability/stability_record.h"
 
@@ -96,9 +98,14 @@ class CVardenControlPanelDlg {
     void OnSourceNotAnswering(bool recordedSource);
     void OnSourceAnswersAgain();
     void ApplyRecordingRule();
-    void PollLampSource();
-    void PollLedSource();
-    std::vector<std::string> DetectEvents();
+    // The light source that commands go to and the panel shows: the lamp when it was polled
+    // last, the LED source when the lamp was not there to be polled.
+    LightSourceUnit& FrontSource();
+    const SourceStatus& FrontStatus() { return FrontSource().Status(); }
+    // Neither source driver counts a device: the recording's communication test.
+    bool NeitherSourceCounted();
+    LampSource& Lamp() { return lamp_; }
+    LedSource& Led() { return led_; }
     void PollMeter();
 
     // ---- Light-source commands (source/) ----
@@ -249,56 +256,17 @@ class CVardenControlPanelDlg {
     LedApi ledApi;
 
     // Instrument selection and poll state.
-    uint16_t lampDevice = 0;
     uint16_t meterDevice = 0;
-    uint16_t ledDevice = 0;
-    uint16_t lampCountSeen = 0;
     uint16_t meterCountSeen = 0;
-    uint16_t ledCountSeen = 0;
     uint16_t meterCountdown = 0;
-    uint8_t ledCountdown = 0;
-    // The LED's hours are read at connection, then once a minute.
-    bool ledHoursPending = false;
     // A unit counts as connected from its discovery until a discovery no longer finds it; a
     // connected unit can still be silent for a while.
-    bool lampConnected = false;
-    bool ledConnected = false;
     bool meterConnected = false;
-    UnitSilence lampSilence;
-    UnitSilence ledSilence;
     UnitSilence meterSilence;
     // As the meter last reported it or was told by the panel.
     bool meterAsleep = false;
     int32_t axesPending = true;
     uint16_t selectedPage = 0;
-    // Status-bar texts of the source polls, by pane (0 calibration, 1 hours, 2 output power,
-    // 3 percentage).
-    std::array<PaneTextCache, 4> paneTexts{};
-
-    // Light-source status, written by whichever source poll runs.
-    int32_t frontPanelLocked = 0;
-    int32_t lampOn = 0;
-    int32_t unitStatus3 = 0;
-    int32_t shutterOpen = 0;
-    int32_t unitStatus5 = 0;
-    int32_t unitStatus6 = 0;
-    int32_t feedbackOn = 0;
-    int32_t unitStatusExt2 = 0;
-    int32_t lightGuideIn = 0;
-    int32_t unitStatusExt4 = 0;
-    uint8_t calibrationHours = 0;
-    uint16_t powerFactor = 0;
-    uint16_t sourceHours = 0;
-    uint8_t lampTemperature = 0;
-    uint8_t ledTemperature1 = 0;
-    uint8_t ledTemperature2 = 0;
-    uint16_t percentLevel = 0;
-    uint16_t outputPowerRaw = 0;
-    // Closed-loop feedback of each source as its own poll last read it (`feedbackOn` holds
-    // whichever source was polled last). The feedback switch turns the addressed source's
-    // feedback to the opposite of its flag.
-    int32_t lampFeedbackOn = 0;
-    int32_t ledFeedbackOn = 0;
 
     // Power-meter status, written by the meter poll.
     float meterPower = 0.0f;
@@ -329,14 +297,6 @@ class CVardenControlPanelDlg {
     StabilityRecord record;  // the samples and events with their counts and capacities
     StabilityFigures recordFigures;  // of the samples in `record`, kept up to date with it
     uint16_t sampleInterval = 10;
-    int32_t prevLocked = 0;
-    int32_t prevShutterOpen = 0;
-    uint8_t prevCalibrationHours = 0;
-    int32_t prevFeedbackOn = 0;
-    int32_t prevLightGuideIn = 0;
-    int32_t prevLampOn = 0;
-    uint16_t prevOutputPowerRaw = 0;
-    uint16_t prevPercentLevel = 0;
 
     // Power snapshot.
     int32_t captureRunning = false;
@@ -367,6 +327,13 @@ class CVardenControlPanelDlg {
     bool sourceCommandsEnabled = false;
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
+
+  private:
+    // Declared after the driver tables and controls they are built on.
+    LampSource lamp_{lampApi};
+    LedSource led_{ledApi};
+    SourceDisplay sourceDisplay_{shell, buttonPanel};
+    bool lampInFront_ = true;
 };
 
 }  // namespace varden

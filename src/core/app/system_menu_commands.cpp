@@ -13,7 +13,7 @@ void CVardenControlPanelDlg::ShowAboutBox() {
 void CVardenControlPanelDlg::ShowLightSourceProperties() {
     // The properties are the lamp source's; without one there is nothing to show.
     OVProperties properties;
-    if (!lampBound || lampApi.GetInformation(lampDevice, &properties.m_info) == 0) {
+    if (!lampBound || lampApi.GetInformation(Lamp().Device(), &properties.m_info) == 0) {
         shell.ShowMessage("No lamp source is connected; there are no properties to show.",
                           "Light Source Properties", MessageButtons::Ok);
         return;

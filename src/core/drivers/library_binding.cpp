@@ -73,8 +73,7 @@ bool BindLampLibrary(CVardenControlPanelDlg& dlg) {
     if (!BindLibrary(dlg, kLampFamily, dlg.lampLibrary, dlg.lampApi)) {
         return false;
     }
-    dlg.lampDevice = 0;
-    dlg.lampCountSeen = 0;
+    dlg.Lamp().ResetSelection();
     dlg.lampApi.UpdateData();
     dlg.shell.SetWindowTitle("Orvane Control Panel");
     return true;
@@ -107,8 +106,7 @@ bool BindLedLibrary(CVardenControlPanelDlg& dlg) {
     if (!BindLibrary(dlg, kLedFamily, dlg.ledLibrary, dlg.ledApi)) {
         return false;
     }
-    dlg.ledDevice = 0;
-    dlg.ledCountSeen = 0;
+    dlg.Led().ResetSelection();
     return true;
 }
 

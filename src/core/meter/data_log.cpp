@@ -103,7 +103,7 @@ void CVardenControlPanelDlg::OnDownloadTimer() {
             return;
         }
     }
-    switch (download->Step(powerFactor, clock.Now())) {
+    switch (download->Step(lamp_.Status().powerFactor, clock.Now())) {
         case DataLogDownload::Next::Step:
             ShowDownloadProgress(*this);
             shell.StartSingleShotTimer(kJobTimerId, 0);

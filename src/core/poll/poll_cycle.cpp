@@ -10,9 +10,7 @@ namespace varden {
 namespace {
 
 // Unit numbers searched by discovery, inclusive.
-constexpr uint16_t kLastLampUnit = 253;
 constexpr uint16_t kLastMeterUnit = 253;
-constexpr uint16_t kLastLedUnit = 19;
 
 constexpr uint8_t kFirstMeterPage = 0;
 constexpr uint8_t kLastMeterPage = 4;
@@ -28,19 +26,6 @@ void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
     for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
         tabPanel.EnablePage(page, on ? 1 : 0);
     }
-}
-
-// Every indicator of the button panel greyed, in the order the panel has always been told.
-void ShowNoSourceIndicators(CovataButtons& buttonPanel) {
-    buttonPanel.SetUnitStatus6State(kNoSource);
-    buttonPanel.SetCalibrationState(kNoSource);
-    buttonPanel.SetFeedbackState(kNoSource);
-    buttonPanel.SetHoursLevel(kNoSource);
-    buttonPanel.SetLampState(kNoSource);
-    buttonPanel.SetLightGuideState(kNoSource);
-    buttonPanel.SetLockState(kNoSource);
-    buttonPanel.SetShutterState(kNoSource);
-    buttonPanel.SetTemperatureLevel(kNoSource);
 }
 
 }  // namespace
@@ -62,36 +47,49 @@ void CVardenControlPanelDlg::OnPollTick() {
     if (meterCount != meterCountSeen) {
         DiscoverMeter(meterCount);
     }
-    if (lampCount != lampCountSeen) {
+    if (lampCount != lamp_.CountSeen()) {
         DiscoverLamp(lampCount);
     }
-    if (ledCount != ledCountSeen) {
+    if (ledCount != led_.CountSeen()) {
         DiscoverLed(ledCount);
     }
 
     // Presence is decided afresh in each phase: the unit must answer and its driver must count
     // at least one device in this tick. A connected unit that is still counted but silent is
-    // shown as not answering after a second.
-    if (lampApi.DeviceActive(lampDevice) != 0 && lampCount != 0) {
-        if (lampSilence.Answered()) {
+    // shown as not answering after a second. The lamp, when polled, is the source shown and
+    // recorded; the LED source is polled all the same but shown only in the lamp's absence.
+    bool lampPolled = false;
+    if (lamp_.Present(lampCount)) {
+        if (lamp_.AnswersAgain()) {
             OnSourceAnswersAgain();
         }
-        PollLampSource();
+        lampPolled = true;
+        lampInFront_ = true;
+        lamp_.Poll(sourceDisplay_);
         ApplyRecordingRule();
-    } else if (lampConnected && lampCount != 0) {
-        if (lampSilence.Silent()) {
+    } else if (lamp_.Connected() && lampCount != 0) {
+        if (lamp_.FellSilent()) {
             OnSourceNotAnswering(true);
         }
     } else if (recording) {
         StopRecording("the light source was disconnected");
     }
-    if (ledApi.DeviceActive(ledDevice) != 0 && ledCount != 0) {
-        if (ledSilence.Answered()) {
-            OnSourceAnswersAgain();
+    if (led_.Present(ledCount)) {
+        if (led_.AnswersAgain()) {
+            if (lampPolled) {
+                led_.ReadAllNext();
+            } else {
+                OnSourceAnswersAgain();
+            }
         }
-        PollLedSource();
-        ApplyRecordingRule();
-    } else if (ledConnected && ledCount != 0 && ledSilence.Silent()) {
+        if (!lampPolled) {
+            lampInFront_ = false;
+        }
+        led_.Poll(lampPolled ? nullptr : &sourceDisplay_, clock.Now());
+        if (!lampPolled) {
+            ApplyRecordingRule();
+        }
+    } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && !lampPolled) {
         OnSourceNotAnswering(false);
     }
     if (meterApi.DeviceActive(meterDevice) != 0 && meterCount != 0) {
@@ -150,65 +148,35 @@ void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
 }
 
 void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
-    // Every answering unit is identified and connected in turn, so the highest one stays shown.
-    for (uint16_t unit = 0; unit <= kLastLampUnit; ++unit) {
-        if (lampApi.DeviceActive(unit) == 0) {
-            continue;
-        }
-        lampApi.UpdateData();
-        lampDevice = unit;
-        lampConnected = true;
-        lampSilence.Reset();
-        lampApi.Identify(lampDevice);
+    const bool present = lamp_.Discover(lampCount, [this] {
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
         EnableCommandGroup(CommandGroup::LightSource, true);
-    }
-    lampCountSeen = lampCount;
-    if (lampApi.DeviceActive(lampDevice) == 0) {
-        lampConnected = false;
-        lampSilence.Reset();
+    });
+    if (!present) {
         LightSourceLeft();
         EnableCommandGroup(CommandGroup::LightSource, false);
     }
 }
 
 void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
-    // The unit shown stays shown while it answers, whatever other units come and go. Otherwise,
-    // as for the lamp, every answering unit is identified and the highest stays shown. The
-    // light-source commands follow the lamp only; the stability page is there for either source.
-    const bool keepShown = ledConnected && ledApi.DeviceActive(ledDevice) != 0;
-    if (ledCount != 0 && !keepShown) {
-        for (uint16_t unit = 0; unit <= kLastLedUnit; ++unit) {
-            if (ledApi.DeviceActive(unit) == 0) {
-                continue;
-            }
-            ledApi.SendIdentify(unit);
-            ledDevice = unit;
-            ledConnected = true;
-            ledSilence.Reset();
-            // Everything the panel shows of the unit is read by its first poll.
-            ledCountdown = 0;
-            ledHoursPending = true;
-            buttonPanel.SetPanelState(0);
-            tabPanel.EnablePage(kStabilityPage, 1);
-        }
-    }
-    ledCountSeen = ledCount;
-    if (ledApi.DeviceActive(ledDevice) == 0) {
-        ledConnected = false;
-        ledSilence.Reset();
+    // The light-source commands follow the lamp only; the stability page is there for either
+    // source.
+    const bool present = led_.Discover(ledCount, [this] {
+        buttonPanel.SetPanelState(0);
+        tabPanel.EnablePage(kStabilityPage, 1);
+    });
+    if (!present) {
         LightSourceLeft();
     }
 }
 
 void CVardenControlPanelDlg::LightSourceLeft() {
     // The panel goes on with the other source when it is still there; its next poll shows it.
-    if (lampConnected || ledConnected) {
+    if (lamp_.Connected() || led_.Connected()) {
         ClearSourcePanes();
         buttonPanel.SetPanelState(0);
-        ledCountdown = 0;
-        ledHoursPending = true;
+        led_.ReadAllNext();
         return;
     }
     DisconnectLightSource();
@@ -217,17 +185,13 @@ void CVardenControlPanelDlg::LightSourceLeft() {
 
 void CVardenControlPanelDlg::DisconnectLightSource() {
     shell.SetWindowTitle("Orvane Control Panel");
-    ShowNoSourceIndicators(buttonPanel);
+    sourceDisplay_.ShowNoSourceIndicators();
     buttonPanel.SetPanelState(kNoSource);
     ClearSourcePanes();
 }
 
 void CVardenControlPanelDlg::ClearSourcePanes() {
-    // What the status bar showed belonged to the source that has gone.
-    for (int pane = 0; pane < static_cast<int>(paneTexts.size()); ++pane) {
-        paneTexts[static_cast<std::size_t>(pane)] = PaneTextCache{};
-        shell.SetStatusPaneText(pane, "");
-    }
+    sourceDisplay_.ClearPanes();
 }
 
 void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
@@ -238,7 +202,7 @@ void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
     }
     // The indicators grey out but the buttons stay, so that a command is told why nothing is
     // sent rather than ignored.
-    ShowNoSourceIndicators(buttonPanel);
+    sourceDisplay_.ShowNoSourceIndicators();
     ClearSourcePanes();
     shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
 }
@@ -246,21 +210,31 @@ void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
 void CVardenControlPanelDlg::OnSourceAnswersAgain() {
     // The polls show everything afresh, the LED's slow readings included.
     ClearSourcePanes();
-    ledCountdown = 0;
-    ledHoursPending = true;
+    led_.ReadAllNext();
 }
 
 void CVardenControlPanelDlg::ApplyRecordingRule() {
-    // A recording measures the source under closed-loop feedback: it ends when the source poll
-    // just run reports feedback off.
+    // A recording measures the source under closed-loop feedback: it ends when the shown
+    // source's poll, just run, reports feedback off.
     if (!recording) {
         return;
     }
-    if (feedbackOn == 0) {
+    if (FrontStatus().feedbackOn == 0) {
         StopRecording("closed-loop feedback went off");
     } else {
         RecordingStep();
     }
+}
+
+}  // namespace varden
+
+namespace varden {
+
+LightSourceUnit& CVardenControlPanelDlg::FrontSource() {
+    if (lampInFront_) {
+        return lamp_;
+    }
+    return led_;
 }
 
 }  // namespace varden

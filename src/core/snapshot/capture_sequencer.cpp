@@ -68,16 +68,16 @@ std::optional<int> NextCaptureLevel(int level, uint16_t axisWord) {
 
 void DriveSourceToLevel(CVardenControlPanelDlg& dlg, uint8_t level) {
     switch (ActiveSource(dlg)) {
-        case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.lampDevice, level); break;
+        case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), level); break;
         case LightSource::Led:
             if (level == 0) {
-                dlg.ledApi.CloseShutter(dlg.ledDevice);
-                dlg.ledApi.SetPercentageLevel(dlg.ledDevice, kLedLowestLevel);
+                dlg.ledApi.CloseShutter(dlg.Led().Device());
+                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
             } else {
-                if (dlg.shutterOpen == 0) {
-                    dlg.ledApi.OpenShutter(dlg.ledDevice);
+                if (dlg.Led().Status().shutterOpen == 0) {
+                    dlg.ledApi.OpenShutter(dlg.Led().Device());
                 }
-                dlg.ledApi.SetPercentageLevel(dlg.ledDevice, level);
+                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), level);
             }
             break;
         case LightSource::None: break;
@@ -92,15 +92,15 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
     dlg.tabPanel.EndCapture();
     switch (ActiveSource(dlg)) {
         case LightSource::Lamp:
-            dlg.lampApi.CloseShutter(dlg.lampDevice);
-            dlg.lampApi.SetPercentageLevel(dlg.lampDevice, 0);
-            dlg.lampApi.DisableShutterControl(dlg.lampDevice);
-            dlg.lampApi.DisconnectPC(dlg.lampDevice);
+            dlg.lampApi.CloseShutter(dlg.Lamp().Device());
+            dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), 0);
+            dlg.lampApi.DisableShutterControl(dlg.Lamp().Device());
+            dlg.lampApi.DisconnectPC(dlg.Lamp().Device());
             break;
         case LightSource::Led:
-            dlg.ledApi.CloseShutter(dlg.ledDevice);
-            dlg.ledApi.SetPercentageLevel(dlg.ledDevice, kLedLowestLevel);
-            dlg.ledApi.DisableShutterControl(dlg.ledDevice);
+            dlg.ledApi.CloseShutter(dlg.Led().Device());
+            dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
+            dlg.ledApi.DisableShutterControl(dlg.Led().Device());
             break;
         case LightSource::None: break;
     }
@@ -122,8 +122,8 @@ void ReportInstrumentsMissing(Shell& shell) {
 // Asks before a capture clears the source's calibration or switches its feedback off; true
 // when there is nothing to ask or the operator agreed.
 bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
-    const bool calibrated = dlg.calibrationHours != 0;
-    const bool feedback = dlg.feedbackOn != 0;
+    const bool calibrated = dlg.FrontStatus().calibrationHours != 0;
+    const bool feedback = dlg.FrontStatus().feedbackOn != 0;
     if (!calibrated && !feedback) {
         return true;
     }
@@ -148,7 +148,7 @@ std::string LostInstrument(CVardenControlPanelDlg& dlg) {
     if (static_cast<uint8_t>(ActiveSource(dlg)) != dlg.captureSource) {
         return "the light source was disconnected";
     }
-    if (dlg.lampOn != 0) {
+    if (StatusOf(dlg, static_cast<LightSource>(dlg.captureSource)).lampOn != 0) {
         dlg.captureSawLight = true;
     } else if (dlg.captureSawLight) {
         return "the light source went off";
@@ -230,7 +230,7 @@ void CVardenControlPanelDlg::OnAutoCapture() {
         ReportInstrumentsMissing(shell);
         return;
     }
-    if (feedbackOn != 0) {
+    if (FrontStatus().feedbackOn != 0) {
         OnActiveSource(*this, [](auto& api, uint16_t unit) { api.TurnCLFOff(unit); });
     }
     OnActiveSource(*this, [](auto& api, uint16_t unit) { api.ClearCalibration(unit); });
@@ -244,17 +244,17 @@ void CVardenControlPanelDlg::OnAutoCapture() {
     captureMagnification = ListEntry(selection.m_magnifications, selection.m_magnificationIndex);
     captureWavelength = ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex);
     captureSource = static_cast<uint8_t>(ActiveSource(*this));
-    captureSawLight = lampOn != 0;
+    captureSawLight = StatusOf(*this, static_cast<LightSource>(captureSource)).lampOn != 0;
     ShowCaptureProgress();
     switch (ActiveSource(*this)) {
         case LightSource::Lamp:
-            lampApi.SendConnect(lampDevice);
-            lampApi.EnablePCShutterControl(lampDevice);
-            lampApi.OpenShutter(lampDevice);
+            lampApi.SendConnect(lamp_.Device());
+            lampApi.EnablePCShutterControl(lamp_.Device());
+            lampApi.OpenShutter(lamp_.Device());
             break;
         case LightSource::Led:
-            ledApi.SendConnect(ledDevice);
-            ledApi.OpenShutter(ledDevice);
+            ledApi.SendConnect(led_.Device());
+            ledApi.OpenShutter(led_.Device());
             break;
         case LightSource::None: break;
     }

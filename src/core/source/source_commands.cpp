@@ -11,7 +11,7 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
         return;
     }
     if (on != 0) {
-        lampApi.TurnLampOn(lampDevice);
+        lampApi.TurnLampOn(lamp_.Device());
         return;
     }
     // Switching off under a running capture would fill the rest of its column with darkness.
@@ -23,19 +23,20 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
             MessageAnswer::Yes &&
         StillActiveAfterPrompt(*this, LightSource::Lamp)) {
         StopCapture({});
-        lampApi.TurnLampOff(lampDevice);
+        lampApi.TurnLampOff(lamp_.Device());
     }
 }
 
 void CVardenControlPanelDlg::OnIrisStepUpRequested(uint8_t /*unused*/) {
-    if (feedbackOn) {
+    // The iris is locked under feedback; the shown source is the one the step goes to.
+    if (FrontStatus().feedbackOn) {
         return;
     }
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.IncrementIrisSetting(device); });
 }
 
 void CVardenControlPanelDlg::OnIrisStepDownRequested(uint8_t /*unused*/) {
-    if (feedbackOn) {
+    if (FrontStatus().feedbackOn) {
         return;
     }
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.DecrementIrisSetting(device); });
@@ -63,8 +64,8 @@ void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/
         }
     };
     switch (AnsweringSource(*this)) {
-        case LightSource::Lamp: send(lampApi, lampDevice, lampFeedbackOn); break;
-        case LightSource::Led: send(ledApi, ledDevice, ledFeedbackOn); break;
+        case LightSource::Lamp: send(lampApi, lamp_.Device(), lamp_.Status().feedbackOn); break;
+        case LightSource::Led: send(ledApi, led_.Device(), led_.Status().feedbackOn); break;
         case LightSource::None: break;
     }
 }
@@ -87,28 +88,29 @@ void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
         }
     };
     if (source == LightSource::Lamp) {
-        sequence(lampApi, lampDevice);
+        sequence(lampApi, lamp_.Device());
     } else if (source == LightSource::Led) {
-        sequence(ledApi, ledDevice);
+        sequence(ledApi, led_.Device());
     }
 }
 
 void CVardenControlPanelDlg::OnAlarmClearRequested(uint8_t /*unused*/) {
     // Only the lamp source has alarms; it is not asked whether it is active.
-    lampApi.ClearAlarm(lampDevice);
+    lampApi.ClearAlarm(lamp_.Device());
 }
 
 void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
     const LightSource source = AnsweringSource(*this);
     CIrisDialog dialog;
     if (source == LightSource::Lamp) {
-        lampApi.GetPercentageLevel(lampDevice, &dialog.m_percentage);
-        lampApi.GetOutputPower(lampDevice, &dialog.m_power);
-        lampApi.GetCalibrationTime(lampDevice, &dialog.m_calibrationHours);
-        dialog.m_powerFactor = powerFactor;
+        const uint16_t unit = lamp_.Device();
+        lampApi.GetPercentageLevel(unit, &dialog.m_percentage);
+        lampApi.GetOutputPower(unit, &dialog.m_power);
+        lampApi.GetCalibrationTime(unit, &dialog.m_calibrationHours);
+        dialog.m_powerFactor = lamp_.Status().powerFactor;
     } else if (source == LightSource::Led) {
-        ledApi.GetPercentageLevel(ledDevice, &dialog.m_percentage);
-        ledApi.GetCalibrationTime(ledDevice, &dialog.m_calibrationHours);
+        ledApi.GetPercentageLevel(led_.Device(), &dialog.m_percentage);
+        ledApi.GetCalibrationTime(led_.Device(), &dialog.m_calibrationHours);
         dialog.m_powerFactor = 100;
         dialog.m_powerKnown = false;
     } else {
@@ -119,19 +121,21 @@ void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
         !StillActiveAfterPrompt(*this, source)) {
         return;
     }
-    // The poll cycle ran while the dialog was open: feedback and calibration are read now.
-    if (feedbackOn) {
+    // The poll cycle ran while the dialog was open: the source's feedback and calibration are
+    // read now.
+    const SourceStatus& status = StatusOf(*this, source);
+    if (status.feedbackOn) {
         return;
     }
     if (source == LightSource::Lamp) {
-        if (calibrationHours != 0) {
-            lampApi.SetOutputPower(lampDevice, dialog.m_power);
+        if (status.calibrationHours != 0) {
+            lampApi.SetOutputPower(lamp_.Device(), dialog.m_power);
         } else {
-            lampApi.SetPercentageLevel(lampDevice, dialog.m_percentage);
+            lampApi.SetPercentageLevel(lamp_.Device(), dialog.m_percentage);
         }
-    } else if (calibrationHours == 0) {
+    } else if (status.calibrationHours == 0) {
         // The LED source takes no power setting.
-        ledApi.SetPercentageLevel(ledDevice, dialog.m_percentage);
+        ledApi.SetPercentageLevel(led_.Device(), dialog.m_percentage);
     }
 }
 

@@ -84,7 +84,7 @@ void CVardenControlPanelDlg::StartRecording() {
     if (recording) {
         return;
     }
-    if (!feedbackOn) {
+    if (!FrontStatus().feedbackOn) {
         ShowRecordingState("Not started: closed-loop feedback is off");
         return;
     }
@@ -104,15 +104,9 @@ void CVardenControlPanelDlg::StartRecording() {
     tabPanel.ShowStabilityFigures("");
     ShowRecordingState("Recording");
 
-    // The state at the start is the baseline: it yields no events.
-    prevLocked = frontPanelLocked;
-    prevShutterOpen = shutterOpen;
-    prevCalibrationHours = calibrationHours;
-    prevFeedbackOn = feedbackOn;
-    prevLightGuideIn = lightGuideIn;
-    prevLampOn = lampOn;
-    prevOutputPowerRaw = outputPowerRaw;
-    prevPercentLevel = percentLevel;
+    // The state of each source at the start is its baseline: it yields no events.
+    lamp_.TakeBaseline();
+    led_.TakeBaseline();
 }
 
 void CVardenControlPanelDlg::StopRecording(const std::string& reason) {
@@ -133,6 +127,11 @@ void CVardenControlPanelDlg::ShowRecordingState(const std::string& text) {
     tabPanel.ShowStabilityState(text);
 }
 
+bool CVardenControlPanelDlg::NeitherSourceCounted() {
+    return static_cast<uint16_t>(lampApi.GetNumDevicesConnected()) == 0 &&
+           static_cast<uint16_t>(ledApi.GetNumDevicesConnected()) == 0;
+}
+
 uint32_t CVardenControlPanelDlg::RecordStamp() const {
     // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
     return elapsedSeconds + static_cast<uint32_t>(clock.Now() - lastSampleTime);
@@ -141,7 +140,8 @@ uint32_t CVardenControlPanelDlg::RecordStamp() const {
 void CVardenControlPanelDlg::RecordingStep() {
     const int64_t now = clock.Now();
     const uint32_t stamp = RecordStamp();
-    for (const std::string& text : DetectEvents()) {
+    const auto neitherCounted = [this] { return NeitherSourceCounted(); };
+    for (const std::string& text : FrontSource().DetectEvents(neitherCounted)) {
         AppendEvent(text, stamp, now);
     }
     TakeSample(now);
@@ -156,11 +156,11 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
     }
     // Without an active lamp there is no reading, and a sample made up of nothing would pass
     // for a measurement: the step stores none.
-    if (lampApi.DeviceActive(lampDevice) == 0) {
+    if (!lamp_.Active()) {
         return;
     }
     unsigned short reading = 0;
-    lampApi.ReturnADReading(lampDevice, &reading, MonitorReadingCount(sampleInterval));
+    lampApi.ReturnADReading(lamp_.Device(), &reading, MonitorReadingCount(sampleInterval));
 
     double deviation = 0.0;
     if (elapsedSeconds == 0) {

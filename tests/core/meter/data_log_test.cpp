@@ -31,7 +31,7 @@ class DataLogTest : public ControllerFixture {
         fake.meter.Attach(0);
         fake.quiet = {"lamp.UpdateData", "meter.UpdateData", "lamp.GetNumDevicesConnected",
                       "meter.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
-        dlg.powerFactor = 10000;
+        SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
         dlg.axesPending = false;
     }
     FakeMeter& Meter() { return fake.meter[0]; }
@@ -65,7 +65,7 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
     for (auto [factor, expected] : cases) {
         tab.dataLog.clear();
         Meter().stored = {{0x1A6E, 0, 0.5f, 0, 0}};
-        dlg.powerFactor = factor;
+        SetBothSources(dlg, &SourceStatus::powerFactor, factor);
         Download();
         ASSERT_EQ(tab.dataLog.size(), 1u);
         EXPECT_FLOAT_EQ(tab.dataLog[0].power, expected) << factor;

@@ -120,8 +120,8 @@ TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) 
     EXPECT_EQ(log.Count("lamp.DeviceActive(254)"), 0);
     EXPECT_EQ(log.Count("lamp.DeviceActive(3)"), 3);
     EXPECT_TRUE(log.Contains("lamp.GetUnitStatus(3)"));
-    EXPECT_EQ(dlg.lampDevice, 3);
-    EXPECT_EQ(dlg.lampCountSeen, 2);
+    EXPECT_EQ(dlg.Lamp().Device(), 3);
+    EXPECT_EQ(dlg.Lamp().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
@@ -135,7 +135,7 @@ TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
         log.Matching({"led.SendIdentify", "buttons.SetPanelState", "tab.", "shell.EnableMenu"}),
         (Log{"led.SendIdentify(2)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)",
              "led.SendIdentify(4)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)"}));
-    EXPECT_EQ(dlg.ledDevice, 4);
+    EXPECT_EQ(dlg.Led().Device(), 4);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(4)"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(PollCycleTest, AnLedOnlyAtUnitTwentyOrAboveIsNeverFound) {
     fake.led.Attach(20);
     const Log seen = TickWithout(kSearches);
     EXPECT_EQ(seen, Concat({kRefreshAndCounts, kSourceDisconnected, {"tab.EnablePage(5,0)"}}));
-    EXPECT_EQ(dlg.ledCountSeen, 1);
+    EXPECT_EQ(dlg.Led().CountSeen(), 1);
 }
 
 // The LED shown keeps the panel while it answers, whatever other units come and go; when it
@@ -152,17 +152,17 @@ TEST_F(PollCycleTest, TheLedShownStaysUntilItLeavesAndAnotherStillPluggedInTakes
     fake.led.Attach(0);
     fake.led.Attach(1);
     Ticks(1);
-    ASSERT_EQ(dlg.ledDevice, 1);
+    ASSERT_EQ(dlg.Led().Device(), 1);
 
     fake.led.Attach(5);
     Ticks(1);
-    EXPECT_EQ(dlg.ledDevice, 1);
+    EXPECT_EQ(dlg.Led().Device(), 1);
     EXPECT_FALSE(log.Contains("led.SendIdentify(5)"));
 
     fake.led.Detach(1);
     log.Clear();
     Ticks(1);
-    EXPECT_EQ(dlg.ledDevice, 5);
+    EXPECT_EQ(dlg.Led().Device(), 5);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(5)"));
     EXPECT_FALSE(log.Contains("buttons.SetPanelState(4)"));
 
@@ -186,8 +186,8 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
     led.hours = 500;
     led.calibrationHours = 7;
     fake.meter.Attach(0);
-    // The first tick connects all three. Both sources write the same status members, so the
-    // lamp's calibration display in the next tick shows what the LED read last.
+    // The first tick connects all three. Each source keeps what its own poll read; the lamp is
+    // the one shown, the LED source is read without being shown.
     Ticks(1);
 
     const Log expected = Concat({
@@ -205,10 +205,10 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
             "lamp.GetPercentageLevel(0)",
             "lamp.GetOutputPower(0)",
             "buttons.SetCalibrationState(1)",
-            "shell.SetStatusPaneText(0,7 hours remaining)",
+            "shell.SetStatusPaneText(0,20 hours remaining)",
             "lamp.GetMultiplicationFactor(0)",
             "shell.SetStatusPaneText(2,1.234mW)",
-            "buttons.SetOutputReadout(50,1234,7,10000)",
+            "buttons.SetOutputReadout(50,1234,20,10000)",
             "shell.SetStatusPaneText(3,50%)",
             "lamp.GetCalibrationTime(0)",
             "lamp.GetLampHours(0)",
@@ -221,25 +221,18 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
             "led.DeviceActive(0)",
             "led.GetUnitStatus(0)",
             "led.GetUnitStatusext(0)",
-            "buttons.SetLampState(2)",
-            "buttons.SetUnitStatus6State(0)",
-            "buttons.SetLightGuideState(1)",
-            "buttons.SetShutterState(0)",
-            "buttons.SetFeedbackState(0)",
-            "buttons.SetLockState(0)",
             "led.GetCalibrationTime(0)",
             // The clock is in the first second of a minute.
             "led.GetLampHours(0)",
-            "buttons.SetHoursReadout(500)",
-            "shell.SetStatusPaneText(1,500 hrs)",
-            "buttons.SetHoursLevel(0)",
             // The meter waits for its countdown.
             "meter.DeviceActive(0)",
         },
     });
     EXPECT_EQ(Lines(Tick()), Lines(expected));
-    EXPECT_EQ(dlg.calibrationHours, 7);
-    EXPECT_EQ(dlg.percentLevel, 50);  // the LED's percentage is read every 11th poll only
+    EXPECT_EQ(dlg.Lamp().Status().calibrationHours, 20);
+    EXPECT_EQ(dlg.Led().Status().calibrationHours, 7);
+    EXPECT_EQ(dlg.Lamp().Status().percentLevel, 50);
+    EXPECT_EQ(dlg.Led().Status().percentLevel, 30);
 }
 
 TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {

@@ -18,7 +18,7 @@ class RecordingTest : public ControllerFixture {
     void SetUp() override {
         InstallDrivers();
         fake.lamp.Attach(0).adReading = 1000;
-        dlg.feedbackOn = 1;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
         tab.sampleInterval = 10;
         // The event detection's check for a lost connection.
         fake.quiet = {"lamp.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
@@ -55,8 +55,8 @@ class RecordingTest : public ControllerFixture {
 
 TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     tab.sampleInterval = 5;
-    dlg.shutterOpen = 1;
-    dlg.percentLevel = 40;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
+    SetBothSources(dlg, &SourceStatus::percentLevel, 40);
     Start();
 
     EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
@@ -71,20 +71,20 @@ TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     EXPECT_EQ(dlg.record.samples.Capacity(), 100u);
     EXPECT_EQ(dlg.record.events.Capacity(), 10u);
     // The state at the start is the baseline for the events.
-    EXPECT_EQ(dlg.prevShutterOpen, 1);
-    EXPECT_EQ(dlg.prevPercentLevel, 40);
-    EXPECT_EQ(dlg.prevFeedbackOn, 1);
+    EXPECT_EQ(dlg.Lamp().Baseline().shutterOpen, 1);
+    EXPECT_EQ(dlg.Lamp().Baseline().percentLevel, 40);
+    EXPECT_EQ(dlg.Lamp().Baseline().feedbackOn, 1);
 }
 
 TEST_F(RecordingTest, StartIsIgnoredWithoutFeedbackOrWhileRecording) {
-    dlg.feedbackOn = 0;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 0);
     Start();
     EXPECT_FALSE(dlg.recording);
     EXPECT_FALSE(dlg.record.Exists());
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.ShowStabilityState(Not started: closed-loop feedback is off)"}));
 
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     Start();
     StepAfter(10);
     log.Clear();
@@ -252,11 +252,11 @@ TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
 }
 
 TEST_F(RecordingTest, AStepWithoutAnActiveLampStoresNoSampleButItsEvents) {
-    dlg.shutterOpen = 1;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
     Start();
     StepAfter(10);
     fake.lamp[0].active = 0;
-    dlg.shutterOpen = 0;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 0);
     clock.Advance(10);
     log.Clear();
     dlg.StopRecording();

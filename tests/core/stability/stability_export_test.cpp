@@ -133,7 +133,7 @@ TEST_F(StabilityExportTest, WritesNothingWhenCancelledOrWithoutSamples) {
 
 TEST_F(StabilityExportTest, ExportWhileRecordingIncludesSamplesTakenDuringTheDialog) {
     fake.lamp.Attach(0).adReading = 1000;
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     dlg.OnStabilityCommand(0);
     clock.Advance(10);
     dlg.RecordingStep();
@@ -154,7 +154,7 @@ TEST_F(StabilityExportTest, ExportWhileRecordingIncludesSamplesTakenDuringTheDia
 // Stop and Save, shift nothing, and the same record saved twice gives the same file.
 TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
     fake.lamp.Attach(0).adReading = 1000;
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     dlg.OnStabilityCommand(0);  // 14:00:00
     clock.Advance(10);
     dlg.RecordingStep();        // sample at 14:00:10
@@ -162,7 +162,7 @@ TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
     clock.Advance(100);
     dlg.OnStabilityCommand(1);  // resume at 14:01:50
     clock.Advance(4);
-    dlg.shutterOpen = 1;        // an event at 14:01:54
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);        // an event at 14:01:54
     dlg.RecordingStep();
     clock.Advance(6);
     dlg.RecordingStep();        // sample at 14:02:00
@@ -204,7 +204,7 @@ class SaveQuestionTest : public StabilityExportTest {
     void SetUp() override {
         StabilityExportTest::SetUp();
         fake.lamp.Attach(0);
-        dlg.feedbackOn = 1;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
         Record({{10, 0.5}}, {});
         log.Clear();
     }
