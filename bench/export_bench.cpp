@@ -29,7 +29,7 @@ constexpr uint32_t kInterval = 10;
 // record is filled as a recording of about four months would fill it.
 struct LongRecord {
     LongRecord() {
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
         dlg.record.Create();
         for (uint32_t i = 1; i <= kSamples; ++i) {
             dlg.record.samples.Append(

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "bench_panel.h"
+#include "core/app/command_ids.h"
 #include "core/controls/tab_panel.h"
 #include "gui/controls/indicator_led.h"
 #include "gui/controls/power_page.h"
@@ -143,12 +144,12 @@ TEST_F(UnitsComingAndGoingTest, ThePowerPageSaysWhenTheMeterIsSilentOrAsleep) {
     EXPECT_TRUE(page->Power()->isEnabled());
     EXPECT_FALSE(page->MeterState()->isVisibleTo(page));
 
-    p.dlg.OnSuspendPowerMeter();
+    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
     p.Ticks(10);
     EXPECT_TRUE(page->MeterState()->text().contains("asleep"));
     EXPECT_EQ(page->Power()->text().toStdString().find("0.000"), std::string::npos)
         << page->Power()->text().toStdString();
-    p.dlg.OnWakeupPowerMeter();
+    p.dlg.OnMenuCommand(kCmdWakeupPowerMeter);
     p.Ticks(10);
     EXPECT_NE(page->Power()->text(), QString::fromUtf8("\u2014"));
 }
@@ -168,8 +169,8 @@ TEST_F(UnitsComingAndGoingTest, FavouritesShowWhatTheMeterHolds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(page->Favourite(1)->value(), 488);
 
-    p.dlg.OnSuspendPowerMeter();
-    p.dlg.OnClearFavouriteWavelengths();
+    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
+    p.dlg.OnMenuCommand(kCmdClearFavouriteWavelengths);
     EXPECT_EQ(page->Favourite(0)->value(), 405);
     EXPECT_EQ(page->Favourite(4)->value(), 640);
 }

@@ -129,8 +129,7 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     shell.ShowChild(ChildWindow::StripChart, false);
     shell.ParentStripChartToTabPanel();
 
-    meterCountdown = 0;
-    selectedPage = 0;
+    meter_.ResetReadings();
     sampleInterval = 10;
     recording = false;
     elapsedSeconds = 0;
@@ -139,11 +138,9 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     stripChart.SetXAxisRange(0.0, 1.0);
     stripChart.SetYAxisTitle("%");
 
-    favouriteWavelengths.fill(0);
     intensityAxis = 10;
     record = StabilityRecord{};
     captureRunning = false;
-    meterWavelength = 0;
     axesPending = true;
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);

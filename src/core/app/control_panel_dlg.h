@@ -12,12 +12,12 @@
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
 #include "core/meter/data_log_download.h"
+#include "core/meter/power_meter.h"
 #include "core/platform/clock.h"
 #include "core/platform/geometry.h"
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
-#include "core/poll/unit_silence.h"
 #include "core/source/lamp_source.h"
 #include "core/source/led_source.h"
 #include "core/source/source_display.h"
@@ -106,7 +106,7 @@ class CVardenControlPanelDlg {
     bool NeitherSourceCounted();
     LampSource& Lamp() { return lamp_; }
     LedSource& Led() { return led_; }
-    void PollMeter();
+    PowerMeter& Meter() { return meter_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -119,16 +119,7 @@ class CVardenControlPanelDlg {
     void OnIrisSettingRequested(uint8_t unused);
     void OnUnusedButtonEvent(uint8_t unused);
 
-    // ---- Power-meter commands and stored data log (meter/) ----
-    void OnShutdownPowerMeter();
-    void OnSuspendPowerMeter();
-    void OnWakeupPowerMeter();
-    void OnSetRtcToPcClock();
-    void OnClearFavouriteWavelengths();
-    void OnFavouriteWavelengthSet(uint8_t slot, uint16_t wavelength);
-    void OnContrastChanged(uint8_t level);
-    void OnWavelengthChanged(uint16_t wavelength);
-    void OnModeOptionChanged(uint8_t on, uint16_t mask);
+    // ---- Stored data log (meter/) ----
     void OnDownloadDataLog();
     // The download's timer: the tick a pause owes, then the next meter request.
     void OnDownloadTimer();
@@ -149,11 +140,6 @@ class CVardenControlPanelDlg {
     // A save command stays available without its instrument while there is something to save:
     // a table that holds rows, a stability record not yet written.
     bool KeptForSaving(int commandId) const;
-    // The power page tells a sleeping meter from one that reads nothing.
-    void ShowMeterAsleep(bool asleep);
-    // True when the meter answers; a connected meter that does not is told to the operator.
-    bool MeterAnswers();
-    void ReadBackFavourites();
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
@@ -255,35 +241,9 @@ class CVardenControlPanelDlg {
     MeterApi meterApi;
     LedApi ledApi;
 
-    // Instrument selection and poll state.
-    uint16_t meterDevice = 0;
-    uint16_t meterCountSeen = 0;
-    uint16_t meterCountdown = 0;
-    // A unit counts as connected from its discovery until a discovery no longer finds it; a
-    // connected unit can still be silent for a while.
-    bool meterConnected = false;
-    UnitSilence meterSilence;
-    // As the meter last reported it or was told by the panel.
-    bool meterAsleep = false;
+    // The first tick restores the snapshot axes.
     int32_t axesPending = true;
-    uint16_t selectedPage = 0;
 
-    // Power-meter status, written by the meter poll.
-    float meterPower = 0.0f;
-    float meterReference = 0.0f;
-    uint16_t meterSerial = 0;
-    uint16_t meterVersion = 0;
-    uint16_t meterMode = 0;
-    uint8_t meterContrast = 0;
-    std::array<int32_t, 6> meterStatus{};  // meterStatus1 to meterStatus6
-    std::array<uint8_t, 3> calDueDate{};
-    std::array<uint8_t, 3> oprCalDueDate{};
-    std::array<uint8_t, 3> meterDate{};
-    std::array<uint8_t, 3> meterClock{};
-    uint16_t meterWavelength = 0;
-    std::array<uint16_t, 5> favouriteWavelengths{};
-    int32_t favouritesKnown = false;
-    int32_t contrastKnown = false;
 
     // The data-log download while it runs; it drives the poll ticks meanwhile.
     std::optional<DataLogDownload> download;
@@ -333,6 +293,7 @@ class CVardenControlPanelDlg {
     LampSource lamp_{lampApi};
     LedSource led_{ledApi};
     SourceDisplay sourceDisplay_{shell, buttonPanel};
+    PowerMeter meter_{meterApi, shell, tabPanel, clock};
     bool lampInFront_ = true;
 };
 

@@ -34,11 +34,11 @@ void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
         case kCmdAutoCapture: OnAutoCapture(); break;
         case kCmdAbortCapture: OnAbortCapture(); break;
         case kCmdClearCaptures: OnClearCaptures(); break;
-        case kCmdShutdownPowerMeter: OnShutdownPowerMeter(); break;
-        case kCmdSuspendPowerMeter: OnSuspendPowerMeter(); break;
-        case kCmdWakeupPowerMeter: OnWakeupPowerMeter(); break;
-        case kCmdSetRtcToPcClock: OnSetRtcToPcClock(); break;
-        case kCmdClearFavouriteWavelengths: OnClearFavouriteWavelengths(); break;
+        case kCmdShutdownPowerMeter: meter_.Shutdown(); break;
+        case kCmdSuspendPowerMeter: meter_.Suspend(); break;
+        case kCmdWakeupPowerMeter: meter_.Wakeup(); break;
+        case kCmdSetRtcToPcClock: meter_.SetClockToComputer(); break;
+        case kCmdClearFavouriteWavelengths: meter_.ClearFavourites(); break;
         case kCmdAbout: ShowAboutBox(); break;
         default: break;
     }
@@ -87,17 +87,17 @@ void CVardenControlPanelDlg::OnTabPanelEvent(int event, uint32_t arg1, uint32_t 
         case kPageSelected: OnPageSelected(static_cast<uint8_t>(arg1)); break;
         case kStabilityCommand: OnStabilityCommand(static_cast<uint8_t>(arg1)); break;
         case kFavouriteWavelengthSet:
-            OnFavouriteWavelengthSet(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter_.SetFavourite(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         case kSampleIntervalChanged: OnSampleIntervalChanged(static_cast<uint16_t>(arg1)); break;
-        case kContrastChanged: OnContrastChanged(static_cast<uint8_t>(arg1)); break;
+        case kContrastChanged: meter_.SetContrast(static_cast<uint8_t>(arg1)); break;
         case kCaptureCellRequested:
             OnCaptureCellRequested(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
                                    static_cast<uint8_t>(arg3));
             break;
-        case kWavelengthChanged: OnWavelengthChanged(static_cast<uint16_t>(arg1)); break;
+        case kWavelengthChanged: meter_.SetWavelength(static_cast<uint16_t>(arg1)); break;
         case kModeOptionChanged:
-            OnModeOptionChanged(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter_.SetModeOption(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         default: break;
     }

@@ -83,22 +83,10 @@ bool BindMeterLibrary(CVardenControlPanelDlg& dlg) {
     if (!BindLibrary(dlg, kMeterFamily, dlg.meterLibrary, dlg.meterApi)) {
         return false;
     }
-    dlg.meterDevice = 0;
-    dlg.meterCountSeen = 0;
+    dlg.Meter().ResetSelection();
     dlg.meterApi.UpdateData();
     // Every active meter is set up; the highest active unit ends up selected.
-    const uint16_t count = static_cast<uint16_t>(dlg.meterApi.GetNumDevicesConnected());
-    for (uint16_t unit = 0; unit < count; ++unit) {
-        if (dlg.meterApi.DeviceActive(unit) != 0) {
-            dlg.meterDevice = unit;
-            dlg.meterApi.SetHexMode(unit);
-            auto& favourites = dlg.favouriteWavelengths;
-            dlg.meterApi.GetFiveFreqSetPoints(unit, &favourites[0], &favourites[1], &favourites[2],
-                                              &favourites[3], &favourites[4]);
-            dlg.favouritesKnown = false;
-            dlg.contrastKnown = false;
-        }
-    }
+    dlg.Meter().PrepareUnits(static_cast<uint16_t>(dlg.meterApi.GetNumDevicesConnected()));
     return true;
 }
 

@@ -84,7 +84,7 @@ void CVardenControlPanelDlg::OnDownloadDataLog() {
     }
     // The download runs from the event loop, one meter request per timer expiry, so the
     // window stays live. It runs the poll ticks itself, in place of the poll timer's.
-    download.emplace(meterApi, meterDevice, tabPanel, clock.Now());
+    download.emplace(meterApi, meter_.Device(), tabPanel, clock.Now());
     for (int id : kDownloadHeldCommands) {
         shell.EnableMenuCommand(id, false);
     }

@@ -1,7 +1,5 @@
 // The 100 ms heartbeat: discovers, connects and disconnects the instruments, then polls the
 // light sources and the power meter and advances a running capture.
-#include <array>
-#include <cstddef>
 
 #include "core/app/control_panel_dlg.h"
 
@@ -9,24 +7,11 @@ namespace varden {
 
 namespace {
 
-// Unit numbers searched by discovery, inclusive.
-constexpr uint16_t kLastMeterUnit = 253;
-
-constexpr uint8_t kFirstMeterPage = 0;
-constexpr uint8_t kLastMeterPage = 4;
 constexpr uint8_t kMeterSettingsPage = 1;
 constexpr uint8_t kStabilityPage = 5;
-
-constexpr int kMeterLabelTextSize = 63;
 constexpr uint8_t kNoSource = 4;
 
 const char* const kSourceNotAnsweringPane = "Source not answering";
-
-void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
-    for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
-        tabPanel.EnablePage(page, on ? 1 : 0);
-    }
-}
 
 }  // namespace
 
@@ -44,7 +29,7 @@ void CVardenControlPanelDlg::OnPollTick() {
     const auto ledCount = static_cast<uint16_t>(ledApi.GetNumDevicesConnected());
 
     // Discovery runs whenever a count changes, so a unit that leaves is never left on screen.
-    if (meterCount != meterCountSeen) {
+    if (meterCount != meter_.CountSeen()) {
         DiscoverMeter(meterCount);
     }
     if (lampCount != lamp_.CountSeen()) {
@@ -92,13 +77,10 @@ void CVardenControlPanelDlg::OnPollTick() {
     } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && !lampPolled) {
         OnSourceNotAnswering(false);
     }
-    if (meterApi.DeviceActive(meterDevice) != 0 && meterCount != 0) {
-        if (meterSilence.Answered()) {
-            tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
-        }
-        PollMeter();
-    } else if (meterConnected && meterCount != 0 && meterSilence.Silent()) {
-        tabPanel.ShowMeterState(kMeterNotAnswering);
+    if (meter_.Present(meterCount)) {
+        meter_.Poll(captureRunning != 0);
+    } else if (meter_.Connected() && meterCount != 0) {
+        meter_.NoteSilence();
     }
     if (captureRunning) {
         CaptureStep();
@@ -106,43 +88,13 @@ void CVardenControlPanelDlg::OnPollTick() {
 }
 
 void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
-    // The lowest answering unit is connected.
-    for (uint16_t unit = 0; unit <= kLastMeterUnit; ++unit) {
-        if (meterApi.DeviceActive(unit) == 0) {
-            continue;
-        }
-        meterDevice = unit;
-        meterApi.SetHexMode(meterDevice);
-        meterApi.GetWaveLength(meterDevice, &meterWavelength);
-        meterApi.GetFiveFreqSetPoints(meterDevice, &favouriteWavelengths[0],
-                                      &favouriteWavelengths[1], &favouriteWavelengths[2],
-                                      &favouriteWavelengths[3], &favouriteWavelengths[4]);
-        // The meter is asked for its light-guide text as part of connecting; the text is not
-        // shown. One spare byte keeps the buffer terminated whatever the driver writes.
-        std::array<char, kMeterLabelTextSize + 1> lightGuideText{};
-        meterApi.RequestLGC(meterDevice, lightGuideText.data(), kMeterLabelTextSize);
-        // The meter poll fetches both again for this connection.
-        favouritesKnown = false;
-        contrastKnown = false;
-        meterConnected = true;
-        meterSilence.Reset();
-        // A meter put to sleep before it was connected reads zero: the page says why.
-        meterApi.GetUnitStatus(meterDevice, &meterStatus[0], &meterStatus[1], &meterStatus[2],
-                               &meterStatus[3], &meterStatus[4], &meterStatus[5]);
-        meterAsleep = meterStatus[2] != 0;
-        tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
-        EnableMeterPages(tabPanel, true);
+    const bool present = meter_.Discover(meterCount, [this] {
         if (download) {
             tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
         }
         EnableCommandGroup(CommandGroup::PowerMeter, true);
-        break;
-    }
-    meterCountSeen = meterCount;
-    if (meterApi.DeviceActive(meterDevice) == 0) {
-        meterConnected = false;
-        meterSilence.Reset();
-        EnableMeterPages(tabPanel, false);
+    });
+    if (!present) {
         EnableCommandGroup(CommandGroup::PowerMeter, false);
     }
 }

@@ -109,7 +109,7 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
 }
 
 bool InstrumentsReady(CVardenControlPanelDlg& dlg) {
-    return ActiveSource(dlg) != LightSource::None && dlg.meterApi.DeviceActive(dlg.meterDevice) != 0;
+    return ActiveSource(dlg) != LightSource::None && dlg.Meter().Active();
 }
 
 void ReportInstrumentsMissing(Shell& shell) {
@@ -142,7 +142,7 @@ bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
 
 // Why the running capture can no longer measure, or nothing when it can.
 std::string LostInstrument(CVardenControlPanelDlg& dlg) {
-    if (dlg.meterApi.DeviceActive(dlg.meterDevice) == 0) {
+    if (!dlg.Meter().Active()) {
         return "the power meter was disconnected";
     }
     if (static_cast<uint8_t>(ActiveSource(dlg)) != dlg.captureSource) {
@@ -285,7 +285,7 @@ void CVardenControlPanelDlg::CaptureStep() {
             break;
         case kRecord:
         default: {
-            tabPanel.AddCapturePoint(captureLevel, meterPower);
+            tabPanel.AddCapturePoint(captureLevel, meter_.Power());
             snapshotHeld = snapshotUnsaved = true;
             const std::optional<int> next = NextCaptureLevel(captureLevel, intensityAxis);
             if (next) {
@@ -370,7 +370,7 @@ void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
         const uint8_t status = tabPanel.GetCapturePoint(wavelengthIndex, magnificationIndex,
                                                         static_cast<uint16_t>(i), &stored);
         if (i == row) {
-            tabPanel.AddCapturePoint(level, meterPower);
+            tabPanel.AddCapturePoint(level, meter_.Power());
             snapshotHeld = snapshotUnsaved = true;
         } else if (status == 0) {
             tabPanel.AddCapturePoint(level, kNoReading);

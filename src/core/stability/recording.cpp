@@ -43,7 +43,7 @@ void CVardenControlPanelDlg::OnPageSelected(uint8_t page) {
     } else if (page == kStabilityPage) {
         shell.ShowChild(ChildWindow::StripChart, true);
     }
-    selectedPage = page;
+    meter_.SelectPage(page);
 }
 
 void CVardenControlPanelDlg::OnStabilityCommand(uint8_t action) {

@@ -199,9 +199,9 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
     {
         BindingHarness h(folder.Path());
         ASSERT_TRUE(h.dlg.OnInitDialog());
-        EXPECT_EQ(h.dlg.meterDevice, 2);
-        EXPECT_EQ(h.dlg.favouriteWavelengths[0], 0) << "start-up sets the favourites back to 0";
-        EXPECT_FALSE(h.dlg.favouritesKnown);
+        EXPECT_EQ(h.dlg.Meter().Device(), 2);
+        EXPECT_EQ(h.dlg.Meter().Favourites()[0], 0) << "start-up sets the favourites back to 0";
+        EXPECT_FALSE(h.dlg.Meter().FavouritesKnown());
         h.dlg.lampBound = h.dlg.meterBound = h.dlg.ledBound = false;
     }
     calls = folder.Calls();

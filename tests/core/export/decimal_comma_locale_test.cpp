@@ -19,7 +19,7 @@ class DecimalCommaLocaleTest : public ControllerFixture {
     void SetUp() override {
         ASSERT_TRUE(locale.Active()) << locale.Problem();
         InstallDrivers();
-        dlg.calDueDate = {1, 2, 3};
+        dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
     }
     // Runs an export into a new file and returns the file's text.
     template <typename Handler>

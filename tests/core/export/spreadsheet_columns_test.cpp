@@ -52,7 +52,7 @@ class SpreadsheetColumnsTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();

@@ -355,7 +355,7 @@ class DataLogExportTest : public DataLogTest {
   protected:
     void SetUp() override {
         DataLogTest::SetUp();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();

@@ -16,7 +16,7 @@ class MeterCommandsTest : public ControllerFixture {
         if (meterActive) {
             fake.meter.Attach(1);
         }
-        dlg.meterDevice = 1;
+        dlg.Meter().UseUnitForTesting(1);
         InstallDrivers();
     }
 };
@@ -115,10 +115,10 @@ TEST_F(MeterCommandsTest, ModeOptionSetsOrClearsItsBitsAndSendsTheWord) {
         for (bool active : {true, false}) {
             SCOPED_TRACE(Call("mode", c.mode, c.on, c.mask, active));
             Start(active);
-            dlg.meterMode = c.mode;
+            dlg.Meter().SetModeForTesting(c.mode);
             dlg.OnTabPanelEvent(kModeOptionChanged, c.on, c.mask);
             EXPECT_EQ(log.Entries(), Calls{Call("meter.SetMode", 1, c.sent)});
-            EXPECT_EQ(dlg.meterMode, c.sent);
+            EXPECT_EQ(dlg.Meter().Mode(), c.sent);
         }
     }
 }

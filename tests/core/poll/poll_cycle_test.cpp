@@ -93,8 +93,8 @@ TEST_F(PollCycleTest, MeterDiscoveryConnectsTheLowestActiveUnit) {
                 {"meter.GetOutputPower(2)", "tab.ShowPower(0)", "meter.RequestReference(2)",
                  "tab.ShowReference(0)", "meter.GetWaveLength(2)", "tab.ShowWavelength(532)",
                  "meter.GetFiveFreqSetPoints(2)", "tab.ShowFavouriteWavelengths(405,0,0,0,0)"}}));
-    EXPECT_EQ(dlg.meterDevice, 2);
-    EXPECT_EQ(dlg.meterCountSeen, 2);
+    EXPECT_EQ(dlg.Meter().Device(), 2);
+    EXPECT_EQ(dlg.Meter().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) {
@@ -238,7 +238,7 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
 TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
     fake.meter.Attach(0).favourites = {405, 488, 0, 0, 0};
     Ticks(1);
-    ASSERT_TRUE(dlg.favouritesKnown);
+    ASSERT_TRUE(dlg.Meter().FavouritesKnown());
 
     fake.meter.Attach(3);
     const Log seen = TickWithout(kSearches);
@@ -246,17 +246,17 @@ TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
                             MeterConnection(0),
                             MeterPages(1),
                             MeterMenuGroup(true)}));
-    EXPECT_EQ(dlg.meterDevice, 0);
-    EXPECT_FALSE(dlg.favouritesKnown);
-    EXPECT_FALSE(dlg.contrastKnown);
+    EXPECT_EQ(dlg.Meter().Device(), 0);
+    EXPECT_FALSE(dlg.Meter().FavouritesKnown());
+    EXPECT_FALSE(dlg.Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick) {
     fake.meter.Attach(0);
     Ticks(1);
-    dlg.selectedPage = 1;
+    dlg.Meter().SelectPage(1);
     Ticks(9);  // page 0 countdown
-    ASSERT_TRUE(dlg.contrastKnown);
+    ASSERT_TRUE(dlg.Meter().ContrastKnown());
 
     fake.meter.Detach(0);
     EXPECT_EQ(TickWithout(kSearches),
@@ -269,9 +269,9 @@ TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick
     EXPECT_EQ(Log(replugged.begin() + 5, replugged.begin() + 9),
               (Log{"meter.SetHexMode(0)", "meter.GetWaveLength(0)", "meter.GetFiveFreqSetPoints(0)",
                    "meter.RequestLGC(0,63)"}));
-    EXPECT_EQ(dlg.meterWavelength, 633);
+    EXPECT_EQ(dlg.Meter().Wavelength(), 633);
     EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
-    EXPECT_FALSE(dlg.contrastKnown);
+    EXPECT_FALSE(dlg.Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheLampDisconnectsItsDisplay) {

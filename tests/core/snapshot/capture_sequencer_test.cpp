@@ -73,7 +73,7 @@ struct CaptureBench : ControllerHarness {
                                            ? fake.lamp.At(dlg.Lamp().Device())
                                            : fake.led.At(dlg.Led().Device());
             SetBothSources(dlg, &SourceStatus::shutterOpen, source.status[3]);
-            dlg.meterPower = static_cast<float>(source.percent) * 1e-4f;
+            dlg.Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
             if (dlg.captureRunning) {
                 dlg.CaptureStep();
             }
@@ -245,7 +245,7 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
     });
     dlg.OnMenuCommand(kCmdAutoCapture);
     ASSERT_TRUE(dlg.captureRunning);
-    ASSERT_EQ(dlg.selectedPage, 4);
+    ASSERT_EQ(dlg.Meter().SelectedPage(), 4);
 
     Ticks(33 + 5);  // level 0 recorded on the snapshot page, level 10 settling
     dlg.OnTabPanelEvent(kPageSelected, 5, 0, 0);
@@ -582,7 +582,7 @@ TEST_F(CaptureTest, ClearCapturesEmptiesTheTableOnlyWhenConfirmed) {
 TEST_F(CaptureTest, CellCaptureFillsTheColumnAroundTheRequestedRow) {
     tab.cells[{1, 0, 0}] = 0.001f;
     tab.cells[{1, 0, 1}] = 0.002f;
-    dlg.meterPower = 0.0125f;
+    dlg.Meter().SetPowerForTesting(0.0125f);
     dlg.OnTabPanelEvent(kCaptureCellRequested, 1, 0, 2);
 
     EXPECT_EQ(log.Entries(), (Lines{"tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
@@ -614,7 +614,7 @@ TEST_F(CaptureTest, CellCaptureWalksTheRowsOfTheIntensityAxis) {
         tab.intensityAxis = c.axis == 0 ? 10 : c.axis;  // the panel files the points by row
         tab.cells.clear();
         log.Clear();
-        dlg.meterPower = 0.5f;
+        dlg.Meter().SetPowerForTesting(0.5f);
         dlg.OnCaptureCellRequested(0, 1, 0);
         Lines expected;
         for (int level : c.levels) {

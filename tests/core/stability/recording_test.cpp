@@ -342,7 +342,7 @@ TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
         log.Clear();
         dlg.OnTabPanelEvent(kPageSelected, page);
         EXPECT_EQ(log.Entries(), expected ? Strings{expected} : Strings{}) << int(page);
-        EXPECT_EQ(dlg.selectedPage, page);
+        EXPECT_EQ(dlg.Meter().SelectedPage(), page);
     }
 }
 

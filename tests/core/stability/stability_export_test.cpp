@@ -24,7 +24,7 @@ class StabilityExportTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
         path = temp / "run.csv";
     }
 
