@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/platform/system_clock.h"
 #include "support/fake_instruments.h"
 #include "support/fake_library_loader.h"
@@ -51,7 +51,7 @@ struct LongRecord {
     SystemClock clock;
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 

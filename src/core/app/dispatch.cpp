@@ -1,10 +1,10 @@
 // Routes every timer tick, menu command, system command and control event to its handler.
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
-void CVardenControlPanelDlg::OnTimer(int timerId) {
+void ControlPanel::OnTimer(int timerId) {
     if (timerId == kJobTimerId) {
         OnDownloadTimer();
         return;
@@ -16,7 +16,7 @@ void CVardenControlPanelDlg::OnTimer(int timerId) {
     OnPollTick();
 }
 
-void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
+void ControlPanel::OnMenuCommand(int commandId) {
     if (DownloadHoldsCommand(commandId)) {
         return;
     }
@@ -44,7 +44,7 @@ void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
     }
 }
 
-bool CVardenControlPanelDlg::OnSysCommand(int commandId) {
+bool ControlPanel::OnSysCommand(int commandId) {
     // The window system may use the low four bits of a system command for itself.
     if ((commandId & 0xFFF0) == kSysCmdAbout) {
         ShowAboutBox();
@@ -57,7 +57,7 @@ bool CVardenControlPanelDlg::OnSysCommand(int commandId) {
     return false;
 }
 
-void CVardenControlPanelDlg::OnButtonPanelEvent(int event, uint8_t argument) {
+void ControlPanel::OnButtonPanelEvent(int event, uint8_t argument) {
     switch (event) {
         case kLampSwitchRequested: OnLampSwitchRequested(argument); break;
         case kIrisStepUpRequested: OnIrisStepUpRequested(argument); break;
@@ -75,7 +75,7 @@ void CVardenControlPanelDlg::OnButtonPanelEvent(int event, uint8_t argument) {
     }
 }
 
-void CVardenControlPanelDlg::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
+void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
                                              uint32_t arg3) {
     // The meter's settings page is greyed while a download runs: the meter is busy with it.
     const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
@@ -103,12 +103,12 @@ void CVardenControlPanelDlg::OnTabPanelEvent(int event, uint32_t arg1, uint32_t 
     }
 }
 
-void CVardenControlPanelDlg::OnStripChartEvent(int event) {
+void ControlPanel::OnStripChartEvent(int event) {
     if (event == kAnnotationRequested) {
         OnAnnotationRequested();
     }
 }
 
-void CVardenControlPanelDlg::OnUnusedButtonEvent(uint8_t /*unused*/) {}
+void ControlPanel::OnUnusedButtonEvent(uint8_t /*unused*/) {}
 
 }  // namespace varden

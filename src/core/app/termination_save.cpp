@@ -2,7 +2,7 @@
 // unsaved is written beside the profile, and the terminal is told where.
 #include <cstdio>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -19,7 +19,7 @@ std::string FileTimeStamp(Clock& clock, int64_t now) {
 
 }  // namespace
 
-std::string CVardenControlPanelDlg::SaveUnsavedOnTermination(const std::string& folder) {
+std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
     closingOnSignal = true;
     const int64_t now = clock.Now();
     const std::string stamp = FileTimeStamp(clock, now);

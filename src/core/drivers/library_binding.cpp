@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -32,7 +32,7 @@ bool VersionAccepted(const LibraryFamily& family, const FileVersionRecord& versi
 }
 
 template <typename Api>
-bool BindLibrary(CVardenControlPanelDlg& dlg, const LibraryFamily& family,
+bool BindLibrary(ControlPanel& dlg, const LibraryFamily& family,
                  std::unique_ptr<Library>& handle, Api& table) {
     auto fail = [&](const std::string& message) {
         dlg.shell.ShowMessage(message, family.caption, MessageButtons::Ok);
@@ -69,7 +69,7 @@ bool BindLibrary(CVardenControlPanelDlg& dlg, const LibraryFamily& family,
 
 }  // namespace
 
-bool BindLampLibrary(CVardenControlPanelDlg& dlg) {
+bool BindLampLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kLampFamily, dlg.lampLibrary, dlg.lampApi)) {
         return false;
     }
@@ -79,7 +79,7 @@ bool BindLampLibrary(CVardenControlPanelDlg& dlg) {
     return true;
 }
 
-bool BindMeterLibrary(CVardenControlPanelDlg& dlg) {
+bool BindMeterLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kMeterFamily, dlg.meterLibrary, dlg.meterApi)) {
         return false;
     }
@@ -90,7 +90,7 @@ bool BindMeterLibrary(CVardenControlPanelDlg& dlg) {
     return true;
 }
 
-bool BindLedLibrary(CVardenControlPanelDlg& dlg) {
+bool BindLedLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kLedFamily, dlg.ledLibrary, dlg.ledApi)) {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "core/export/calibration_due.h"
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
-const std::array<uint8_t, 3>& CalibrationDueForExport(CVardenControlPanelDlg& dlg) {
+const std::array<uint8_t, 3>& CalibrationDueForExport(ControlPanel& dlg) {
     return dlg.Meter().CalibrationDueForExport(dlg.meterBound != 0);
 }
 

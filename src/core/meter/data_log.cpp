@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 
@@ -25,7 +25,7 @@ constexpr std::array kDownloadHeldCommands{
     kCmdAutoCapture,
 };
 
-void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
+void ShowDownloadProgress(ControlPanel& dlg) {
     const DataLogDownload& job = *dlg.download;
     dlg.shell.ShowProgress(
         ProgressJob::DataLogDownload,
@@ -36,7 +36,7 @@ void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
+void ControlPanel::EndDataLogDownload(bool tellOperator) {
     const std::string message = download->EndingMessage();
     if (download->Received() > 0) {
         dataLogHeld = dataLogUnsaved = true;
@@ -52,18 +52,18 @@ void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
     }
 }
 
-bool CVardenControlPanelDlg::DownloadHoldsCommand(int commandId) const {
+bool ControlPanel::DownloadHoldsCommand(int commandId) const {
     return download && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
                                  commandId) != kDownloadHeldCommands.end();
 }
 
-void CVardenControlPanelDlg::RefreshHeldCommand(int commandId) {
+void ControlPanel::RefreshHeldCommand(int commandId) {
     shell.EnableMenuCommand(commandId, (meterCommandsEnabled || KeptForSaving(commandId)) &&
                                            !DownloadHoldsCommand(commandId) &&
                                            !CaptureHoldsCommand(commandId));
 }
 
-bool CVardenControlPanelDlg::KeptForSaving(int commandId) const {
+bool ControlPanel::KeptForSaving(int commandId) const {
     if (commandId == kCmdSaveDataLogAs) {
         return dataLogHeld;
     }
@@ -73,7 +73,7 @@ bool CVardenControlPanelDlg::KeptForSaving(int commandId) const {
     return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
 }
 
-void CVardenControlPanelDlg::OnDownloadDataLog() {
+void ControlPanel::OnDownloadDataLog() {
     if (download) {
         return;  // greyed while one runs
     }
@@ -93,7 +93,7 @@ void CVardenControlPanelDlg::OnDownloadDataLog() {
     shell.StartSingleShotTimer(kJobTimerId, 0);
 }
 
-void CVardenControlPanelDlg::OnDownloadTimer() {
+void ControlPanel::OnDownloadTimer() {
     if (!download) {
         return;  // stopped meanwhile
     }
@@ -116,7 +116,7 @@ void CVardenControlPanelDlg::OnDownloadTimer() {
     }
 }
 
-void CVardenControlPanelDlg::OnCancelDataLogDownload() {
+void ControlPanel::OnCancelDataLogDownload() {
     if (!download) {
         return;
     }
@@ -124,7 +124,7 @@ void CVardenControlPanelDlg::OnCancelDataLogDownload() {
     EndDataLogDownload(true);
 }
 
-void CVardenControlPanelDlg::OnClearDataLog() {
+void ControlPanel::OnClearDataLog() {
     if (shell.ShowMessage("Are you sure you want to clear the data from the Data Log Table?",
                           "Clear Data Log Confirmation",
                           MessageButtons::YesNo) == MessageAnswer::Yes) {
@@ -134,11 +134,11 @@ void CVardenControlPanelDlg::OnClearDataLog() {
     }
 }
 
-void CVardenControlPanelDlg::OnSaveDataLogAs() {
+void ControlPanel::OnSaveDataLogAs() {
     SaveDataLog();
 }
 
-bool CVardenControlPanelDlg::SaveDataLog() {
+bool ControlPanel::SaveDataLog() {
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {
         return false;
@@ -151,7 +151,7 @@ bool CVardenControlPanelDlg::SaveDataLog() {
     return true;
 }
 
-bool CVardenControlPanelDlg::WriteDataLogFile(const std::string& path, std::string& error) {
+bool ControlPanel::WriteDataLogFile(const std::string& path, std::string& error) {
     ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));

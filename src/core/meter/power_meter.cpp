@@ -12,7 +12,7 @@ constexpr uint8_t kFirstMeterPage = 0;
 constexpr uint8_t kLastMeterPage = 4;
 constexpr int kMeterLabelTextSize = 63;
 
-void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
+void EnableMeterPages(TabPanel& tabPanel, bool on) {
     for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
         tabPanel.EnablePage(page, on ? 1 : 0);
     }

@@ -20,7 +20,7 @@ class PowerMeter {
     // Unit numbers searched by discovery, inclusive.
     static constexpr uint16_t kLastUnit = 253;
 
-    PowerMeter(const MeterApi& api, Shell& shell, CVardentabsctrl1& tabPanel, Clock& clock)
+    PowerMeter(const MeterApi& api, Shell& shell, TabPanel& tabPanel, Clock& clock)
         : api_(api), shell_(shell), tabPanel_(tabPanel), clock_(clock) {}
 
     const MeterApi& Api() const { return api_; }
@@ -98,7 +98,7 @@ class PowerMeter {
 
     const MeterApi& api_;
     Shell& shell_;
-    CVardentabsctrl1& tabPanel_;
+    TabPanel& tabPanel_;
     Clock& clock_;
 
     uint16_t device_ = 0;

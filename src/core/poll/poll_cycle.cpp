@@ -1,7 +1,7 @@
 // The 100 ms heartbeat: discovers, connects and disconnects the instruments, then polls the
 // light sources and the power meter and advances a running capture.
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -15,7 +15,7 @@ const char* const kSourceNotAnsweringPane = "Source not answering";
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnPollTick() {
+void ControlPanel::OnPollTick() {
     if (axesPending) {
         RestoreSnapshotAxes();
         axesPending = false;
@@ -87,7 +87,7 @@ void CVardenControlPanelDlg::OnPollTick() {
     }
 }
 
-void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
+void ControlPanel::DiscoverMeter(uint16_t meterCount) {
     const bool present = meter_.Discover(meterCount, [this] {
         if (download) {
             tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
@@ -99,7 +99,7 @@ void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
     }
 }
 
-void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
+void ControlPanel::DiscoverLamp(uint16_t lampCount) {
     const bool present = lamp_.Discover(lampCount, [this] {
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
@@ -111,7 +111,7 @@ void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
     }
 }
 
-void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
+void ControlPanel::DiscoverLed(uint16_t ledCount) {
     // The light-source commands follow the lamp only; the stability page is there for either
     // source.
     const bool present = led_.Discover(ledCount, [this] {
@@ -123,7 +123,7 @@ void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
     }
 }
 
-void CVardenControlPanelDlg::LightSourceLeft() {
+void ControlPanel::LightSourceLeft() {
     // The panel goes on with the other source when it is still there; its next poll shows it.
     if (lamp_.Connected() || led_.Connected()) {
         ClearSourcePanes();
@@ -135,18 +135,18 @@ void CVardenControlPanelDlg::LightSourceLeft() {
     tabPanel.EnablePage(kStabilityPage, 0);
 }
 
-void CVardenControlPanelDlg::DisconnectLightSource() {
+void ControlPanel::DisconnectLightSource() {
     shell.SetWindowTitle("Orvane Control Panel");
     sourceDisplay_.ShowNoSourceIndicators();
     buttonPanel.SetPanelState(kNoSource);
     ClearSourcePanes();
 }
 
-void CVardenControlPanelDlg::ClearSourcePanes() {
+void ControlPanel::ClearSourcePanes() {
     sourceDisplay_.ClearPanes();
 }
 
-void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
+void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
     // A record cannot go on without its source: the loss is its last event.
     if (recordedSource && recording) {
         AppendEvent("Lost Communication with Device", RecordStamp());
@@ -159,13 +159,13 @@ void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
     shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
 }
 
-void CVardenControlPanelDlg::OnSourceAnswersAgain() {
+void ControlPanel::OnSourceAnswersAgain() {
     // The polls show everything afresh, the LED's slow readings included.
     ClearSourcePanes();
     led_.ReadAllNext();
 }
 
-void CVardenControlPanelDlg::ApplyRecordingRule() {
+void ControlPanel::ApplyRecordingRule() {
     // A recording measures the source under closed-loop feedback: it ends when the shown
     // source's poll, just run, reports feedback off.
     if (!recording) {
@@ -182,7 +182,7 @@ void CVardenControlPanelDlg::ApplyRecordingRule() {
 
 namespace varden {
 
-LightSourceUnit& CVardenControlPanelDlg::FrontSource() {
+LightSourceUnit& ControlPanel::FrontSource() {
     if (lampInFront_) {
         return lamp_;
     }

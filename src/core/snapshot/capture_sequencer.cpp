@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/time_left_text.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "core/snapshot/panel_axes.h"
@@ -32,14 +32,14 @@ constexpr std::array kCaptureLockedCommands{
     kCmdAutoCapture,       kCmdClearCaptures,        kCmdSavePowerSnapshotAs,
 };
 
-void LockCaptureCommands(CVardenControlPanelDlg& dlg) {
+void LockCaptureCommands(ControlPanel& dlg) {
     dlg.captureLocked = true;
     for (int id : kCaptureLockedCommands) {
         dlg.shell.EnableMenuCommand(id, false);
     }
 }
 
-void UnlockCaptureCommands(CVardenControlPanelDlg& dlg) {
+void UnlockCaptureCommands(ControlPanel& dlg) {
     dlg.captureLocked = false;
     // Without a meter they stay greyed, but for a save of what was captured; a running
     // download may still hold one.
@@ -66,7 +66,7 @@ std::optional<int> NextCaptureLevel(int level, uint16_t axisWord) {
     return next;
 }
 
-void DriveSourceToLevel(CVardenControlPanelDlg& dlg, uint8_t level) {
+void DriveSourceToLevel(ControlPanel& dlg, uint8_t level) {
     switch (ActiveSource(dlg)) {
         case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), level); break;
         case LightSource::Led:
@@ -86,7 +86,7 @@ void DriveSourceToLevel(CVardenControlPanelDlg& dlg, uint8_t level) {
 
 // Ends a running capture: closes the transaction, hands the source back to its front panel
 // at its lowest level and gives the commands back.
-void FinishCapture(CVardenControlPanelDlg& dlg) {
+void FinishCapture(ControlPanel& dlg) {
     dlg.tabPanel.SetCaptureState(0);
     dlg.captureRunning = false;
     dlg.tabPanel.EndCapture();
@@ -108,7 +108,7 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
     UnlockCaptureCommands(dlg);
 }
 
-bool InstrumentsReady(CVardenControlPanelDlg& dlg) {
+bool InstrumentsReady(ControlPanel& dlg) {
     return ActiveSource(dlg) != LightSource::None && dlg.Meter().Active();
 }
 
@@ -121,7 +121,7 @@ void ReportInstrumentsMissing(Shell& shell) {
 
 // Asks before a capture clears the source's calibration or switches its feedback off; true
 // when there is nothing to ask or the operator agreed.
-bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
+bool ConfirmSourceChanges(ControlPanel& dlg) {
     const bool calibrated = dlg.FrontStatus().calibrationHours != 0;
     const bool feedback = dlg.FrontStatus().feedbackOn != 0;
     if (!calibrated && !feedback) {
@@ -141,7 +141,7 @@ bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
 }
 
 // Why the running capture can no longer measure, or nothing when it can.
-std::string LostInstrument(CVardenControlPanelDlg& dlg) {
+std::string LostInstrument(ControlPanel& dlg) {
     if (!dlg.Meter().Active()) {
         return "the power meter was disconnected";
     }
@@ -162,7 +162,7 @@ int CaptureLevelCount(uint16_t axisWord) {
 }
 
 // Ticks from the start of the current step to the end of the capture.
-int CaptureTicksLeft(const CVardenControlPanelDlg& dlg, int levelsAfterThis) {
+int CaptureTicksLeft(const ControlPanel& dlg, int levelsAfterThis) {
     constexpr int kTicksPerLevel = 1 + kSettleTicks + 1 + 1;
     int thisLevel = 1;
     if (dlg.captureState == kSetLevel) {
@@ -175,7 +175,7 @@ int CaptureTicksLeft(const CVardenControlPanelDlg& dlg, int levelsAfterThis) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::ShowCaptureProgress() {
+void ControlPanel::ShowCaptureProgress() {
     const int count = CaptureLevelCount(intensityAxis);
     const int index = intensityAxis == 0 ? 0 : captureLevel / intensityAxis;
     const int ticksLeft = CaptureTicksLeft(*this, count - index - 1);
@@ -188,12 +188,12 @@ void CVardenControlPanelDlg::ShowCaptureProgress() {
                                                          "Abort Capture...", kCmdAbortCapture});
 }
 
-bool CVardenControlPanelDlg::CaptureHoldsCommand(int commandId) const {
+bool ControlPanel::CaptureHoldsCommand(int commandId) const {
     return captureLocked && std::find(kCaptureLockedCommands.begin(), kCaptureLockedCommands.end(),
                                       commandId) != kCaptureLockedCommands.end();
 }
 
-void CVardenControlPanelDlg::OnAutoCapture() {
+void ControlPanel::OnAutoCapture() {
     // The command is greyed while a capture holds it; a second start would nest transactions.
     if (captureLocked || captureRunning) {
         return;
@@ -260,7 +260,7 @@ void CVardenControlPanelDlg::OnAutoCapture() {
     }
 }
 
-void CVardenControlPanelDlg::CaptureStep() {
+void ControlPanel::CaptureStep() {
     if (!captureRunning) {
         return;
     }
@@ -302,7 +302,7 @@ void CVardenControlPanelDlg::CaptureStep() {
     }
 }
 
-void CVardenControlPanelDlg::OnAbortCapture() {
+void ControlPanel::OnAbortCapture() {
     if (!captureRunning) {
         return;
     }
@@ -317,7 +317,7 @@ void CVardenControlPanelDlg::OnAbortCapture() {
     }
 }
 
-void CVardenControlPanelDlg::StopCapture(const std::string& reason) {
+void ControlPanel::StopCapture(const std::string& reason) {
     if (!captureRunning) {
         return;
     }
@@ -337,7 +337,7 @@ void CVardenControlPanelDlg::StopCapture(const std::string& reason) {
     }
 }
 
-void CVardenControlPanelDlg::OnClearCaptures() {
+void ControlPanel::OnClearCaptures() {
     if (shell.ShowMessage(
             "Are you sure you want to clear the data from the Advanced Power Snapshot?",
             "Clear Captures Confirmation", MessageButtons::YesNo) == MessageAnswer::Yes) {
@@ -346,12 +346,12 @@ void CVardenControlPanelDlg::OnClearCaptures() {
     }
 }
 
-void CVardenControlPanelDlg::CapturesCleared() {
+void ControlPanel::CapturesCleared() {
     snapshotHeld = snapshotUnsaved = false;
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
-void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
+void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                     uint8_t magnificationIndex, uint8_t row) {
     // A cell capture opens a transaction of its own, which must not end inside the one of a
     // running automatic capture.

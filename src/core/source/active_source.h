@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -8,7 +8,7 @@ enum class LightSource { None, Lamp, Led };
 
 // The light source a command goes to, asked afresh for every command: the lamp library first,
 // the LED library only when the lamp source is not active.
-inline LightSource ActiveSource(CVardenControlPanelDlg& dlg) {
+inline LightSource ActiveSource(ControlPanel& dlg) {
     if (dlg.Lamp().Active()) {
         return LightSource::Lamp;
     }
@@ -20,7 +20,7 @@ inline LightSource ActiveSource(CVardenControlPanelDlg& dlg) {
 
 // The active source, or None after telling the operator why nothing is sent when a source is
 // connected but does not answer.
-inline LightSource AnsweringSource(CVardenControlPanelDlg& dlg) {
+inline LightSource AnsweringSource(ControlPanel& dlg) {
     const LightSource source = ActiveSource(dlg);
     if (source == LightSource::None && (dlg.Lamp().Connected() || dlg.Led().Connected())) {
         dlg.shell.ShowMessage("The light source is not answering; nothing was sent.",
@@ -31,7 +31,7 @@ inline LightSource AnsweringSource(CVardenControlPanelDlg& dlg) {
 
 // After a prompt: true when `source` is still the active one; otherwise the operator is told
 // that the answer went nowhere.
-inline bool StillActiveAfterPrompt(CVardenControlPanelDlg& dlg, LightSource source) {
+inline bool StillActiveAfterPrompt(ControlPanel& dlg, LightSource source) {
     if (ActiveSource(dlg) == source) {
         return true;
     }
@@ -41,7 +41,7 @@ inline bool StillActiveAfterPrompt(CVardenControlPanelDlg& dlg, LightSource sour
 }
 
 // What the poll last read of `source`; the shown source's when there is none.
-inline const SourceStatus& StatusOf(CVardenControlPanelDlg& dlg, LightSource source) {
+inline const SourceStatus& StatusOf(ControlPanel& dlg, LightSource source) {
     switch (source) {
         case LightSource::Lamp: return dlg.Lamp().Status();
         case LightSource::Led: return dlg.Led().Status();
@@ -52,7 +52,7 @@ inline const SourceStatus& StatusOf(CVardenControlPanelDlg& dlg, LightSource sou
 
 // Calls the same entry of whichever source is active; the two libraries share these entries.
 template <typename Command>
-void OnActiveSource(CVardenControlPanelDlg& dlg, Command command) {
+void OnActiveSource(ControlPanel& dlg, Command command) {
     switch (AnsweringSource(dlg)) {
         case LightSource::Lamp: command(dlg.lampApi, dlg.Lamp().Device()); break;
         case LightSource::Led: command(dlg.ledApi, dlg.Led().Device()); break;

@@ -38,7 +38,7 @@ void LampSource::Poll(SourceDisplay& display) {
 
     // The calibration shown is the one read by the previous poll; the output power means
     // something only while the lamp is calibrated.
-    CovataButtons& buttons = display.Buttons();
+    SourceButtonPanel& buttons = display.Buttons();
     if (s.calibrationHours != 0) {
         api_.GetOutputPower(unit, &s.outputPowerRaw);
         buttons.SetCalibrationState(1);

@@ -57,7 +57,7 @@ void LedSource::Poll(SourceDisplay* display, int64_t now) {
         api_.GetPercentageLevel(unit, &s.percentLevel);
         s.powerFactor = 0;
         if (display != nullptr) {
-            CovataButtons& buttons = display->Buttons();
+            SourceButtonPanel& buttons = display->Buttons();
             buttons.SetCalibrationState(s.calibrationHours != 0 ? 1 : 0);
             display->SetPane(SourceDisplay::kCalibrationPane, "");
             display->SetPane(SourceDisplay::kPowerPane, "");

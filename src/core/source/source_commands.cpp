@@ -1,12 +1,12 @@
 // The light-source button panel's commands. The lamp source is asked first and wins when both
 // sources are active; the handlers keep no state and leave the display to the next poll ticks.
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/source/active_source.h"
 #include "core/source/iris_dialog.h"
 
 namespace varden {
 
-void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
+void ControlPanel::OnLampSwitchRequested(uint8_t on) {
     if (AnsweringSource(*this) != LightSource::Lamp) {
         return;
     }
@@ -27,7 +27,7 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
     }
 }
 
-void CVardenControlPanelDlg::OnIrisStepUpRequested(uint8_t /*unused*/) {
+void ControlPanel::OnIrisStepUpRequested(uint8_t /*unused*/) {
     // The iris is locked under feedback; the shown source is the one the step goes to.
     if (FrontStatus().feedbackOn) {
         return;
@@ -35,14 +35,14 @@ void CVardenControlPanelDlg::OnIrisStepUpRequested(uint8_t /*unused*/) {
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.IncrementIrisSetting(device); });
 }
 
-void CVardenControlPanelDlg::OnIrisStepDownRequested(uint8_t /*unused*/) {
+void ControlPanel::OnIrisStepDownRequested(uint8_t /*unused*/) {
     if (FrontStatus().feedbackOn) {
         return;
     }
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.DecrementIrisSetting(device); });
 }
 
-void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
+void ControlPanel::OnShutterSwitchRequested(uint8_t open) {
     OnActiveSource(*this, [open](auto& api, uint16_t device) {
         if (open != 0) {
             api.OpenShutter(device);
@@ -52,7 +52,7 @@ void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
     });
 }
 
-void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
+void ControlPanel::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
     // The switch turns the source's feedback to the opposite of what that source last reported
     // to its poll. The panel's argument is the opposite of what the panel shows, which can lag
     // behind the source or show another source's state, so it is not used.
@@ -70,7 +70,7 @@ void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/
     }
 }
 
-void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
+void ControlPanel::OnPanelLockRequested(uint8_t lock) {
     // Locking puts the source under computer control; releasing hands it back to its front
     // panel. Only the lamp source is disconnected on release.
     const LightSource source = AnsweringSource(*this);
@@ -94,12 +94,12 @@ void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
     }
 }
 
-void CVardenControlPanelDlg::OnAlarmClearRequested(uint8_t /*unused*/) {
+void ControlPanel::OnAlarmClearRequested(uint8_t /*unused*/) {
     // Only the lamp source has alarms; it is not asked whether it is active.
     lampApi.ClearAlarm(lamp_.Device());
 }
 
-void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
+void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
     const LightSource source = AnsweringSource(*this);
     CIrisDialog dialog;
     if (source == LightSource::Lamp) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/controls/button_panel.h"
+#include "core/controls/source_button_panel.h"
 #include "core/platform/shell.h"
 #include "core/poll/pane_text_cache.h"
 #include "core/source/source_status.h"
@@ -17,9 +17,9 @@ class SourceDisplay {
   public:
     enum Pane : int { kCalibrationPane = 0, kHoursPane = 1, kPowerPane = 2, kPercentPane = 3 };
 
-    SourceDisplay(Shell& shell, CovataButtons& buttons) : shell_(shell), buttons_(buttons) {}
+    SourceDisplay(Shell& shell, SourceButtonPanel& buttons) : shell_(shell), buttons_(buttons) {}
 
-    CovataButtons& Buttons() { return buttons_; }
+    SourceButtonPanel& Buttons() { return buttons_; }
     void SetPane(int pane, const std::string& text) { shell_.SetStatusPaneText(pane, text); }
     // The pane's text for a value, formatted again only when the value changed.
     void SetPaneCalibration(uint8_t hours);
@@ -36,7 +36,7 @@ class SourceDisplay {
 
   private:
     Shell& shell_;
-    CovataButtons& buttons_;
+    SourceButtonPanel& buttons_;
     std::array<PaneTextCache, 4> paneTexts_{};
 };
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/stability/event_entry.h"
 #include "core/stability/stability_figures_text.h"
 
@@ -28,7 +28,7 @@ unsigned short MonitorReadingCount(uint16_t sampleInterval) {
 }
 
 // The page's controls when no recording runs: start enabled, pause and stop greyed.
-void ShowRecordingIdle(CVardentabsctrl1& tabPanel) {
+void ShowRecordingIdle(TabPanel& tabPanel) {
     tabPanel.EnableStabilityStart(1);
     tabPanel.EnableStabilityPause(0);
     tabPanel.EnableStabilityStop(0);
@@ -36,7 +36,7 @@ void ShowRecordingIdle(CVardentabsctrl1& tabPanel) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnPageSelected(uint8_t page) {
+void ControlPanel::OnPageSelected(uint8_t page) {
     // The chart lies on the stability page and is shown only with it.
     if (page < kStabilityPage) {
         shell.ShowChild(ChildWindow::StripChart, false);
@@ -46,7 +46,7 @@ void CVardenControlPanelDlg::OnPageSelected(uint8_t page) {
     meter_.SelectPage(page);
 }
 
-void CVardenControlPanelDlg::OnStabilityCommand(uint8_t action) {
+void ControlPanel::OnStabilityCommand(uint8_t action) {
     switch (action) {
         case 0: StartRecording(); break;
         case 1:
@@ -76,11 +76,11 @@ void CVardenControlPanelDlg::OnStabilityCommand(uint8_t action) {
     }
 }
 
-void CVardenControlPanelDlg::OnSampleIntervalChanged(uint16_t seconds) {
+void ControlPanel::OnSampleIntervalChanged(uint16_t seconds) {
     sampleInterval = seconds;
 }
 
-void CVardenControlPanelDlg::StartRecording() {
+void ControlPanel::StartRecording() {
     if (recording) {
         return;
     }
@@ -109,7 +109,7 @@ void CVardenControlPanelDlg::StartRecording() {
     led_.TakeBaseline();
 }
 
-void CVardenControlPanelDlg::StopRecording(const std::string& reason) {
+void ControlPanel::StopRecording(const std::string& reason) {
     RecordingStep();
     ShowRecordingIdle(tabPanel);
     recording = false;
@@ -123,21 +123,21 @@ void CVardenControlPanelDlg::StopRecording(const std::string& reason) {
     ShowRecordingState("Stopped: " + reason + " at " + at);
 }
 
-void CVardenControlPanelDlg::ShowRecordingState(const std::string& text) {
+void ControlPanel::ShowRecordingState(const std::string& text) {
     tabPanel.ShowStabilityState(text);
 }
 
-bool CVardenControlPanelDlg::NeitherSourceCounted() {
+bool ControlPanel::NeitherSourceCounted() {
     return static_cast<uint16_t>(lampApi.GetNumDevicesConnected()) == 0 &&
            static_cast<uint16_t>(ledApi.GetNumDevicesConnected()) == 0;
 }
 
-uint32_t CVardenControlPanelDlg::RecordStamp() const {
+uint32_t ControlPanel::RecordStamp() const {
     // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
     return elapsedSeconds + static_cast<uint32_t>(clock.Now() - lastSampleTime);
 }
 
-void CVardenControlPanelDlg::RecordingStep() {
+void ControlPanel::RecordingStep() {
     const int64_t now = clock.Now();
     const uint32_t stamp = RecordStamp();
     const auto neitherCounted = [this] { return NeitherSourceCounted(); };
@@ -147,7 +147,7 @@ void CVardenControlPanelDlg::RecordingStep() {
     TakeSample(now);
 }
 
-void CVardenControlPanelDlg::TakeSample(int64_t now) {
+void ControlPanel::TakeSample(int64_t now) {
     if (now < lastSampleTime + sampleInterval) {
         return;
     }
@@ -193,7 +193,7 @@ void CVardenControlPanelDlg::TakeSample(int64_t now) {
     unsaved = true;
 }
 
-void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t seconds,
+void ControlPanel::AppendEvent(const std::string& text, uint32_t seconds,
                                          int64_t takenAt) {
     if (!record.events.Exists()) {
         return;
@@ -208,7 +208,7 @@ void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t secon
     record.events.Append(event);
 }
 
-void CVardenControlPanelDlg::OnAnnotationRequested() {
+void ControlPanel::OnAnnotationRequested() {
     if (!recording || !record.events.Exists()) {
         ShowRecordingState("Remarks are taken only while recording");
         return;

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <cstdio>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/controls/button_panel_widget.h"
@@ -23,7 +23,7 @@ namespace {
 
 // Nobody is there to answer a question when the program is told to end: an unsaved stability
 // record goes beside the profile, and the terminal says where.
-void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
+void SaveUnsavedRecordOnTermination(ControlPanel& controller) {
     const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
     QDir().mkpath(folder);
     const std::string report = controller.SaveUnsavedOnTermination(folder.toStdString());
@@ -47,7 +47,7 @@ int RunControlPanelApp(int argc, char** argv) {
     SystemClock clock;
     LinuxLibraryLoader loader;
     {
-        CVardenControlPanelDlg controller(
+        ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
                                     window.ButtonPanel(), window.StripChart()});
         window.AttachController(&controller);

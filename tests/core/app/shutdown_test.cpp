@@ -16,7 +16,7 @@ struct ShutdownHarness {
     FakeClock clock{log};
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    std::optional<CVardenControlPanelDlg> dlg{
+    std::optional<ControlPanel> dlg{
         std::in_place, ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 

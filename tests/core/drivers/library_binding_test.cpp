@@ -10,7 +10,7 @@
 #include <map>
 #include <optional>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
@@ -85,7 +85,7 @@ struct BindingHarness {
     RecordingButtonPanel buttons{log};
     RecordingStripChart chart{log};
     LinuxLibraryLoader loader;
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 

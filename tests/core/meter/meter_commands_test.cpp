@@ -24,7 +24,7 @@ class MeterCommandsTest : public ControllerFixture {
 TEST_F(MeterCommandsTest, MenuCommandsAndPageEventsNeedAnActiveMeter) {
     struct Case {
         const char* name;
-        std::function<void(CVardenControlPanelDlg&)> raise;
+        std::function<void(ControlPanel&)> raise;
         Calls whenActive;
         Calls always = {};  // after the meter calls, active or not
     };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/controls/button_panel.h"
+#include "core/controls/source_button_panel.h"
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
@@ -35,9 +35,9 @@ struct ControlPanelEnvironment {
     ProfileStore& profile;
     Clock& clock;
     LibraryLoader& loader;
-    CVardentabsctrl1& tabPanel;
-    CovataButtons& buttonPanel;
-    CIstripchartx1& stripChart;
+    TabPanel& tabPanel;
+    SourceButtonPanel& buttonPanel;
+    StripChart& stripChart;
 };
 
 // The two menu command groups that follow the instruments.
@@ -46,13 +46,13 @@ enum class CommandGroup { PowerMeter, LightSource };
 // The main controller: owns every instrument selection, driver table, status value and record,
 // and turns ticks and operator events into driver and panel calls. Everything runs on the one
 // user-interface thread. Methods are defined in the folder of their subsystem.
-class CVardenControlPanelDlg {
+class ControlPanel {
   public:
-    explicit CVardenControlPanelDlg(const ControlPanelEnvironment& environment);
+    explicit ControlPanel(const ControlPanelEnvironment& environment);
     // Shutdown: releases the connected light sources (nothing is sent to the power meter).
-    ~CVardenControlPanelDlg();
-    CVardenControlPanelDlg(const CVardenControlPanelDlg&) = delete;
-    CVardenControlPanelDlg& operator=(const CVardenControlPanelDlg&) = delete;
+    ~ControlPanel();
+    ControlPanel(const ControlPanel&) = delete;
+    ControlPanel& operator=(const ControlPanel&) = delete;
 
     // ---- Start-up, closing, dispatch (app/) ----
     bool OnInitDialog();
@@ -212,9 +212,9 @@ class CVardenControlPanelDlg {
     ProfileStore& profile;
     Clock& clock;
     LibraryLoader& loader;
-    CVardentabsctrl1& tabPanel;
-    CovataButtons& buttonPanel;
-    CIstripchartx1& stripChart;
+    TabPanel& tabPanel;
+    SourceButtonPanel& buttonPanel;
+    StripChart& stripChart;
 
     // Window resources and layout. A bitmap member holds the bitmap's size once it is loaded.
     std::optional<Size> backgroundBitmap;

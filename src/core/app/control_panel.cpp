@@ -1,4 +1,4 @@
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 #include <array>
 
@@ -34,7 +34,7 @@ constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
 
-CVardenControlPanelDlg::CVardenControlPanelDlg(const ControlPanelEnvironment& environment)
+ControlPanel::ControlPanel(const ControlPanelEnvironment& environment)
     : shell(environment.shell),
       profile(environment.profile),
       clock(environment.clock),
@@ -43,7 +43,7 @@ CVardenControlPanelDlg::CVardenControlPanelDlg(const ControlPanelEnvironment& en
       buttonPanel(environment.buttonPanel),
       stripChart(environment.stripChart) {}
 
-bool CVardenControlPanelDlg::OnInitDialog() {
+bool ControlPanel::OnInitDialog() {
     if (shell.HasSystemMenu()) {
         shell.AppendSystemMenuEntry(kSysCmdProperties, "Orvane ovata Properties...");
         std::string about = shell.LoadStringResource(kStringAboutEntry);
@@ -151,11 +151,11 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     return true;
 }
 
-void CVardenControlPanelDlg::OnOK() {
+void ControlPanel::OnOK() {
     // Enter and the default button leave the panel open.
 }
 
-bool CVardenControlPanelDlg::OnCancel() {
+bool ControlPanel::OnCancel() {
     // An Escape press must not close the panel, so a close request that comes with it is dropped.
     if (shell.CloseRequestedByEscape()) {
         return false;
@@ -180,11 +180,11 @@ bool CVardenControlPanelDlg::OnCancel() {
     return true;
 }
 
-void CVardenControlPanelDlg::OnExit() {
+void ControlPanel::OnExit() {
     shell.PostCloseRequest();
 }
 
-void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled) {
+void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
     if (group == CommandGroup::PowerMeter) {
         meterCommandsEnabled = enabled;
         for (int id : kPowerMeterGroup) {
@@ -204,14 +204,14 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
     }
 }
 
-void CVardenControlPanelDlg::OnRecordSaved() {
+void ControlPanel::OnRecordSaved() {
     unsaved = false;
     if (!sourceCommandsEnabled) {
         shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, false);
     }
 }
 
-CVardenControlPanelDlg::~CVardenControlPanelDlg() {
+ControlPanel::~ControlPanel() {
     // Hand the light sources back to their front panels. The lamp needs its pauses to take
     // each command before the next; the power meter is left as it is.
     if (lampBound && lamp_.Active()) {
