@@ -115,6 +115,7 @@ struct Drivers {
         api.GetWaveLength = Word;
         api.GetFiveFreqSetPoints = Favourites;
         api.RequestLGC = Text;
+        api.GetUnitStatus = UnitStatus;
         api.GetOutputPower = Watts;
         api.RequestReference = Watts;
         return api;
