@@ -23,7 +23,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
          "The Power Snapshot captures have not been saved. Do you want to save them before "
          "closing?",
          &ControlPanel::SavePowerSnapshot},
-        {[this] { return dataLogUnsaved; },
+        {[this] { return dataLog_.Unsaved(); },
          "The downloaded data log has not been saved. Do you want to save it before closing?",
          &ControlPanel::SaveDataLog},
     };

@@ -162,14 +162,14 @@ bool ControlPanel::OnCancel() {
     }
     // A running download is stopped first, when the operator agrees; the program ending on a
     // signal stops it without asking.
-    if (download && !closingOnSignal &&
+    if (dataLog_.Downloading() && !closingOnSignal &&
         shell.ShowMessage("The data log is still being downloaded. Stop the download and close "
                           "the panel?",
                           "Obtaining Data Log", MessageButtons::YesNo) != MessageAnswer::Yes) {
         return false;
     }
-    if (download) {
-        download->Cancel();
+    if (dataLog_.Downloading()) {
+        dataLog_.Download().Cancel();
         EndDataLogDownload(false);
     }
     // Every record, capture and log not yet saved is offered for saving first.

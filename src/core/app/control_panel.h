@@ -13,6 +13,7 @@
 #include "core/drivers/entry_tables.h"
 #include "core/meter/data_log_download.h"
 #include "core/meter/power_meter.h"
+#include "core/meter/stored_data_log.h"
 #include "core/platform/clock.h"
 #include "core/platform/geometry.h"
 #include "core/platform/library.h"
@@ -107,6 +108,8 @@ class ControlPanel {
     LampSource& Lamp() { return lamp_; }
     LedSource& Led() { return led_; }
     PowerMeter& Meter() { return meter_; }
+    // The stored data log; its download, while it runs, drives the poll ticks.
+    StoredDataLog& DataLog() { return dataLog_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -245,8 +248,6 @@ class ControlPanel {
     int32_t axesPending = true;
 
 
-    // The data-log download while it runs; it drives the poll ticks meanwhile.
-    std::optional<DataLogDownload> download;
 
     // Stability record.
     int32_t recording = false;
@@ -278,9 +279,6 @@ class ControlPanel {
     // The snapshot table holds captured readings, and some of them are not yet in a file.
     bool snapshotHeld = false;
     bool snapshotUnsaved = false;
-    // The data-log table holds downloaded rows, and they are not yet in a file.
-    bool dataLogHeld = false;
-    bool dataLogUnsaved = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
@@ -294,6 +292,7 @@ class ControlPanel {
     LedSource led_{ledApi};
     SourceDisplay sourceDisplay_{shell, buttonPanel};
     PowerMeter meter_{meterApi, shell, tabPanel, clock};
+    StoredDataLog dataLog_{meterApi, tabPanel};
     bool lampInFront_ = true;
 };
 

@@ -10,7 +10,7 @@ void ControlPanel::OnTimer(int timerId) {
         return;
     }
     // A running download runs the ticks itself, so the instruments get no more than it gives.
-    if (download) {
+    if (dataLog_.Downloading()) {
         return;
     }
     OnPollTick();
@@ -80,7 +80,7 @@ void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
     // The meter's settings page is greyed while a download runs: the meter is busy with it.
     const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
                               event == kWavelengthChanged || event == kModeOptionChanged;
-    if (download && changesMeter) {
+    if (dataLog_.Downloading() && changesMeter) {
         return;
     }
     switch (event) {

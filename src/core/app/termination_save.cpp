@@ -50,7 +50,7 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
          [&](const std::string& path, std::string& error) {
              return WritePowerSnapshotFile(path, ReadSnapshotAxes(), error);
          });
-    save(dataLogUnsaved, "data log", "data-log", [&](const std::string& path, std::string& error) {
+    save(dataLog_.Unsaved(), "data log", "data-log", [&](const std::string& path, std::string& error) {
         return WriteDataLogFile(path, error);
     });
     return report;

@@ -26,7 +26,7 @@ constexpr std::array kDownloadHeldCommands{
 };
 
 void ShowDownloadProgress(ControlPanel& dlg) {
-    const DataLogDownload& job = *dlg.download;
+    const DataLogDownload& job = dlg.DataLog().Download();
     dlg.shell.ShowProgress(
         ProgressJob::DataLogDownload,
         JobProgress{kDownloadCaption, job.ProgressText(), static_cast<int>(job.Received()),
@@ -37,11 +37,7 @@ void ShowDownloadProgress(ControlPanel& dlg) {
 }  // namespace
 
 void ControlPanel::EndDataLogDownload(bool tellOperator) {
-    const std::string message = download->EndingMessage();
-    if (download->Received() > 0) {
-        dataLogHeld = dataLogUnsaved = true;
-    }
-    download.reset();
+    const std::string message = dataLog_.FinishDownload();
     shell.EndProgress(ProgressJob::DataLogDownload);
     for (int id : kDownloadHeldCommands) {
         RefreshHeldCommand(id);
@@ -53,7 +49,7 @@ void ControlPanel::EndDataLogDownload(bool tellOperator) {
 }
 
 bool ControlPanel::DownloadHoldsCommand(int commandId) const {
-    return download && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
+    return dataLog_.Downloading() && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
                                  commandId) != kDownloadHeldCommands.end();
 }
 
@@ -65,7 +61,7 @@ void ControlPanel::RefreshHeldCommand(int commandId) {
 
 bool ControlPanel::KeptForSaving(int commandId) const {
     if (commandId == kCmdSaveDataLogAs) {
-        return dataLogHeld;
+        return dataLog_.Held();
     }
     if (commandId == kCmdSaveStabilityGraphDataAs) {
         return unsaved != 0;
@@ -74,17 +70,17 @@ bool ControlPanel::KeptForSaving(int commandId) const {
 }
 
 void ControlPanel::OnDownloadDataLog() {
-    if (download) {
+    if (dataLog_.Downloading()) {
         return;  // greyed while one runs
     }
     shell.ShowMessage("Obtaining Data Log, this may take a few minutes.", kDownloadCaption,
                       MessageButtons::Ok);
-    if (download) {
+    if (dataLog_.Downloading()) {
         return;
     }
     // The download runs from the event loop, one meter request per timer expiry, so the
     // window stays live. It runs the poll ticks itself, in place of the poll timer's.
-    download.emplace(meterApi, meter_.Device(), tabPanel, clock.Now());
+    dataLog_.StartDownload(meter_.Device(), clock.Now());
     for (int id : kDownloadHeldCommands) {
         shell.EnableMenuCommand(id, false);
     }
@@ -94,16 +90,16 @@ void ControlPanel::OnDownloadDataLog() {
 }
 
 void ControlPanel::OnDownloadTimer() {
-    if (!download) {
+    if (!dataLog_.Downloading()) {
         return;  // stopped meanwhile
     }
-    if (download->TickDue()) {
+    if (dataLog_.Download().TickDue()) {
         OnPollTick();
-        if (!download) {
+        if (!dataLog_.Downloading()) {
             return;
         }
     }
-    switch (download->Step(lamp_.Status().powerFactor, clock.Now())) {
+    switch (dataLog_.Download().Step(lamp_.Status().powerFactor, clock.Now())) {
         case DataLogDownload::Next::Step:
             ShowDownloadProgress(*this);
             shell.StartSingleShotTimer(kJobTimerId, 0);
@@ -117,10 +113,10 @@ void ControlPanel::OnDownloadTimer() {
 }
 
 void ControlPanel::OnCancelDataLogDownload() {
-    if (!download) {
+    if (!dataLog_.Downloading()) {
         return;
     }
-    download->Cancel();
+    dataLog_.Download().Cancel();
     EndDataLogDownload(true);
 }
 
@@ -128,8 +124,7 @@ void ControlPanel::OnClearDataLog() {
     if (shell.ShowMessage("Are you sure you want to clear the data from the Data Log Table?",
                           "Clear Data Log Confirmation",
                           MessageButtons::YesNo) == MessageAnswer::Yes) {
-        tabPanel.ClearDataLog();
-        dataLogHeld = dataLogUnsaved = false;
+        dataLog_.Clear();
         RefreshHeldCommand(kCmdSaveDataLogAs);
     }
 }
@@ -152,34 +147,9 @@ bool ControlPanel::SaveDataLog() {
 }
 
 bool ControlPanel::WriteDataLogFile(const std::string& path, std::string& error) {
-    ExportFile file(path);
-    if (file.IsOpen()) {
-        file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
-        file.Line("Real Time,Serial Number,Power (mW), Input");
-        uint16_t rows = 0;
-        tabPanel.GetDataLogCount(&rows);
-        for (uint16_t i = 0; i < rows; ++i) {
-            std::string timeStamp;
-            uint16_t serial = 0;
-            float power = 0.0f;
-            uint16_t input = 0;
-            tabPanel.GetDataLogRow(i, &timeStamp, &serial, &power, &input);
-            file.Append(CsvField(timeStamp));
-            file.Append(',');
-            file.AppendInt(serial);
-            file.Append(',');
-            file.AppendFixed(power, 3);
-            file.Append(',');
-            file.AppendInt(input);
-            file.EndLine();
-        }
-    }
-    if (!file.Close()) {
-        error = file.Error();
-        return false;
-    }
-    dataLogUnsaved = false;
-    return true;
+    return dataLog_.WriteFile(
+        path, [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); },
+        error);
 }
 
 }  // namespace varden

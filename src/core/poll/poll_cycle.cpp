@@ -89,7 +89,7 @@ void ControlPanel::OnPollTick() {
 
 void ControlPanel::DiscoverMeter(uint16_t meterCount) {
     const bool present = meter_.Discover(meterCount, [this] {
-        if (download) {
+        if (dataLog_.Downloading()) {
             tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
         }
         EnableCommandGroup(CommandGroup::PowerMeter, true);

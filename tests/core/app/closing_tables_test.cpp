@@ -28,7 +28,7 @@ const Table kTables[] = {
      "before closing?|Orvane ovata)",
      [](ControlPanel& dlg) {
          dlg.tabPanel.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
-         dlg.dataLogHeld = dlg.dataLogUnsaved = true;  // as a download that read rows leaves it
+         dlg.DataLog().SetHeldForTesting(true, true);  // as a download that read rows leaves it
      }},
 };
 

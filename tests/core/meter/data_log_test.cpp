@@ -246,7 +246,7 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
                         kCmdModifyWavelengths};
     dlg.OnDownloadDataLog();
     RunSingleShotTimer(3);
-    ASSERT_TRUE(dlg.download);
+    ASSERT_TRUE(dlg.DataLog().Downloading());
     for (int id : held) {
         EXPECT_FALSE(shell.menuEnabled[id]) << id;
     }
@@ -267,7 +267,7 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
     EXPECT_TRUE(log.Contains("lamp.CloseShutter(0)")) << log.Dump();
 
     RunSingleShotTimer();
-    EXPECT_FALSE(dlg.download);
+    EXPECT_FALSE(dlg.DataLog().Downloading());
     EXPECT_EQ(tab.dataLog.size(), 2u);
     for (int id : held) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
@@ -326,11 +326,11 @@ TEST_F(DataLogTest, ClosingAsksWhetherToStopTheDownload) {
         "the panel?|Obtaining Data Log)";
     shell.messageAnswers = {MessageAnswer::No};
     EXPECT_FALSE(dlg.OnCancel());
-    EXPECT_TRUE(dlg.download);
+    EXPECT_TRUE(dlg.DataLog().Downloading());
     shell.messageAnswers = {MessageAnswer::Yes};
     log.Clear();
     EXPECT_TRUE(dlg.OnCancel());
-    EXPECT_FALSE(dlg.download);
+    EXPECT_FALSE(dlg.DataLog().Downloading());
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{question}));
     EXPECT_EQ(RunSingleShotTimer(), 1);
     EXPECT_FALSE(log.Contains("meter.Request"));
