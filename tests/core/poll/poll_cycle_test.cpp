@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/command_ids.h"
 #include "poll_fixture.h"
 
@@ -233,6 +235,27 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
     EXPECT_EQ(dlg.Led().Status().calibrationHours, 7);
     EXPECT_EQ(dlg.Lamp().Status().percentLevel, 50);
     EXPECT_EQ(dlg.Led().Status().percentLevel, 30);
+}
+
+// Beside a lamp that is shown, an LED source that falls silent or answers again leaves the
+// panel and the status bar to the lamp; it is read afresh, slow values included, once back.
+TEST_F(PollCycleTest, AnLedFallingSilentBesideTheLampLeavesThePanelToTheLamp) {
+    fake.lamp.Attach(0).calibrationHours = 20;
+    fake.led.Attach(0);
+    Ticks(12);  // past the LED's first slow polls
+    fake.led[0].active = 0;
+    log.Clear();
+    Ticks(12);  // more than a second of silence
+    EXPECT_FALSE(log.Contains("shell.SetStatusPaneText(0,Source not answering)")) << log.Dump();
+    EXPECT_FALSE(log.Contains("buttons.SetLampState(4)"));
+
+    fake.led[0].active = 1;
+    const Log back = Tick();
+    EXPECT_TRUE(std::find(back.begin(), back.end(), "led.GetPercentageLevel(0)") != back.end())
+        << Lines(back);
+    EXPECT_TRUE(std::find(back.begin(), back.end(), "shell.SetStatusPaneText(1,)") == back.end())
+        << Lines(back);
+    EXPECT_EQ(shell.statusPanes[0], "20 hours remaining");
 }
 
 TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
