@@ -25,24 +25,13 @@ bool LedSource::Discover(uint16_t count, const std::function<void()>& connected)
             connected();
         }
     }
-    NoteCount(count);
-    if (!Active()) {
-        Lose();
-        return false;
-    }
-    return true;
+    return EndDiscovery(count, Active());
 }
 
 void LedSource::Poll(SourceDisplay* display, int64_t now) {
     SourceStatus& s = status_;
     const uint16_t unit = Device();
-    api_.GetUnitStatus(unit, &s.frontPanelLocked, &s.lampOn, &s.unitStatus3, &s.shutterOpen,
-                       &s.unitStatus5, &s.unitStatus6);
-    api_.GetUnitStatusext(unit, &s.feedbackOn, &s.unitStatusExt2, &s.lightGuideIn,
-                          &s.unitStatusExt4);
-    if (s.unitStatusExt4 == 0) {
-        api_.SendIdentify(unit);
-    }
+    ReadStatusFlags(api_);
     if (display != nullptr) {
         display->ShowIndicators(s);
     }

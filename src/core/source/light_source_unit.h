@@ -51,7 +51,28 @@ class LightSourceUnit {
         connected_ = false;
         silence_.Reset();
     }
-    void NoteCount(uint16_t count) { countSeen_ = count; }
+    // The end of a discovery: the count is noted, and a unit shown that no longer answers is
+    // let go. True while one is shown.
+    bool EndDiscovery(uint16_t count, bool stillActive) {
+        countSeen_ = count;
+        if (!stillActive) {
+            Lose();
+        }
+        return stillActive;
+    }
+    // The status values and the extended ones, read alike from either library; a unit that
+    // reports itself unidentified is identified.
+    template <typename Api>
+    void ReadStatusFlags(const Api& api) {
+        SourceStatus& s = status_;
+        api.GetUnitStatus(device_, &s.frontPanelLocked, &s.lampOn, &s.unitStatus3, &s.shutterOpen,
+                          &s.unitStatus5, &s.unitStatus6);
+        api.GetUnitStatusext(device_, &s.feedbackOn, &s.unitStatusExt2, &s.lightGuideIn,
+                             &s.unitStatusExt4);
+        if (s.unitStatusExt4 == 0) {
+            api.SendIdentify(device_);
+        }
+    }
 
     SourceStatus status_;
 
