@@ -30,12 +30,12 @@ constexpr uint32_t kInterval = 10;
 struct LongRecord {
     LongRecord() {
         dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
-        dlg.record.Create();
+        dlg.Recorder().RecordForTesting().Create();
         for (uint32_t i = 1; i <= kSamples; ++i) {
-            dlg.record.samples.Append(
+            dlg.Recorder().RecordForTesting().samples.Append(
                 StabilitySample{i * kInterval, static_cast<double>(i % 2000) / 100.0 - 10.0});
             if (i % kEventEvery == 0) {
-                dlg.AppendEvent(
+                dlg.Recorder().AppendEvent(
                     i % (2 * kEventEvery) == 0 ? "Shutter Closed" : "refocused, slide 2",
                     i * kInterval + 5);
             }
@@ -69,9 +69,9 @@ void BM_StabilityExport(benchmark::State& state) {
     for (auto _ : state) {
         r.shell.savePaths = {ExportPath()};
         r.log.Clear();
-        r.dlg.unsaved = true;
+        r.dlg.Recorder().SetUnsavedForTesting(true);
         r.dlg.OnSaveStabilityGraphDataAs();
-        if (r.dlg.unsaved) {
+        if (r.dlg.Recorder().Unsaved()) {
             state.SkipWithError("export failed");
             break;
         }

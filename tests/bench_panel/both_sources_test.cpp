@@ -49,7 +49,7 @@ std::string Pane(BenchPanel& p, int pane) {
 
 std::vector<std::string> RecordedEvents(BenchPanel& p) {
     std::vector<std::string> texts;
-    p.dlg.record.events.ForEach([&](const StabilityEvent& e) { texts.emplace_back(e.text); });
+    p.dlg.Recorder().Record().events.ForEach([&](const StabilityEvent& e) { texts.emplace_back(e.text); });
     return texts;
 }
 
@@ -76,11 +76,11 @@ TEST_F(BothSourcesTest, ARecordingFollowsTheLampAndHoldsNoEventsOfTheLed) {
     BenchPanel p;
     p.Ticks(2);
     p.dlg.OnStabilityCommand(0);
-    ASSERT_TRUE(p.dlg.recording);
+    ASSERT_TRUE(p.dlg.Recorder().Recording());
     p.Ticks(300);  // 30 s
 
-    EXPECT_TRUE(p.dlg.recording) << "stopped by the LED source's feedback";
-    EXPECT_GE(p.dlg.record.samples.Count(), 2u);
+    EXPECT_TRUE(p.dlg.Recorder().Recording()) << "stopped by the LED source's feedback";
+    EXPECT_GE(p.dlg.Recorder().Record().samples.Count(), 2u);
     for (const std::string& text : RecordedEvents(p)) {
         EXPECT_TRUE(text != "Calibration Warning" && text != "System Re-Calibrated" &&
                     text != "Iris Intensity Changed" && text != "Closed Loop Feedback Off" &&

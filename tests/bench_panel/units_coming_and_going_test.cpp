@@ -97,15 +97,15 @@ TEST_F(UnitsComingAndGoingTest, ALampThatStopsAnsweringIsShownSoAndEndsTheRecord
     p.Ticks(2);
     p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
     p.Ticks(3);
-    ASSERT_TRUE(p.dlg.recording);
+    ASSERT_TRUE(p.dlg.Recorder().Recording());
 
     ASSERT_EQ(bench_set_answering(BENCH_LAMP, 0, 0), 1);
     p.Ticks(5);
-    EXPECT_TRUE(p.dlg.recording) << "half a second of silence is not yet a loss";
+    EXPECT_TRUE(p.dlg.Recorder().Recording()) << "half a second of silence is not yet a loss";
     p.Ticks(5);
-    EXPECT_FALSE(p.dlg.recording);
-    ASSERT_GT(p.dlg.record.events.Count(), 0u);
-    EXPECT_STREQ(p.dlg.record.events[p.dlg.record.events.Count() - 1].text,
+    EXPECT_FALSE(p.dlg.Recorder().Recording());
+    ASSERT_GT(p.dlg.Recorder().Record().events.Count(), 0u);
+    EXPECT_STREQ(p.dlg.Recorder().Record().events[p.dlg.Recorder().Record().events.Count() - 1].text,
                  "Lost Communication with Device");
     EXPECT_EQ(p.Find<IndicatorLed>("lightGuideLight")->StateText().toStdString(), "no source");
     EXPECT_EQ(Pane(p, 0).toStdString(), "Source not answering");

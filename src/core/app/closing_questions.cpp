@@ -16,7 +16,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
         bool (ControlPanel::*save)();
     };
     const Unsaved kept[] = {
-        {[this] { return unsaved != 0; },
+        {[this] { return recorder_.Unsaved(); },
          "The stability record has not been saved. Do you want to save it before closing?",
          &ControlPanel::SaveStabilityRecord},
         {[this] { return snapshotUnsaved; },

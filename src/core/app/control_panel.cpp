@@ -54,7 +54,7 @@ bool ControlPanel::OnInitDialog() {
     }
     shell.SetWindowIcon();
 
-    record = StabilityRecord{};
+    recorder_.Reset();
     lampBound = meterBound = ledBound = false;
 
     // The libraries are bound in this order; the first failure closes the window.
@@ -108,9 +108,6 @@ bool ControlPanel::OnInitDialog() {
     shell.MoveChild(ChildWindow::ButtonPanel, buttonPanelRect, true);
     shell.MoveChild(ChildWindow::TabPanel, kTabPanelRect, true);
 
-    recording = false;
-    elapsedSeconds = 0;
-
     statusBarRect = shell.WindowRect();
     statusBarRect.top = statusBarRect.bottom - kStatusBarHeight;
     const int w = statusBarRect.Width();
@@ -123,23 +120,17 @@ bool ControlPanel::OnInitDialog() {
 
     shell.StartTimer(kPollTimerId, kPollPeriodMs);
 
-    unsaved = false;
-
     shell.MoveChild(ChildWindow::StripChart, kStripChartRect, true);
     shell.ShowChild(ChildWindow::StripChart, false);
     shell.ParentStripChartToTabPanel();
 
     meter_.ResetReadings();
-    sampleInterval = 10;
-    recording = false;
-    elapsedSeconds = 0;
 
     stripChart.SetYAxisRange(-10.0, 10.0);
     stripChart.SetXAxisRange(0.0, 1.0);
     stripChart.SetYAxisTitle("%");
 
     intensityAxis = 10;
-    record = StabilityRecord{};
     captureRunning = false;
     axesPending = true;
     EnableCommandGroup(CommandGroup::PowerMeter, false);
@@ -205,7 +196,7 @@ void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
 }
 
 void ControlPanel::OnRecordSaved() {
-    unsaved = false;
+    recorder_.MarkSaved();
     if (!sourceCommandsEnabled) {
         shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, false);
     }

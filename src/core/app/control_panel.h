@@ -22,8 +22,7 @@
 #include "core/source/lamp_source.h"
 #include "core/source/led_source.h"
 #include "core/source/source_display.h"
-#include "core/stability/stability_figures.h"
-#include "core/stability/stability_record.h"
+#include "core/stability/stability_recorder.h"
 
 namespace varden {
 
@@ -47,11 +46,11 @@ enum class CommandGroup { PowerMeter, LightSource };
 // The main controller: owns every instrument selection, driver table, status value and record,
 // and turns ticks and operator events into driver and panel calls. Everything runs on the one
 // user-interface thread. Methods are defined in the folder of their subsystem.
-class ControlPanel {
+class ControlPanel : private RecordedSource {
   public:
     explicit ControlPanel(const ControlPanelEnvironment& environment);
     // Shutdown: releases the connected light sources (nothing is sent to the power meter).
-    ~ControlPanel();
+    ~ControlPanel() override;
     ControlPanel(const ControlPanel&) = delete;
     ControlPanel& operator=(const ControlPanel&) = delete;
 
@@ -110,6 +109,8 @@ class ControlPanel {
     PowerMeter& Meter() { return meter_; }
     // The stored data log; its download, while it runs, drives the poll ticks.
     StoredDataLog& DataLog() { return dataLog_; }
+    StabilityRecorder& Recorder() { return recorder_; }
+    const StabilityRecorder& Recorder() const { return recorder_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -172,16 +173,6 @@ class ControlPanel {
     void OnStabilityCommand(uint8_t action);
     void OnSampleIntervalChanged(uint16_t seconds);
     void StartRecording();
-    // Ends the recording; `reason` says why when the panel ends it, empty for the operator.
-    void StopRecording(const std::string& reason = {});
-    // Shows on the stability page what the recording does, or why a command was refused.
-    void ShowRecordingState(const std::string& text);
-    void RecordingStep();
-    void TakeSample(int64_t now);
-    // `takenAt` is the calendar time of the event, 0 when not known.
-    void AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt = 0);
-    // The record's time of an event happening now.
-    uint32_t RecordStamp() const;
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
@@ -249,15 +240,6 @@ class ControlPanel {
 
 
 
-    // Stability record.
-    int32_t recording = false;
-    int32_t unsaved = false;
-    uint32_t elapsedSeconds = 0;
-    uint16_t referenceReading = 0;
-    int64_t lastSampleTime = 0;
-    StabilityRecord record;  // the samples and events with their counts and capacities
-    StabilityFigures recordFigures;  // of the samples in `record`, kept up to date with it
-    uint16_t sampleInterval = 10;
 
     // Power snapshot.
     int32_t captureRunning = false;
@@ -287,12 +269,17 @@ class ControlPanel {
     bool closingOnSignal = false;
 
   private:
+    // What the recorder reads: the shown source's events, the lamp's monitor reading.
+    std::vector<std::string> DetectEvents() override;
+    std::optional<unsigned short> MonitorReading(unsigned short count) override;
+
     // Declared after the driver tables and controls they are built on.
     LampSource lamp_{lampApi};
     LedSource led_{ledApi};
     SourceDisplay sourceDisplay_{shell, buttonPanel};
     PowerMeter meter_{meterApi, shell, tabPanel, clock};
     StoredDataLog dataLog_{meterApi, tabPanel};
+    StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
     bool lampInFront_ = true;
 };
 

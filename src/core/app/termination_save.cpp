@@ -42,7 +42,7 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
                       ? "The unsaved " + what + " was saved to " + path
                       : "The unsaved " + what + " could not be saved to " + path + ": " + error;
     };
-    save(unsaved && record.samples.Count() != 0, "stability record", "stability-record",
+    save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record", "stability-record",
          [&](const std::string& path, std::string& error) {
              return WriteStabilityFile(path, now, error);
          });

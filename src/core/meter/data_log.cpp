@@ -64,7 +64,7 @@ bool ControlPanel::KeptForSaving(int commandId) const {
         return dataLog_.Held();
     }
     if (commandId == kCmdSaveStabilityGraphDataAs) {
-        return unsaved != 0;
+        return recorder_.Unsaved();
     }
     return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
 }

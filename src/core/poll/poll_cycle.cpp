@@ -56,8 +56,8 @@ void ControlPanel::OnPollTick() {
         if (lamp_.FellSilent()) {
             OnSourceNotAnswering(true);
         }
-    } else if (recording) {
-        StopRecording("the light source was disconnected");
+    } else if (recorder_.Recording()) {
+        recorder_.Stop("the light source was disconnected");
     }
     if (led_.Present(ledCount)) {
         if (led_.AnswersAgain()) {
@@ -148,9 +148,9 @@ void ControlPanel::ClearSourcePanes() {
 
 void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
     // A record cannot go on without its source: the loss is its last event.
-    if (recordedSource && recording) {
-        AppendEvent("Lost Communication with Device", RecordStamp());
-        StopRecording();
+    if (recordedSource && recorder_.Recording()) {
+        recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
+        recorder_.Stop();
     }
     // The indicators grey out but the buttons stay, so that a command is told why nothing is
     // sent rather than ignored.
@@ -168,13 +168,13 @@ void ControlPanel::OnSourceAnswersAgain() {
 void ControlPanel::ApplyRecordingRule() {
     // A recording measures the source under closed-loop feedback: it ends when the shown
     // source's poll, just run, reports feedback off.
-    if (!recording) {
+    if (!recorder_.Recording()) {
         return;
     }
     if (FrontStatus().feedbackOn == 0) {
-        StopRecording("closed-loop feedback went off");
+        recorder_.Stop("closed-loop feedback went off");
     } else {
-        RecordingStep();
+        recorder_.Step();
     }
 }
 

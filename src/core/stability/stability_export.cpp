@@ -104,18 +104,19 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
 // is reported by the caller; the record stays unsaved then.
 ExportOutcome WriteRecordFile(ControlPanel& dlg, const std::string& path, int64_t now,
                               std::string& error) {
-    const uint32_t sampleCount = dlg.record.samples.Count();
+    const StabilityRecord& record = dlg.Recorder().Record();
+    const uint32_t sampleCount = record.samples.Count();
     if (sampleCount == 0) {
         return ExportOutcome::NothingToWrite;
     }
-    const int64_t anchor = now - dlg.record.samples[sampleCount - 1].seconds;
+    const int64_t anchor = now - record.samples[sampleCount - 1].seconds;
 
     ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(dlg)));
         file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
         StabilityRowWriter rows(file, dlg.clock);
-        WriteMergedRows(dlg.record, RowTimes{dlg.record, anchor}, rows, file);
+        WriteMergedRows(record, RowTimes{record, anchor}, rows, file);
     }
     if (!file.Close()) {
         error = file.Error();
@@ -144,7 +145,7 @@ ExportOutcome ExportRecord(ControlPanel& dlg) {
 }  // namespace
 
 void ControlPanel::OnSaveStabilityGraphDataAs() {
-    if (record.samples.Count() == 0) {
+    if (recorder_.Record().samples.Count() == 0) {
         shell.ShowMessage("The stability record holds no samples: there is nothing to save.",
                           "Orvane ovata", MessageButtons::Ok);
         return;

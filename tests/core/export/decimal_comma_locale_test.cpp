@@ -49,10 +49,10 @@ TEST_F(DecimalCommaLocaleTest, ExportsWriteAFullStop) {
                   .find("\r\n2013-03-14 15:17:56,1234,12.500,1\r\n"),
               std::string::npos);
 
-    dlg.sampleInterval = 10;
-    dlg.record.Create();
-    dlg.record.samples.Append(StabilitySample{10, 0.5});
-    dlg.record.samples.Append(StabilitySample{20, -0.25});
+    dlg.Recorder().SetSampleInterval(10);
+    dlg.Recorder().RecordForTesting().Create();
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, -0.25});
     const std::string stability = Export(&ControlPanel::OnSaveStabilityGraphDataAs);
     EXPECT_NE(stability.find("\r\n0.17,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",0.50\r\n0.33,"), std::string::npos) << stability;
