@@ -43,9 +43,11 @@ struct ControlPanelEnvironment {
 // The two menu command groups that follow the instruments.
 enum class CommandGroup { PowerMeter, LightSource };
 
-// The main controller: owns every instrument selection, driver table, status value and record,
-// and turns ticks and operator events into driver and panel calls. Everything runs on the one
-// user-interface thread. Methods are defined in the folder of their subsystem.
+// The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
+// in order, and routes menu and panel events to the parts it owns (the two light sources, the
+// power meter, the stored data log, the stability recorder). The snapshot, the window layout
+// and the command groups are still its own state. Everything runs on the one user-interface
+// thread. Methods are defined in the folder of their subsystem.
 class ControlPanel : private RecordedSource {
   public:
     explicit ControlPanel(const ControlPanelEnvironment& environment);
@@ -199,7 +201,7 @@ class ControlPanel : private RecordedSource {
                                 std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
-    // ==== State. Members are public so each subsystem and its tests reach them directly. ====
+    // ==== State not yet moved into a part of its own; the subsystems and tests reach it. ====
 
     // Collaborators.
     Shell& shell;
@@ -237,9 +239,6 @@ class ControlPanel : private RecordedSource {
 
     // The first tick restores the snapshot axes.
     int32_t axesPending = true;
-
-
-
 
     // Power snapshot.
     int32_t captureRunning = false;
