@@ -59,22 +59,23 @@ void ControlPanel::OnPollTick() {
     } else if (recorder_.Recording()) {
         recorder_.Stop("the light source was disconnected");
     }
+    const bool ledShown = !lampPolled;
     if (led_.Present(ledCount)) {
         if (led_.AnswersAgain()) {
-            if (lampPolled) {
-                led_.ReadAllNext();
-            } else {
+            if (ledShown) {
                 OnSourceAnswersAgain();
+            } else {
+                led_.ReadAllNext();
             }
         }
-        if (!lampPolled) {
+        if (ledShown) {
             lampInFront_ = false;
-        }
-        led_.Poll(lampPolled ? nullptr : &sourceDisplay_, clock.Now());
-        if (!lampPolled) {
+            led_.Poll(&sourceDisplay_, clock.Now());
             ApplyRecordingRule();
+        } else {
+            led_.Poll(nullptr, clock.Now());
         }
-    } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && !lampPolled) {
+    } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && ledShown) {
         OnSourceNotAnswering(false);
     }
     if (meter_.Present(meterCount)) {
