@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/platform/system_clock.h"
 #include "support/fake_instruments.h"
 #include "support/fake_library_loader.h"
@@ -29,13 +29,13 @@ constexpr uint32_t kInterval = 10;
 // record is filled as a recording of about four months would fill it.
 struct LongRecord {
     LongRecord() {
-        dlg.calDueDate = {3, 14, 14};
-        dlg.record.Create();
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+        dlg.Recorder().RecordForTesting().Create();
         for (uint32_t i = 1; i <= kSamples; ++i) {
-            dlg.record.samples.Append(
+            dlg.Recorder().RecordForTesting().samples.Append(
                 StabilitySample{i * kInterval, static_cast<double>(i % 2000) / 100.0 - 10.0});
             if (i % kEventEvery == 0) {
-                dlg.AppendEvent(
+                dlg.Recorder().AppendEvent(
                     i % (2 * kEventEvery) == 0 ? "Shutter Closed" : "refocused, slide 2",
                     i * kInterval + 5);
             }
@@ -51,7 +51,7 @@ struct LongRecord {
     SystemClock clock;
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
@@ -69,9 +69,9 @@ void BM_StabilityExport(benchmark::State& state) {
     for (auto _ : state) {
         r.shell.savePaths = {ExportPath()};
         r.log.Clear();
-        r.dlg.unsaved = true;
+        r.dlg.Recorder().SetUnsavedForTesting(true);
         r.dlg.OnSaveStabilityGraphDataAs();
-        if (r.dlg.unsaved) {
+        if (r.dlg.Recorder().Unsaved()) {
             state.SkipWithError("export failed");
             break;
         }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 namespace {
@@ -115,6 +115,7 @@ struct Drivers {
         api.GetWaveLength = Word;
         api.GetFiveFreqSetPoints = Favourites;
         api.RequestLGC = Text;
+        api.GetUnitStatus = UnitStatus;
         api.GetOutputPower = Watts;
         api.RequestReference = Watts;
         return api;
@@ -129,7 +130,7 @@ struct Drivers {
     }
 
 template <bool Count>
-class BenchTabPanel : public CVardentabsctrl1 {
+class BenchTabPanel : public TabPanel {
   public:
     BENCH_U8(SetCaptionHeight, uint16_t)
     BENCH_U8(EnablePage, uint8_t, uint8_t)
@@ -182,7 +183,7 @@ class BenchTabPanel : public CVardentabsctrl1 {
 };
 
 template <bool Count>
-class BenchButtonPanel : public CovataButtons {
+class BenchButtonPanel : public SourceButtonPanel {
   public:
     BENCH_U8(SetUnitStatus6State, uint8_t)
     BENCH_U8(SetCalibrationState, uint8_t)
@@ -201,7 +202,7 @@ class BenchButtonPanel : public CovataButtons {
 #undef BENCH_U8
 
 template <bool Count>
-class BenchStripChart : public CIstripchartx1 {
+class BenchStripChart : public StripChart {
   public:
     void SetYAxisRange(double, double) override { Tally<Count>(); }
     void SetXAxisRange(double, double) override { Tally<Count>(); }
@@ -309,7 +310,7 @@ struct Bench {
     BenchTabPanel<Count> tab;
     BenchButtonPanel<Count> buttons;
     BenchStripChart<Count> chart;
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
     Bench() {

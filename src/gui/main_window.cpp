@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/menu_layout.h"
 #include "core/app/quality_report_command.h"
 #include "gui/client_area.h"
@@ -77,9 +77,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::AttachController(CVardenControlPanelDlg* controller) {
+void MainWindow::AttachController(ControlPanel* controller) {
     controller_ = controller;
-    CVardenControlPanelDlg* c = controller;
+    ControlPanel* c = controller;
     connect(&pollTimer_, &QTimer::timeout, this, [c] { c->OnTimer(kPollTimerId); });
     connect(&jobTimer_, &QTimer::timeout, this, [c] { c->OnTimer(kJobTimerId); });
     connect(jobProgress_, &JobProgressStrip::StopRequested, this,

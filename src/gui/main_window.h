@@ -10,7 +10,7 @@ class QMenuBar;
 
 namespace varden {
 
-class CVardenControlPanelDlg;
+class ControlPanel;
 class ButtonPanelWidget;
 class ClientArea;
 class JobProgressStrip;
@@ -29,7 +29,7 @@ class MainWindow : public QDialog {
     ~MainWindow() override;
 
     // Routes the window's events to `controller` until DetachController.
-    void AttachController(CVardenControlPanelDlg* controller);
+    void AttachController(ControlPanel* controller);
     // Stops routing events, before the controller goes away.
     void DetachController();
 
@@ -81,7 +81,7 @@ class MainWindow : public QDialog {
     // Asks the controller whether the panel may close now; ends the dialog when it may.
     bool TryClose();
 
-    CVardenControlPanelDlg* controller_ = nullptr;
+    ControlPanel* controller_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     ClientArea* client_ = nullptr;

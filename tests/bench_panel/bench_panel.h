@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
@@ -36,7 +36,7 @@ struct BenchPanel {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     LinuxLibraryLoader loader{std::vector<std::string>{VARDEN_BIN_DIR}};
-    CVardenControlPanelDlg dlg{ControlPanelEnvironment{shell, profile, clock, loader,
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader,
                                                        window.TabPanel(), window.ButtonPanel(),
                                                        window.StripChart()}};
 

@@ -76,7 +76,7 @@ TEST_F(SlowMeterTest, TheWindowStaysLiveDuringADownloadAndCancelKeepsTheRowsRead
     QAction* download = p.window.CommandAction(kCmdDownloadDataLog);
     ASSERT_TRUE(download->isEnabled());
     download->trigger();  // back once the opening message is answered; the download runs on
-    ASSERT_TRUE(p.dlg.download);
+    ASSERT_TRUE(p.dlg.DataLog().Downloading());
     EXPECT_FALSE(download->isEnabled());
     EXPECT_FALSE(p.window.CommandAction(kCmdClearDataLog)->isEnabled());
 
@@ -100,7 +100,7 @@ TEST_F(SlowMeterTest, TheWindowStaysLiveDuringADownloadAndCancelKeepsTheRowsRead
     EXPECT_EQ(cancel->text().toStdString(), "Cancel");
     cancel->click();
 
-    EXPECT_FALSE(p.dlg.download);
+    EXPECT_FALSE(p.dlg.DataLog().Downloading());
     uint16_t rows = 0;
     p.window.TabPanel().GetDataLogCount(&rows);
     EXPECT_GE(rows, 4);

@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/readout_spin_box.h"
@@ -66,7 +66,7 @@ struct TracedPanel {
     FakeClock clock{unused};
     LinuxLibraryLoader files{std::vector<std::string>{VARDEN_BIN_DIR}};
     TracingLibraryLoader loader{log, files};
-    std::optional<CVardenControlPanelDlg> dlg;
+    std::optional<ControlPanel> dlg;
 
     TracedPanel() {
         dlg.emplace(ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
@@ -155,7 +155,7 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
 
     // The meter's stored data log, then its export.
     p.window.CommandAction(kCmdDownloadDataLog)->trigger();
-    p.RunUntil([&] { return !p.dlg->download.has_value(); });
+    p.RunUntil([&] { return !p.dlg->DataLog().Downloading(); });
     p.Ticks(3);
     EXPECT_TRUE(p.dlg->WriteDataLogFile(folder / "log.csv", error)) << error;
     p.Ticks(10);

@@ -175,13 +175,13 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     // Ten minutes at the 10 s interval, the bench's time running with the panel's so the
     // lamp drifts and its reading is noisy.
     p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
-    ASSERT_TRUE(p.dlg.recording);
+    ASSERT_TRUE(p.dlg.Recorder().Recording());
     for (int tick = 0; tick < 10 * 600; ++tick) {
         bench_advance_clock(0.1);
         p.Ticks(1);
     }
     p.dlg.OnTabPanelEvent(kStabilityCommand, 2);
-    ASSERT_GE(p.dlg.record.samples.Count(), 59u);
+    ASSERT_GE(p.dlg.Recorder().Record().samples.Count(), 59u);
 
     // A capture of the whole intensity axis; its dialogs are accepted.
     QStringList messages;

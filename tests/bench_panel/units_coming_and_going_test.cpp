@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "bench_panel.h"
+#include "core/app/command_ids.h"
 #include "core/controls/tab_panel.h"
 #include "gui/controls/indicator_led.h"
 #include "gui/controls/power_page.h"
@@ -69,7 +70,7 @@ TEST_F(UnitsComingAndGoingTest, TheLedStillPluggedInTakesOverFromTheOneThatLeft)
               0);
     BenchPanel p;
     p.Ticks(12);
-    ASSERT_EQ(p.dlg.ledDevice, 1);
+    ASSERT_EQ(p.dlg.Led().Device(), 1);
 
     ASSERT_EQ(bench_detach(BENCH_LED, 1), 1);
     p.Ticks(2);
@@ -96,15 +97,15 @@ TEST_F(UnitsComingAndGoingTest, ALampThatStopsAnsweringIsShownSoAndEndsTheRecord
     p.Ticks(2);
     p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
     p.Ticks(3);
-    ASSERT_TRUE(p.dlg.recording);
+    ASSERT_TRUE(p.dlg.Recorder().Recording());
 
     ASSERT_EQ(bench_set_answering(BENCH_LAMP, 0, 0), 1);
     p.Ticks(5);
-    EXPECT_TRUE(p.dlg.recording) << "half a second of silence is not yet a loss";
+    EXPECT_TRUE(p.dlg.Recorder().Recording()) << "half a second of silence is not yet a loss";
     p.Ticks(5);
-    EXPECT_FALSE(p.dlg.recording);
-    ASSERT_GT(p.dlg.record.events.Count(), 0u);
-    EXPECT_STREQ(p.dlg.record.events[p.dlg.record.events.Count() - 1].text,
+    EXPECT_FALSE(p.dlg.Recorder().Recording());
+    ASSERT_GT(p.dlg.Recorder().Record().events.Count(), 0u);
+    EXPECT_STREQ(p.dlg.Recorder().Record().events[p.dlg.Recorder().Record().events.Count() - 1].text,
                  "Lost Communication with Device");
     EXPECT_EQ(p.Find<IndicatorLed>("lightGuideLight")->StateText().toStdString(), "no source");
     EXPECT_EQ(Pane(p, 0).toStdString(), "Source not answering");
@@ -143,12 +144,12 @@ TEST_F(UnitsComingAndGoingTest, ThePowerPageSaysWhenTheMeterIsSilentOrAsleep) {
     EXPECT_TRUE(page->Power()->isEnabled());
     EXPECT_FALSE(page->MeterState()->isVisibleTo(page));
 
-    p.dlg.OnSuspendPowerMeter();
+    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
     p.Ticks(10);
     EXPECT_TRUE(page->MeterState()->text().contains("asleep"));
     EXPECT_EQ(page->Power()->text().toStdString().find("0.000"), std::string::npos)
         << page->Power()->text().toStdString();
-    p.dlg.OnWakeupPowerMeter();
+    p.dlg.OnMenuCommand(kCmdWakeupPowerMeter);
     p.Ticks(10);
     EXPECT_NE(page->Power()->text(), QString::fromUtf8("\u2014"));
 }
@@ -168,8 +169,8 @@ TEST_F(UnitsComingAndGoingTest, FavouritesShowWhatTheMeterHolds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(page->Favourite(1)->value(), 488);
 
-    p.dlg.OnSuspendPowerMeter();
-    p.dlg.OnClearFavouriteWavelengths();
+    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
+    p.dlg.OnMenuCommand(kCmdClearFavouriteWavelengths);
     EXPECT_EQ(page->Favourite(0)->value(), 405);
     EXPECT_EQ(page->Favourite(4)->value(), 640);
 }

@@ -77,9 +77,9 @@ TEST(MainWindowTest, EnterAndEscapeLeaveItOpenCloseEndsIt) {
 
 TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
     WindowHarness h;
-    h.dlg.record.Create();
-    h.dlg.record.samples.Append(StabilitySample{10, 0.5});
-    h.dlg.unsaved = true;
+    h.dlg.Recorder().RecordForTesting().Create();
+    h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    h.dlg.Recorder().SetUnsavedForTesting(true);
 
     QString question;
     AnswerNextMessage(QMessageBox::Cancel, question);
@@ -98,9 +98,9 @@ TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
 
 TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAside) {
     WindowHarness h;
-    h.dlg.record.Create();
-    h.dlg.record.samples.Append(StabilitySample{10, 0.5});
-    h.dlg.unsaved = true;
+    h.dlg.Recorder().RecordForTesting().Create();
+    h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    h.dlg.Recorder().SetUnsavedForTesting(true);
     const QString folder = QDir::temp().filePath(QStringLiteral("varden_termination_%1")
                                                      .arg(QCoreApplication::applicationPid()));
     QDir(folder).removeRecursively();

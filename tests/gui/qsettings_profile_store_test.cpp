@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "gui/qsettings_profile_store.h"
 #include "support/call_log.h"
 #include "support/decimal_comma_locale.h"
@@ -107,7 +107,7 @@ TEST_F(ProfileStoreTest, HandEditedLabelsReachTheSnapshotTable) {
     FakeClock clock{log};
     QSettingsProfileStore profile(File());
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
     dlg.RestoreSnapshotAxes();

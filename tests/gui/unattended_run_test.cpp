@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "gui/cli/exit_status.h"
 #include "gui/cli/unattended_jobs.h"
 #include "gui/controls/button_panel_widget.h"
@@ -38,7 +38,7 @@ struct UnattendedPanel {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg panel{ControlPanelEnvironment{
+    ControlPanel panel{ControlPanelEnvironment{
         shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
         window.StripChart()}};
     char* printedBuffer = nullptr;
@@ -125,11 +125,11 @@ TEST(UnattendedRunTest, RecordWritesTheWindowsFileWithTheWindowsDriverCalls) {
         bool started = false;
         for (int tick = 0; tick < 2000; ++tick) {
             p.Tick();
-            if (!started && p.panel.lampConnected && p.panel.lampFeedbackOn) {
+            if (!started && p.panel.Lamp().Connected() && p.panel.Lamp().Status().feedbackOn) {
                 page.Interval()->setValue(1);
                 page.StartButton()->click();
                 started = true;
-            } else if (started && p.panel.elapsedSeconds >= 120) {
+            } else if (started && p.panel.Recorder().Record().samples.Count() >= 120) {
                 page.StopButton()->click();
                 break;
             }
@@ -171,7 +171,7 @@ TEST(UnattendedRunTest, ATwoHourRecordingRunsOnTheFakeClock) {
     UnattendedRequest request = RecordRequest(folder / "long.csv", 2 * 3600);
     request.intervalSeconds = 10;
     ASSERT_EQ(p.Run(request, 2 * 36000 + 100), kExitSuccess) << p.Printed();
-    EXPECT_EQ(p.panel.record.samples.Count(), 720u);
+    EXPECT_EQ(p.panel.Recorder().Record().samples.Count(), 720u);
     // One progress line per tenth in a log.
     EXPECT_NE(p.Printed().find("50 % recording"), std::string::npos) << p.Printed();
 }
@@ -217,7 +217,7 @@ TEST(UnattendedRunTest, ASignalStopsTheRecordingAndSavesIt) {
     UnattendedPanel p;
     EXPECT_EQ(p.Run(RecordRequest(folder / "cut.csv", 3600), 300), -1);
     EXPECT_EQ(p.job->Interrupt(), kExitFailure);
-    EXPECT_FALSE(p.panel.recording);
+    EXPECT_FALSE(p.panel.Recorder().Recording());
     EXPECT_FALSE(ReadFileBytes(folder.Path() / "cut.csv").empty());
     EXPECT_NE(p.Printed().find("Stopped by a signal."), std::string::npos) << p.Printed();
 }

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
@@ -25,7 +25,7 @@ struct WindowHarness {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg dlg{ControlPanelEnvironment{shell, profile, clock, loader,
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader,
                                                        window.TabPanel(), window.ButtonPanel(),
                                                        window.StripChart()}};
 

@@ -32,8 +32,8 @@ TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
     StoreFiles files;
     ControllerHarness panel;
     panel.InstallDrivers();
-    panel.dlg.calDueDate = {3, 14, 14};
-    StabilityRecord& record = panel.dlg.record;
+    panel.dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+    StabilityRecord& record = panel.dlg.Recorder().RecordForTesting();
     record.Create();
     MeasurementStore store;
     ASSERT_TRUE(store.Open(files.path, files.clock)) << store.Problem();
@@ -58,9 +58,9 @@ TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
     ASSERT_TRUE(panel.dlg.WriteStabilityFile(original, 0, error)) << error;
 
     record = StabilityRecord{};
-    panel.dlg.calDueDate = {};
+    panel.dlg.Meter().SetCalibrationDueForTesting({});
     ASSERT_TRUE(store.ReadStability(*run, record)) << store.Problem();
-    panel.dlg.calDueDate = store.Run(*run)->info.calibrationDue;
+    panel.dlg.Meter().SetCalibrationDueForTesting(store.Run(*run)->info.calibrationDue);
     ASSERT_TRUE(panel.dlg.WriteStabilityFile(recovered, 0, error)) << error;
     EXPECT_EQ(record.samples.Count(), 250u);
     EXPECT_EQ(ReadFileBytes(recovered), ReadFileBytes(original));

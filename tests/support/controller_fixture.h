@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
 #include "support/fake_instruments.h"
@@ -42,9 +42,17 @@ struct ControllerHarness {
     FakeClock clock{log};
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
+
+// Both light sources' last polls read `value` into `field`, so that a test of a command or a
+// recording need not care which source the panel shows.
+template <typename T, typename V>
+void SetBothSources(ControlPanel& dlg, T SourceStatus::*field, V value) {
+    dlg.Lamp().StatusForTesting().*field = static_cast<T>(value);
+    dlg.Led().StatusForTesting().*field = static_cast<T>(value);
+}
 
 // The same as a GoogleTest fixture.
 class ControllerFixture : public ::testing::Test, public ControllerHarness {};

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden::testing {
 
@@ -134,7 +134,7 @@ void* FakeInstruments::Export(Family family, std::string_view name) const {
     return nullptr;
 }
 
-void FakeInstruments::InstallInto(CVardenControlPanelDlg& dlg) const {
+void FakeInstruments::InstallInto(ControlPanel& dlg) const {
     dlg.lampApi = LampTable();
     dlg.meterApi = MeterTable();
     dlg.ledApi = LedTable();

@@ -15,7 +15,7 @@
 #include "support/call_log.h"
 
 namespace varden {
-class CVardenControlPanelDlg;
+class ControlPanel;
 }
 
 namespace varden::testing {
@@ -138,7 +138,7 @@ class FakeInstruments {
     void* Export(Family family, std::string_view name) const;
     // Fills the controller's three tables and marks the libraries bound, as a successful
     // start-up would, without running the binding.
-    void InstallInto(CVardenControlPanelDlg& dlg) const;
+    void InstallInto(ControlPanel& dlg) const;
 
     // Replaces the behaviour of one entry: Override(&LampApi::GetLampHours,
     // [](unsigned short unit, unsigned short* hours) { *hours = 7; return 1; }).

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/controls/button_panel.h"
+#include "core/controls/source_button_panel.h"
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "support/call_log.h"
@@ -16,7 +16,7 @@ namespace varden::testing {
 // A tab panel that logs every operation ("tab.ShowPower(12.5)") and keeps what the getters
 // give back: the axis lists, the intensity axis, the snapshot cells, the data-log rows and the
 // sampling interval. SelectPage raises event 1 through `raiseEvent` when one is connected.
-class RecordingTabPanel : public CVardentabsctrl1 {
+class RecordingTabPanel : public TabPanel {
   public:
     explicit RecordingTabPanel(CallLog& log) : log_(log) {}
 
@@ -107,7 +107,7 @@ class RecordingTabPanel : public CVardentabsctrl1 {
 };
 
 // A button panel that logs every operation ("buttons.SetLampState(2)").
-class RecordingButtonPanel : public CovataButtons {
+class RecordingButtonPanel : public SourceButtonPanel {
   public:
     explicit RecordingButtonPanel(CallLog& log) : log_(log) {}
 
@@ -130,7 +130,7 @@ class RecordingButtonPanel : public CovataButtons {
 };
 
 // A strip chart that logs every operation ("chart.AddXValue(0.166667)") and keeps its points.
-class RecordingStripChart : public CIstripchartx1 {
+class RecordingStripChart : public StripChart {
   public:
     explicit RecordingStripChart(CallLog& log) : log_(log) {}
 

@@ -2,30 +2,30 @@
 // in a file is offered for saving, one question each.
 #include <functional>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
-bool CVardenControlPanelDlg::AskSaveBeforeClosing() {
+bool ControlPanel::AskSaveBeforeClosing() {
     if (closingOnSignal) {
         return true;  // nobody to answer: SaveUnsavedOnTermination has written it aside
     }
     struct Unsaved {
         std::function<bool()> pending;  // read afresh: ticks run while a question is open
         const char* question;
-        bool (CVardenControlPanelDlg::*save)();
+        bool (ControlPanel::*save)();
     };
     const Unsaved kept[] = {
-        {[this] { return unsaved != 0; },
+        {[this] { return recorder_.Unsaved(); },
          "The stability record has not been saved. Do you want to save it before closing?",
-         &CVardenControlPanelDlg::SaveStabilityRecord},
+         &ControlPanel::SaveStabilityRecord},
         {[this] { return snapshotUnsaved; },
          "The Power Snapshot captures have not been saved. Do you want to save them before "
          "closing?",
-         &CVardenControlPanelDlg::SavePowerSnapshot},
-        {[this] { return dataLogUnsaved; },
+         &ControlPanel::SavePowerSnapshot},
+        {[this] { return dataLog_.Unsaved(); },
          "The downloaded data log has not been saved. Do you want to save it before closing?",
-         &CVardenControlPanelDlg::SaveDataLog},
+         &ControlPanel::SaveDataLog},
     };
     for (const Unsaved& item : kept) {
         if (!item.pending()) {

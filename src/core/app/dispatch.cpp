@@ -1,23 +1,23 @@
 // Routes every timer tick, menu command, system command and control event to its handler.
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/quality_report_command.h"
 
 namespace varden {
 
-void CVardenControlPanelDlg::OnTimer(int timerId) {
+void ControlPanel::OnTimer(int timerId) {
     if (timerId == kJobTimerId) {
         OnDownloadTimer();
         return;
     }
     // A running download runs the ticks itself, so the instruments get no more than it gives.
-    if (download) {
+    if (dataLog_.Downloading()) {
         return;
     }
     OnPollTick();
 }
 
-void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
+void ControlPanel::OnMenuCommand(int commandId) {
     if (DownloadHoldsCommand(commandId)) {
         return;
     }
@@ -35,18 +35,18 @@ void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
         case kCmdAutoCapture: OnAutoCapture(); break;
         case kCmdAbortCapture: OnAbortCapture(); break;
         case kCmdClearCaptures: OnClearCaptures(); break;
-        case kCmdShutdownPowerMeter: OnShutdownPowerMeter(); break;
-        case kCmdSuspendPowerMeter: OnSuspendPowerMeter(); break;
-        case kCmdWakeupPowerMeter: OnWakeupPowerMeter(); break;
-        case kCmdSetRtcToPcClock: OnSetRtcToPcClock(); break;
-        case kCmdClearFavouriteWavelengths: OnClearFavouriteWavelengths(); break;
+        case kCmdShutdownPowerMeter: meter_.Shutdown(); break;
+        case kCmdSuspendPowerMeter: meter_.Suspend(); break;
+        case kCmdWakeupPowerMeter: meter_.Wakeup(); break;
+        case kCmdSetRtcToPcClock: meter_.SetClockToComputer(); break;
+        case kCmdClearFavouriteWavelengths: meter_.ClearFavourites(); break;
         case kCmdQualityReport: OpenQualityReport(*this); break;
         case kCmdAbout: ShowAboutBox(); break;
         default: break;
     }
 }
 
-bool CVardenControlPanelDlg::OnSysCommand(int commandId) {
+bool ControlPanel::OnSysCommand(int commandId) {
     // The window system may use the low four bits of a system command for itself.
     if ((commandId & 0xFFF0) == kSysCmdAbout) {
         ShowAboutBox();
@@ -59,7 +59,7 @@ bool CVardenControlPanelDlg::OnSysCommand(int commandId) {
     return false;
 }
 
-void CVardenControlPanelDlg::OnButtonPanelEvent(int event, uint8_t argument) {
+void ControlPanel::OnButtonPanelEvent(int event, uint8_t argument) {
     switch (event) {
         case kLampSwitchRequested: OnLampSwitchRequested(argument); break;
         case kIrisStepUpRequested: OnIrisStepUpRequested(argument); break;
@@ -77,40 +77,40 @@ void CVardenControlPanelDlg::OnButtonPanelEvent(int event, uint8_t argument) {
     }
 }
 
-void CVardenControlPanelDlg::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
+void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
                                              uint32_t arg3) {
     // The meter's settings page is greyed while a download runs: the meter is busy with it.
     const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
                               event == kWavelengthChanged || event == kModeOptionChanged;
-    if (download && changesMeter) {
+    if (dataLog_.Downloading() && changesMeter) {
         return;
     }
     switch (event) {
         case kPageSelected: OnPageSelected(static_cast<uint8_t>(arg1)); break;
         case kStabilityCommand: OnStabilityCommand(static_cast<uint8_t>(arg1)); break;
         case kFavouriteWavelengthSet:
-            OnFavouriteWavelengthSet(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter_.SetFavourite(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         case kSampleIntervalChanged: OnSampleIntervalChanged(static_cast<uint16_t>(arg1)); break;
-        case kContrastChanged: OnContrastChanged(static_cast<uint8_t>(arg1)); break;
+        case kContrastChanged: meter_.SetContrast(static_cast<uint8_t>(arg1)); break;
         case kCaptureCellRequested:
             OnCaptureCellRequested(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
                                    static_cast<uint8_t>(arg3));
             break;
-        case kWavelengthChanged: OnWavelengthChanged(static_cast<uint16_t>(arg1)); break;
+        case kWavelengthChanged: meter_.SetWavelength(static_cast<uint16_t>(arg1)); break;
         case kModeOptionChanged:
-            OnModeOptionChanged(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter_.SetModeOption(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         default: break;
     }
 }
 
-void CVardenControlPanelDlg::OnStripChartEvent(int event) {
+void ControlPanel::OnStripChartEvent(int event) {
     if (event == kAnnotationRequested) {
         OnAnnotationRequested();
     }
 }
 
-void CVardenControlPanelDlg::OnUnusedButtonEvent(uint8_t /*unused*/) {}
+void ControlPanel::OnUnusedButtonEvent(uint8_t /*unused*/) {}
 
 }  // namespace varden

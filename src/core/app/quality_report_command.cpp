@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/export/as_written.h"
 #include "core/export/calibration_due.h"
 #include "core/snapshot/snapshot_axes.h"
@@ -33,39 +33,43 @@ std::string Asked(Ask ask) {
     return ask(&value) == 1 ? std::to_string(value) : std::string();
 }
 
-RunFacts GatherFacts(CVardenControlPanelDlg& dlg) {
+RunFacts GatherFacts(ControlPanel& dlg) {
     RunFacts facts;
     facts.reportTime = CalendarText(dlg.clock, dlg.clock.Now());
-    const auto& samples = dlg.record.samples;
-    if (samples.Count() > 0 && dlg.record.sampleTimes.Known()) {
+    const StabilityRecord& record = dlg.Recorder().Record();
+    const auto& samples = record.samples;
+    if (samples.Count() > 0 && record.sampleTimes.Known()) {
         facts.recordingStart =
-            CalendarText(dlg.clock, dlg.record.sampleTimes.TakenAt(0, samples[0].seconds));
+            CalendarText(dlg.clock, record.sampleTimes.TakenAt(0, samples[0].seconds));
     }
-    if (dlg.lampConnected) {
+    const uint16_t lamp = dlg.Lamp().Device();
+    const uint16_t led = dlg.Led().Device();
+    const uint16_t meter = dlg.Meter().Device();
+    if (dlg.Lamp().Connected()) {
         facts.sourceKind = "Lamp source";
         facts.instruments.push_back(
             {"Light source",
-             Asked([&](unsigned short* v) { return dlg.lampApi.GetUnitSerialNumber(dlg.lampDevice, v); }),
-             Asked([&](unsigned short* v) { return dlg.lampApi.GetSoftwareVersion(dlg.lampDevice, v); })});
-        facts.sourceHours = Number(dlg.sourceHours, " lamp hours");
-    } else if (dlg.ledConnected) {
+             Asked([&](unsigned short* v) { return dlg.lampApi.GetUnitSerialNumber(lamp, v); }),
+             Asked([&](unsigned short* v) { return dlg.lampApi.GetSoftwareVersion(lamp, v); })});
+        facts.sourceHours = Number(dlg.Lamp().Status().sourceHours, " lamp hours");
+    } else if (dlg.Led().Connected()) {
         facts.sourceKind = "LED source";
         facts.instruments.push_back(
             {"Light source",
-             Asked([&](unsigned short* v) { return dlg.ledApi.GetUnitSerialNumber(dlg.ledDevice, v); }),
+             Asked([&](unsigned short* v) { return dlg.ledApi.GetUnitSerialNumber(led, v); }),
              ""});
-        facts.sourceHours = Number(dlg.sourceHours, " LED hours");
+        facts.sourceHours = Number(dlg.Led().Status().sourceHours, " LED hours");
     } else {
         facts.sourceKind = "No source connected";
     }
-    if (dlg.meterConnected) {
+    if (dlg.Meter().Connected()) {
         facts.instruments.push_back(
             {"Power meter",
-             Asked([&](unsigned short* v) { return dlg.meterApi.RequestSN(dlg.meterDevice, v); }),
+             Asked([&](unsigned short* v) { return dlg.meterApi.RequestSN(meter, v); }),
              Asked([&](unsigned short* v) {
-                 return dlg.meterApi.GetSoftwareVersion(dlg.meterDevice, v);
+                 return dlg.meterApi.GetSoftwareVersion(meter, v);
              })});
-        facts.wavelength = Number(dlg.meterWavelength, " nm");
+        facts.wavelength = Number(dlg.Meter().Wavelength(), " nm");
     }
     const std::array<uint8_t, 3>& due = CalibrationDueForExport(dlg);
     char dueText[16];
@@ -75,10 +79,10 @@ RunFacts GatherFacts(CVardenControlPanelDlg& dlg) {
 }
 
 // The samples as the export writes them, and its rows that hold an event between samples.
-StabilityPart GatherStability(const CVardenControlPanelDlg& dlg) {
+StabilityPart GatherStability(const ControlPanel& dlg) {
     StabilityPart part;
-    const auto& samples = dlg.record.samples;
-    const auto& events = dlg.record.events;
+    const auto& samples = dlg.Recorder().Record().samples;
+    const auto& events = dlg.Recorder().Record().events;
     part.points.reserve(samples.Count());
     uint32_t e = 0;
     samples.ForEach([&](const StabilitySample& s) {
@@ -97,14 +101,14 @@ StabilityPart GatherStability(const CVardenControlPanelDlg& dlg) {
     for (; e < events.Count(); ++e) {
         part.eventOnlyRows += events[e].seconds != 0;
     }
-    part.whole = dlg.recordFigures.Whole();
-    part.lastMinute = dlg.recordFigures.LastMinute();
+    part.whole = dlg.Recorder().Figures().Whole();
+    part.lastMinute = dlg.Recorder().Figures().LastMinute();
     return part;
 }
 
 // The snapshot columns that hold a reading, in the export's order.
-void GatherLinearity(CVardenControlPanelDlg& dlg, QualityReport& report) {
-    const CVardenControlPanelDlg::SnapshotAxesNow axes = dlg.ReadSnapshotAxes();
+void GatherLinearity(ControlPanel& dlg, QualityReport& report) {
+    const ControlPanel::SnapshotAxesNow axes = dlg.ReadSnapshotAxes();
     report.levelsAreLabels = IsLabelMode(axes.axisWord);
     if (report.levelsAreLabels) {
         return;
@@ -135,11 +139,11 @@ void GatherLinearity(CVardenControlPanelDlg& dlg, QualityReport& report) {
 
 }  // namespace
 
-bool QualityReportAvailable(const CVardenControlPanelDlg& dlg) {
-    return dlg.record.samples.Count() > 0 || dlg.snapshotHeld;
+bool QualityReportAvailable(const ControlPanel& dlg) {
+    return dlg.Recorder().Record().samples.Count() > 0 || dlg.snapshotHeld;
 }
 
-QualityReport GatherQualityReport(CVardenControlPanelDlg& dlg) {
+QualityReport GatherQualityReport(ControlPanel& dlg) {
     QualityReport report;
     report.facts = GatherFacts(dlg);
     report.stability = GatherStability(dlg);
@@ -147,7 +151,7 @@ QualityReport GatherQualityReport(CVardenControlPanelDlg& dlg) {
     return report;
 }
 
-void OpenQualityReport(CVardenControlPanelDlg& dlg) {
+void OpenQualityReport(ControlPanel& dlg) {
     if (!QualityReportAvailable(dlg)) {
         return;
     }

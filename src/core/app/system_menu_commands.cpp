@@ -1,19 +1,19 @@
 // The About box and the light-source properties, reached from the menus.
 #include "core/app/about_dlg.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/source/ov_properties.h"
 
 namespace varden {
 
-void CVardenControlPanelDlg::ShowAboutBox() {
+void ControlPanel::ShowAboutBox() {
     CAboutDlg about;
     shell.RunModal(about);
 }
 
-void CVardenControlPanelDlg::ShowLightSourceProperties() {
+void ControlPanel::ShowLightSourceProperties() {
     // The properties are the lamp source's; without one there is nothing to show.
     OVProperties properties;
-    if (!lampBound || lampApi.GetInformation(lampDevice, &properties.m_info) == 0) {
+    if (!lampBound || lampApi.GetInformation(Lamp().Device(), &properties.m_info) == 0) {
         shell.ShowMessage("No lamp source is connected; there are no properties to show.",
                           "Light Source Properties", MessageButtons::Ok);
         return;

@@ -2,7 +2,7 @@
 // unsaved is written beside the profile, and the terminal is told where.
 #include <cstdio>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -19,7 +19,7 @@ std::string FileTimeStamp(Clock& clock, int64_t now) {
 
 }  // namespace
 
-std::string CVardenControlPanelDlg::SaveUnsavedOnTermination(const std::string& folder) {
+std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
     closingOnSignal = true;
     const int64_t now = clock.Now();
     const std::string stamp = FileTimeStamp(clock, now);
@@ -42,7 +42,7 @@ std::string CVardenControlPanelDlg::SaveUnsavedOnTermination(const std::string& 
                       ? "The unsaved " + what + " was saved to " + path
                       : "The unsaved " + what + " could not be saved to " + path + ": " + error;
     };
-    save(unsaved && record.samples.Count() != 0, "stability record", "stability-record",
+    save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record", "stability-record",
          [&](const std::string& path, std::string& error) {
              return WriteStabilityFile(path, now, error);
          });
@@ -50,7 +50,7 @@ std::string CVardenControlPanelDlg::SaveUnsavedOnTermination(const std::string& 
          [&](const std::string& path, std::string& error) {
              return WritePowerSnapshotFile(path, ReadSnapshotAxes(), error);
          });
-    save(dataLogUnsaved, "data log", "data-log", [&](const std::string& path, std::string& error) {
+    save(dataLog_.Unsaved(), "data log", "data-log", [&](const std::string& path, std::string& error) {
         return WriteDataLogFile(path, error);
     });
     return report;

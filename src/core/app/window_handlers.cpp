@@ -1,12 +1,12 @@
 // Painting, sizing and the header-bar clicks of the main window.
 #include "core/app/bitmap_canvas.h"
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/window_layout.h"
 
 namespace varden {
 
-bool CVardenControlPanelDlg::OnEraseBackground(BitmapCanvas& canvas) {
+bool ControlPanel::OnEraseBackground(BitmapCanvas& canvas) {
     // Until all three libraries are bound the window is on its way to closing.
     if (!(lampBound && meterBound && ledBound)) {
         return false;
@@ -38,13 +38,13 @@ bool CVardenControlPanelDlg::OnEraseBackground(BitmapCanvas& canvas) {
     return erased;
 }
 
-void CVardenControlPanelDlg::OnSize() {
+void ControlPanel::OnSize() {
     if (backgroundBitmap) {
         shell.InvalidateAll();
     }
 }
 
-void CVardenControlPanelDlg::OnLButtonDown(int x, int y) {
+void ControlPanel::OnLButtonDown(int x, int y) {
     switch (HeaderClickAt(x, y, tabSectionShown, sourceSectionShown)) {
         case HeaderClick::ShowSource:
             sourceSectionShown = true;
@@ -67,7 +67,7 @@ void CVardenControlPanelDlg::OnLButtonDown(int x, int y) {
     shell.ShowChild(ChildWindow::StatusBar, sourceSectionShown);
 }
 
-void CVardenControlPanelDlg::ApplyLayout(bool tabSectionChanged) {
+void ControlPanel::ApplyLayout(bool tabSectionChanged) {
     const WindowLayout layout =
         LayoutFor(tabSectionShown, sourceSectionShown, captionExtra, backgroundWidth);
     contentHeight = layout.contentHeight;
@@ -89,7 +89,7 @@ void CVardenControlPanelDlg::ApplyLayout(bool tabSectionChanged) {
     RepaintBackground();
 }
 
-void CVardenControlPanelDlg::ResizeToLayout() {
+void ControlPanel::ResizeToLayout() {
     // Without the background picture the window keeps whatever size it has.
     if (backgroundBitmap) {
         shell.SetWindowSize(backgroundWidth + kWindowFrameWidth,
@@ -97,7 +97,7 @@ void CVardenControlPanelDlg::ResizeToLayout() {
     }
 }
 
-void CVardenControlPanelDlg::RepaintBackground() {
+void ControlPanel::RepaintBackground() {
     shell.RepaintBackground();
 }
 

@@ -6,9 +6,9 @@
 namespace varden {
 
 // The strip chart on the stability page: one channel of y values over x.
-class CIstripchartx1 {
+class StripChart {
   public:
-    virtual ~CIstripchartx1() = default;
+    virtual ~StripChart() = default;
 
     virtual void SetYAxisRange(double min, double max) = 0;  // 16
     virtual void SetXAxisRange(double min, double max) = 0;  // 15

@@ -13,9 +13,9 @@ inline constexpr int kMaxAxisEntries = 10;
 // 4 power snapshot table, 5 stability graph). Methods return a status byte that callers ignore
 // unless stated. Arguments that name nothing (a page above 5, a slot above 4, a cell outside
 // the table) are ignored.
-class CVardentabsctrl1 {
+class TabPanel {
   public:
-    virtual ~CVardentabsctrl1() = default;
+    virtual ~TabPanel() = default;
 
     virtual uint8_t SetCaptionHeight(uint16_t pixels) = 0;     // 153
     virtual uint8_t EnablePage(uint8_t page, uint8_t on) = 0;  // 152

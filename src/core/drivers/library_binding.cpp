@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -32,7 +32,7 @@ bool VersionAccepted(const LibraryFamily& family, const FileVersionRecord& versi
 }
 
 template <typename Api>
-bool BindLibrary(CVardenControlPanelDlg& dlg, const LibraryFamily& family,
+bool BindLibrary(ControlPanel& dlg, const LibraryFamily& family,
                  std::unique_ptr<Library>& handle, Api& table) {
     auto fail = [&](const std::string& message) {
         dlg.shell.ShowMessage(message, family.caption, MessageButtons::Ok);
@@ -69,46 +69,32 @@ bool BindLibrary(CVardenControlPanelDlg& dlg, const LibraryFamily& family,
 
 }  // namespace
 
-bool BindLampLibrary(CVardenControlPanelDlg& dlg) {
+bool BindLampLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kLampFamily, dlg.lampLibrary, dlg.lampApi)) {
         return false;
     }
-    dlg.lampDevice = 0;
-    dlg.lampCountSeen = 0;
+    dlg.Lamp().ResetSelection();
     dlg.lampApi.UpdateData();
     dlg.shell.SetWindowTitle("Orvane Control Panel");
     return true;
 }
 
-bool BindMeterLibrary(CVardenControlPanelDlg& dlg) {
+bool BindMeterLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kMeterFamily, dlg.meterLibrary, dlg.meterApi)) {
         return false;
     }
-    dlg.meterDevice = 0;
-    dlg.meterCountSeen = 0;
+    dlg.Meter().ResetSelection();
     dlg.meterApi.UpdateData();
     // Every active meter is set up; the highest active unit ends up selected.
-    const uint16_t count = static_cast<uint16_t>(dlg.meterApi.GetNumDevicesConnected());
-    for (uint16_t unit = 0; unit < count; ++unit) {
-        if (dlg.meterApi.DeviceActive(unit) != 0) {
-            dlg.meterDevice = unit;
-            dlg.meterApi.SetHexMode(unit);
-            auto& favourites = dlg.favouriteWavelengths;
-            dlg.meterApi.GetFiveFreqSetPoints(unit, &favourites[0], &favourites[1], &favourites[2],
-                                              &favourites[3], &favourites[4]);
-            dlg.favouritesKnown = false;
-            dlg.contrastKnown = false;
-        }
-    }
+    dlg.Meter().PrepareUnits(static_cast<uint16_t>(dlg.meterApi.GetNumDevicesConnected()));
     return true;
 }
 
-bool BindLedLibrary(CVardenControlPanelDlg& dlg) {
+bool BindLedLibrary(ControlPanel& dlg) {
     if (!BindLibrary(dlg, kLedFamily, dlg.ledLibrary, dlg.ledApi)) {
         return false;
     }
-    dlg.ledDevice = 0;
-    dlg.ledCountSeen = 0;
+    dlg.Led().ResetSelection();
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 
@@ -25,8 +25,8 @@ constexpr std::array kDownloadHeldCommands{
     kCmdAutoCapture,
 };
 
-void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
-    const DataLogDownload& job = *dlg.download;
+void ShowDownloadProgress(ControlPanel& dlg) {
+    const DataLogDownload& job = dlg.DataLog().Download();
     dlg.shell.ShowProgress(
         ProgressJob::DataLogDownload,
         JobProgress{kDownloadCaption, job.ProgressText(), static_cast<int>(job.Received()),
@@ -36,12 +36,8 @@ void ShowDownloadProgress(CVardenControlPanelDlg& dlg) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
-    const std::string message = download->EndingMessage();
-    if (download->Received() > 0) {
-        dataLogHeld = dataLogUnsaved = true;
-    }
-    download.reset();
+void ControlPanel::EndDataLogDownload(bool tellOperator) {
+    const std::string message = dataLog_.FinishDownload();
     shell.EndProgress(ProgressJob::DataLogDownload);
     for (int id : kDownloadHeldCommands) {
         RefreshHeldCommand(id);
@@ -52,39 +48,39 @@ void CVardenControlPanelDlg::EndDataLogDownload(bool tellOperator) {
     }
 }
 
-bool CVardenControlPanelDlg::DownloadHoldsCommand(int commandId) const {
-    return download && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
+bool ControlPanel::DownloadHoldsCommand(int commandId) const {
+    return dataLog_.Downloading() && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
                                  commandId) != kDownloadHeldCommands.end();
 }
 
-void CVardenControlPanelDlg::RefreshHeldCommand(int commandId) {
+void ControlPanel::RefreshHeldCommand(int commandId) {
     shell.EnableMenuCommand(commandId, (meterCommandsEnabled || KeptForSaving(commandId)) &&
                                            !DownloadHoldsCommand(commandId) &&
                                            !CaptureHoldsCommand(commandId));
 }
 
-bool CVardenControlPanelDlg::KeptForSaving(int commandId) const {
+bool ControlPanel::KeptForSaving(int commandId) const {
     if (commandId == kCmdSaveDataLogAs) {
-        return dataLogHeld;
+        return dataLog_.Held();
     }
     if (commandId == kCmdSaveStabilityGraphDataAs) {
-        return unsaved != 0;
+        return recorder_.Unsaved();
     }
     return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
 }
 
-void CVardenControlPanelDlg::OnDownloadDataLog() {
-    if (download) {
+void ControlPanel::OnDownloadDataLog() {
+    if (dataLog_.Downloading()) {
         return;  // greyed while one runs
     }
     shell.ShowMessage("Obtaining Data Log, this may take a few minutes.", kDownloadCaption,
                       MessageButtons::Ok);
-    if (download) {
+    if (dataLog_.Downloading()) {
         return;
     }
     // The download runs from the event loop, one meter request per timer expiry, so the
     // window stays live. It runs the poll ticks itself, in place of the poll timer's.
-    download.emplace(meterApi, meterDevice, tabPanel, clock.Now());
+    dataLog_.StartDownload(meter_.Device(), clock.Now());
     for (int id : kDownloadHeldCommands) {
         shell.EnableMenuCommand(id, false);
     }
@@ -93,17 +89,17 @@ void CVardenControlPanelDlg::OnDownloadDataLog() {
     shell.StartSingleShotTimer(kJobTimerId, 0);
 }
 
-void CVardenControlPanelDlg::OnDownloadTimer() {
-    if (!download) {
+void ControlPanel::OnDownloadTimer() {
+    if (!dataLog_.Downloading()) {
         return;  // stopped meanwhile
     }
-    if (download->TickDue()) {
+    if (dataLog_.Download().TickDue()) {
         OnPollTick();
-        if (!download) {
+        if (!dataLog_.Downloading()) {
             return;
         }
     }
-    switch (download->Step(powerFactor, clock.Now())) {
+    switch (dataLog_.Download().Step(lamp_.Status().powerFactor, clock.Now())) {
         case DataLogDownload::Next::Step:
             ShowDownloadProgress(*this);
             shell.StartSingleShotTimer(kJobTimerId, 0);
@@ -116,29 +112,28 @@ void CVardenControlPanelDlg::OnDownloadTimer() {
     }
 }
 
-void CVardenControlPanelDlg::OnCancelDataLogDownload() {
-    if (!download) {
+void ControlPanel::OnCancelDataLogDownload() {
+    if (!dataLog_.Downloading()) {
         return;
     }
-    download->Cancel();
+    dataLog_.Download().Cancel();
     EndDataLogDownload(true);
 }
 
-void CVardenControlPanelDlg::OnClearDataLog() {
+void ControlPanel::OnClearDataLog() {
     if (shell.ShowMessage("Are you sure you want to clear the data from the Data Log Table?",
                           "Clear Data Log Confirmation",
                           MessageButtons::YesNo) == MessageAnswer::Yes) {
-        tabPanel.ClearDataLog();
-        dataLogHeld = dataLogUnsaved = false;
+        dataLog_.Clear();
         RefreshHeldCommand(kCmdSaveDataLogAs);
     }
 }
 
-void CVardenControlPanelDlg::OnSaveDataLogAs() {
+void ControlPanel::OnSaveDataLogAs() {
     SaveDataLog();
 }
 
-bool CVardenControlPanelDlg::SaveDataLog() {
+bool ControlPanel::SaveDataLog() {
     const std::optional<std::string> path = AskExportPath(shell);
     if (!path) {
         return false;
@@ -151,35 +146,10 @@ bool CVardenControlPanelDlg::SaveDataLog() {
     return true;
 }
 
-bool CVardenControlPanelDlg::WriteDataLogFile(const std::string& path, std::string& error) {
-    ExportFile file(path);
-    if (file.IsOpen()) {
-        file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
-        file.Line("Real Time,Serial Number,Power (mW), Input");
-        uint16_t rows = 0;
-        tabPanel.GetDataLogCount(&rows);
-        for (uint16_t i = 0; i < rows; ++i) {
-            std::string timeStamp;
-            uint16_t serial = 0;
-            float power = 0.0f;
-            uint16_t input = 0;
-            tabPanel.GetDataLogRow(i, &timeStamp, &serial, &power, &input);
-            file.Append(CsvField(timeStamp));
-            file.Append(',');
-            file.AppendInt(serial);
-            file.Append(',');
-            file.AppendFixed(power, 3);
-            file.Append(',');
-            file.AppendInt(input);
-            file.EndLine();
-        }
-    }
-    if (!file.Close()) {
-        error = file.Error();
-        return false;
-    }
-    dataLogUnsaved = false;
-    return true;
+bool ControlPanel::WriteDataLogFile(const std::string& path, std::string& error) {
+    return dataLog_.WriteFile(
+        path, [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); },
+        error);
 }
 
 }  // namespace varden

@@ -33,7 +33,7 @@ std::string ReceivedSoFar(unsigned received, std::optional<unsigned> total) {
 
 }  // namespace
 
-DataLogDownload::DataLogDownload(const MeterApi& api, uint16_t meterDevice, CVardentabsctrl1& table,
+DataLogDownload::DataLogDownload(const MeterApi& api, uint16_t meterDevice, TabPanel& table,
                                  int64_t startedAt)
     : api_(api), device_(meterDevice), table_(table), startedAt_(startedAt) {}
 

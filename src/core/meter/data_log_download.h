@@ -22,7 +22,7 @@ class DataLogDownload {
     static constexpr int kRetryPauseMs = 50;
 
     // `table` receives one row per reading as it arrives.
-    DataLogDownload(const MeterApi& api, uint16_t meterDevice, CVardentabsctrl1& table,
+    DataLogDownload(const MeterApi& api, uint16_t meterDevice, TabPanel& table,
                     int64_t startedAt);
 
     // Makes the next request at calendar time `now`. The row of a reading that arrives is
@@ -57,7 +57,7 @@ class DataLogDownload {
 
     const MeterApi& api_;
     const uint16_t device_;
-    CVardentabsctrl1& table_;
+    TabPanel& table_;
     const int64_t startedAt_;
     Phase phase_ = Phase::Count;
     int retries_ = 0;

@@ -1,51 +1,21 @@
 // The 100 ms heartbeat: discovers, connects and disconnects the instruments, then polls the
 // light sources and the power meter and advances a running capture.
-#include <array>
-#include <cstddef>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
 namespace {
 
-// Unit numbers searched by discovery, inclusive.
-constexpr uint16_t kLastLampUnit = 253;
-constexpr uint16_t kLastMeterUnit = 253;
-constexpr uint16_t kLastLedUnit = 19;
-
-constexpr uint8_t kFirstMeterPage = 0;
-constexpr uint8_t kLastMeterPage = 4;
 constexpr uint8_t kMeterSettingsPage = 1;
 constexpr uint8_t kStabilityPage = 5;
-
-constexpr int kMeterLabelTextSize = 63;
 constexpr uint8_t kNoSource = 4;
 
 const char* const kSourceNotAnsweringPane = "Source not answering";
 
-void EnableMeterPages(CVardentabsctrl1& tabPanel, bool on) {
-    for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
-        tabPanel.EnablePage(page, on ? 1 : 0);
-    }
-}
-
-// Every indicator of the button panel greyed, in the order the panel has always been told.
-void ShowNoSourceIndicators(CovataButtons& buttonPanel) {
-    buttonPanel.SetUnitStatus6State(kNoSource);
-    buttonPanel.SetCalibrationState(kNoSource);
-    buttonPanel.SetFeedbackState(kNoSource);
-    buttonPanel.SetHoursLevel(kNoSource);
-    buttonPanel.SetLampState(kNoSource);
-    buttonPanel.SetLightGuideState(kNoSource);
-    buttonPanel.SetLockState(kNoSource);
-    buttonPanel.SetShutterState(kNoSource);
-    buttonPanel.SetTemperatureLevel(kNoSource);
-}
-
 }  // namespace
 
-void CVardenControlPanelDlg::OnPollTick() {
+void ControlPanel::OnPollTick() {
     if (axesPending) {
         RestoreSnapshotAxes();
         axesPending = false;
@@ -59,208 +29,165 @@ void CVardenControlPanelDlg::OnPollTick() {
     const auto ledCount = static_cast<uint16_t>(ledApi.GetNumDevicesConnected());
 
     // Discovery runs whenever a count changes, so a unit that leaves is never left on screen.
-    if (meterCount != meterCountSeen) {
+    if (meterCount != meter_.CountSeen()) {
         DiscoverMeter(meterCount);
     }
-    if (lampCount != lampCountSeen) {
+    if (lampCount != lamp_.CountSeen()) {
         DiscoverLamp(lampCount);
     }
-    if (ledCount != ledCountSeen) {
+    if (ledCount != led_.CountSeen()) {
         DiscoverLed(ledCount);
     }
 
     // Presence is decided afresh in each phase: the unit must answer and its driver must count
     // at least one device in this tick. A connected unit that is still counted but silent is
-    // shown as not answering after a second.
-    if (lampApi.DeviceActive(lampDevice) != 0 && lampCount != 0) {
-        if (lampSilence.Answered()) {
+    // shown as not answering after a second. The lamp, when polled, is the source shown and
+    // recorded; the LED source is polled all the same but shown only in the lamp's absence.
+    bool lampPolled = false;
+    if (lamp_.Present(lampCount)) {
+        if (lamp_.AnswersAgain()) {
             OnSourceAnswersAgain();
         }
-        PollLampSource();
+        lampPolled = true;
+        lampInFront_ = true;
+        lamp_.Poll(sourceDisplay_);
         ApplyRecordingRule();
-    } else if (lampConnected && lampCount != 0) {
-        if (lampSilence.Silent()) {
+    } else if (lamp_.Connected() && lampCount != 0) {
+        if (lamp_.FellSilent()) {
             OnSourceNotAnswering(true);
         }
-    } else if (recording) {
-        StopRecording("the light source was disconnected");
+    } else if (recorder_.Recording()) {
+        recorder_.Stop("the light source was disconnected");
     }
-    if (ledApi.DeviceActive(ledDevice) != 0 && ledCount != 0) {
-        if (ledSilence.Answered()) {
-            OnSourceAnswersAgain();
+    const bool ledShown = !lampPolled;
+    if (led_.Present(ledCount)) {
+        if (led_.AnswersAgain()) {
+            if (ledShown) {
+                OnSourceAnswersAgain();
+            } else {
+                led_.ReadAllNext();
+            }
         }
-        PollLedSource();
-        ApplyRecordingRule();
-    } else if (ledConnected && ledCount != 0 && ledSilence.Silent()) {
+        if (ledShown) {
+            lampInFront_ = false;
+            led_.Poll(&sourceDisplay_, clock.Now());
+            ApplyRecordingRule();
+        } else {
+            led_.Poll(nullptr, clock.Now());
+        }
+    } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && ledShown) {
         OnSourceNotAnswering(false);
     }
-    if (meterApi.DeviceActive(meterDevice) != 0 && meterCount != 0) {
-        if (meterSilence.Answered()) {
-            tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
-        }
-        PollMeter();
-    } else if (meterConnected && meterCount != 0 && meterSilence.Silent()) {
-        tabPanel.ShowMeterState(kMeterNotAnswering);
+    if (meter_.Present(meterCount)) {
+        meter_.Poll(captureRunning != 0);
+    } else if (meter_.Connected() && meterCount != 0) {
+        meter_.NoteSilence();
     }
     if (captureRunning) {
         CaptureStep();
     }
 }
 
-void CVardenControlPanelDlg::DiscoverMeter(uint16_t meterCount) {
-    // The lowest answering unit is connected.
-    for (uint16_t unit = 0; unit <= kLastMeterUnit; ++unit) {
-        if (meterApi.DeviceActive(unit) == 0) {
-            continue;
-        }
-        meterDevice = unit;
-        meterApi.SetHexMode(meterDevice);
-        meterApi.GetWaveLength(meterDevice, &meterWavelength);
-        meterApi.GetFiveFreqSetPoints(meterDevice, &favouriteWavelengths[0],
-                                      &favouriteWavelengths[1], &favouriteWavelengths[2],
-                                      &favouriteWavelengths[3], &favouriteWavelengths[4]);
-        // The meter is asked for its light-guide text as part of connecting; the text is not
-        // shown. One spare byte keeps the buffer terminated whatever the driver writes.
-        std::array<char, kMeterLabelTextSize + 1> lightGuideText{};
-        meterApi.RequestLGC(meterDevice, lightGuideText.data(), kMeterLabelTextSize);
-        // The meter poll fetches both again for this connection.
-        favouritesKnown = false;
-        contrastKnown = false;
-        meterConnected = true;
-        meterSilence.Reset();
-        // A meter put to sleep before it was connected reads zero: the page says why.
-        meterApi.GetUnitStatus(meterDevice, &meterStatus[0], &meterStatus[1], &meterStatus[2],
-                               &meterStatus[3], &meterStatus[4], &meterStatus[5]);
-        meterAsleep = meterStatus[2] != 0;
-        tabPanel.ShowMeterState(meterAsleep ? kMeterAsleep : kMeterLive);
-        EnableMeterPages(tabPanel, true);
-        if (download) {
+void ControlPanel::DiscoverMeter(uint16_t meterCount) {
+    const bool present = meter_.Discover(meterCount, [this] {
+        if (dataLog_.Downloading()) {
             tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
         }
         EnableCommandGroup(CommandGroup::PowerMeter, true);
-        break;
-    }
-    meterCountSeen = meterCount;
-    if (meterApi.DeviceActive(meterDevice) == 0) {
-        meterConnected = false;
-        meterSilence.Reset();
-        EnableMeterPages(tabPanel, false);
+    });
+    if (!present) {
         EnableCommandGroup(CommandGroup::PowerMeter, false);
     }
 }
 
-void CVardenControlPanelDlg::DiscoverLamp(uint16_t lampCount) {
-    // Every answering unit is identified and connected in turn, so the highest one stays shown.
-    for (uint16_t unit = 0; unit <= kLastLampUnit; ++unit) {
-        if (lampApi.DeviceActive(unit) == 0) {
-            continue;
-        }
-        lampApi.UpdateData();
-        lampDevice = unit;
-        lampConnected = true;
-        lampSilence.Reset();
-        lampApi.Identify(lampDevice);
+void ControlPanel::DiscoverLamp(uint16_t lampCount) {
+    const bool present = lamp_.Discover(lampCount, [this] {
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
         EnableCommandGroup(CommandGroup::LightSource, true);
-    }
-    lampCountSeen = lampCount;
-    if (lampApi.DeviceActive(lampDevice) == 0) {
-        lampConnected = false;
-        lampSilence.Reset();
+    });
+    if (!present) {
         LightSourceLeft();
         EnableCommandGroup(CommandGroup::LightSource, false);
     }
 }
 
-void CVardenControlPanelDlg::DiscoverLed(uint16_t ledCount) {
-    // The unit shown stays shown while it answers, whatever other units come and go. Otherwise,
-    // as for the lamp, every answering unit is identified and the highest stays shown. The
-    // light-source commands follow the lamp only; the stability page is there for either source.
-    const bool keepShown = ledConnected && ledApi.DeviceActive(ledDevice) != 0;
-    if (ledCount != 0 && !keepShown) {
-        for (uint16_t unit = 0; unit <= kLastLedUnit; ++unit) {
-            if (ledApi.DeviceActive(unit) == 0) {
-                continue;
-            }
-            ledApi.SendIdentify(unit);
-            ledDevice = unit;
-            ledConnected = true;
-            ledSilence.Reset();
-            // Everything the panel shows of the unit is read by its first poll.
-            ledCountdown = 0;
-            ledHoursPending = true;
-            buttonPanel.SetPanelState(0);
-            tabPanel.EnablePage(kStabilityPage, 1);
-        }
-    }
-    ledCountSeen = ledCount;
-    if (ledApi.DeviceActive(ledDevice) == 0) {
-        ledConnected = false;
-        ledSilence.Reset();
+void ControlPanel::DiscoverLed(uint16_t ledCount) {
+    // The light-source commands follow the lamp only; the stability page is there for either
+    // source.
+    const bool present = led_.Discover(ledCount, [this] {
+        buttonPanel.SetPanelState(0);
+        tabPanel.EnablePage(kStabilityPage, 1);
+    });
+    if (!present) {
         LightSourceLeft();
     }
 }
 
-void CVardenControlPanelDlg::LightSourceLeft() {
+void ControlPanel::LightSourceLeft() {
     // The panel goes on with the other source when it is still there; its next poll shows it.
-    if (lampConnected || ledConnected) {
+    if (lamp_.Connected() || led_.Connected()) {
         ClearSourcePanes();
         buttonPanel.SetPanelState(0);
-        ledCountdown = 0;
-        ledHoursPending = true;
+        led_.ReadAllNext();
         return;
     }
     DisconnectLightSource();
     tabPanel.EnablePage(kStabilityPage, 0);
 }
 
-void CVardenControlPanelDlg::DisconnectLightSource() {
+void ControlPanel::DisconnectLightSource() {
     shell.SetWindowTitle("Orvane Control Panel");
-    ShowNoSourceIndicators(buttonPanel);
+    sourceDisplay_.ShowNoSourceIndicators();
     buttonPanel.SetPanelState(kNoSource);
     ClearSourcePanes();
 }
 
-void CVardenControlPanelDlg::ClearSourcePanes() {
-    // What the status bar showed belonged to the source that has gone.
-    for (int pane = 0; pane < static_cast<int>(paneTexts.size()); ++pane) {
-        paneTexts[static_cast<std::size_t>(pane)] = PaneTextCache{};
-        shell.SetStatusPaneText(pane, "");
-    }
+void ControlPanel::ClearSourcePanes() {
+    sourceDisplay_.ClearPanes();
 }
 
-void CVardenControlPanelDlg::OnSourceNotAnswering(bool recordedSource) {
+void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
     // A record cannot go on without its source: the loss is its last event.
-    if (recordedSource && recording) {
-        AppendEvent("Lost Communication with Device", RecordStamp());
-        StopRecording();
+    if (recordedSource && recorder_.Recording()) {
+        recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
+        recorder_.Stop();
     }
     // The indicators grey out but the buttons stay, so that a command is told why nothing is
     // sent rather than ignored.
-    ShowNoSourceIndicators(buttonPanel);
+    sourceDisplay_.ShowNoSourceIndicators();
     ClearSourcePanes();
     shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
 }
 
-void CVardenControlPanelDlg::OnSourceAnswersAgain() {
+void ControlPanel::OnSourceAnswersAgain() {
     // The polls show everything afresh, the LED's slow readings included.
     ClearSourcePanes();
-    ledCountdown = 0;
-    ledHoursPending = true;
+    led_.ReadAllNext();
 }
 
-void CVardenControlPanelDlg::ApplyRecordingRule() {
-    // A recording measures the source under closed-loop feedback: it ends when the source poll
-    // just run reports feedback off.
-    if (!recording) {
+void ControlPanel::ApplyRecordingRule() {
+    // A recording measures the source under closed-loop feedback: it ends when the shown
+    // source's poll, just run, reports feedback off.
+    if (!recorder_.Recording()) {
         return;
     }
-    if (feedbackOn == 0) {
-        StopRecording("closed-loop feedback went off");
+    if (FrontStatus().feedbackOn == 0) {
+        recorder_.Stop("closed-loop feedback went off");
     } else {
-        RecordingStep();
+        recorder_.Step();
     }
+}
+
+}  // namespace varden
+
+namespace varden {
+
+LightSourceUnit& ControlPanel::FrontSource() {
+    if (lampInFront_) {
+        return lamp_;
+    }
+    return led_;
 }
 
 }  // namespace varden

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/snapshot/data_cap_entry.h"
 #include "core/snapshot/data_cap_inc.h"
 #include "core/snapshot/panel_axes.h"
@@ -31,7 +31,7 @@ bool ConfirmClearingTheTable(Shell& shell) {
                              MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
-void EditList(CVardenControlPanelDlg& dlg, const ListEditor& list) {
+void EditList(ControlPanel& dlg, const ListEditor& list) {
     const AxisList& axis = list.axis;
     const std::vector<uint16_t> current = FetchAxisList(dlg.tabPanel, list.panel);
     CDataCapEntry editor;
@@ -58,7 +58,7 @@ void EditList(CVardenControlPanelDlg& dlg, const ListEditor& list) {
     }
 }
 
-void ApplyIncrement(CVardenControlPanelDlg& dlg, int increment) {
+void ApplyIncrement(ControlPanel& dlg, int increment) {
     if (!IsValidIncrement(increment)) {
         return;
     }
@@ -74,7 +74,7 @@ void ApplyIncrement(CVardenControlPanelDlg& dlg, int increment) {
     }
 }
 
-void ApplyLabels(CVardenControlPanelDlg& dlg, const std::vector<std::string>& labels) {
+void ApplyLabels(ControlPanel& dlg, const std::vector<std::string>& labels) {
     const int count = static_cast<int>(labels.size());
     for (int n = 0; n < count; ++n) {
         const std::string& label = labels[static_cast<std::size_t>(n)];
@@ -95,15 +95,15 @@ void ApplyLabels(CVardenControlPanelDlg& dlg, const std::vector<std::string>& la
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnModifyWavelengths() {
+void ControlPanel::OnModifyWavelengths() {
     EditList(*this, kWavelengthEditor);
 }
 
-void CVardenControlPanelDlg::OnModifyMagnifications() {
+void ControlPanel::OnModifyMagnifications() {
     EditList(*this, kMagnificationEditor);
 }
 
-void CVardenControlPanelDlg::OnModifyIntensityIncrement() {
+void ControlPanel::OnModifyIntensityIncrement() {
     CDataCapInc editor;
     if (!intensityLabels[0].empty()) {
         int count = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/time_left_text.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "core/snapshot/panel_axes.h"
@@ -32,14 +32,14 @@ constexpr std::array kCaptureLockedCommands{
     kCmdAutoCapture,       kCmdClearCaptures,        kCmdSavePowerSnapshotAs,
 };
 
-void LockCaptureCommands(CVardenControlPanelDlg& dlg) {
+void LockCaptureCommands(ControlPanel& dlg) {
     dlg.captureLocked = true;
     for (int id : kCaptureLockedCommands) {
         dlg.shell.EnableMenuCommand(id, false);
     }
 }
 
-void UnlockCaptureCommands(CVardenControlPanelDlg& dlg) {
+void UnlockCaptureCommands(ControlPanel& dlg) {
     dlg.captureLocked = false;
     // Without a meter they stay greyed, but for a save of what was captured; a running
     // download may still hold one.
@@ -66,18 +66,18 @@ std::optional<int> NextCaptureLevel(int level, uint16_t axisWord) {
     return next;
 }
 
-void DriveSourceToLevel(CVardenControlPanelDlg& dlg, uint8_t level) {
+void DriveSourceToLevel(ControlPanel& dlg, uint8_t level) {
     switch (ActiveSource(dlg)) {
-        case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.lampDevice, level); break;
+        case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), level); break;
         case LightSource::Led:
             if (level == 0) {
-                dlg.ledApi.CloseShutter(dlg.ledDevice);
-                dlg.ledApi.SetPercentageLevel(dlg.ledDevice, kLedLowestLevel);
+                dlg.ledApi.CloseShutter(dlg.Led().Device());
+                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
             } else {
-                if (dlg.shutterOpen == 0) {
-                    dlg.ledApi.OpenShutter(dlg.ledDevice);
+                if (dlg.Led().Status().shutterOpen == 0) {
+                    dlg.ledApi.OpenShutter(dlg.Led().Device());
                 }
-                dlg.ledApi.SetPercentageLevel(dlg.ledDevice, level);
+                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), level);
             }
             break;
         case LightSource::None: break;
@@ -86,21 +86,21 @@ void DriveSourceToLevel(CVardenControlPanelDlg& dlg, uint8_t level) {
 
 // Ends a running capture: closes the transaction, hands the source back to its front panel
 // at its lowest level and gives the commands back.
-void FinishCapture(CVardenControlPanelDlg& dlg) {
+void FinishCapture(ControlPanel& dlg) {
     dlg.tabPanel.SetCaptureState(0);
     dlg.captureRunning = false;
     dlg.tabPanel.EndCapture();
     switch (ActiveSource(dlg)) {
         case LightSource::Lamp:
-            dlg.lampApi.CloseShutter(dlg.lampDevice);
-            dlg.lampApi.SetPercentageLevel(dlg.lampDevice, 0);
-            dlg.lampApi.DisableShutterControl(dlg.lampDevice);
-            dlg.lampApi.DisconnectPC(dlg.lampDevice);
+            dlg.lampApi.CloseShutter(dlg.Lamp().Device());
+            dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), 0);
+            dlg.lampApi.DisableShutterControl(dlg.Lamp().Device());
+            dlg.lampApi.DisconnectPC(dlg.Lamp().Device());
             break;
         case LightSource::Led:
-            dlg.ledApi.CloseShutter(dlg.ledDevice);
-            dlg.ledApi.SetPercentageLevel(dlg.ledDevice, kLedLowestLevel);
-            dlg.ledApi.DisableShutterControl(dlg.ledDevice);
+            dlg.ledApi.CloseShutter(dlg.Led().Device());
+            dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
+            dlg.ledApi.DisableShutterControl(dlg.Led().Device());
             break;
         case LightSource::None: break;
     }
@@ -108,8 +108,8 @@ void FinishCapture(CVardenControlPanelDlg& dlg) {
     UnlockCaptureCommands(dlg);
 }
 
-bool InstrumentsReady(CVardenControlPanelDlg& dlg) {
-    return ActiveSource(dlg) != LightSource::None && dlg.meterApi.DeviceActive(dlg.meterDevice) != 0;
+bool InstrumentsReady(ControlPanel& dlg) {
+    return ActiveSource(dlg) != LightSource::None && dlg.Meter().Active();
 }
 
 void ReportInstrumentsMissing(Shell& shell) {
@@ -121,9 +121,9 @@ void ReportInstrumentsMissing(Shell& shell) {
 
 // Asks before a capture clears the source's calibration or switches its feedback off; true
 // when there is nothing to ask or the operator agreed.
-bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
-    const bool calibrated = dlg.calibrationHours != 0;
-    const bool feedback = dlg.feedbackOn != 0;
+bool ConfirmSourceChanges(ControlPanel& dlg) {
+    const bool calibrated = dlg.FrontStatus().calibrationHours != 0;
+    const bool feedback = dlg.FrontStatus().feedbackOn != 0;
     if (!calibrated && !feedback) {
         return true;
     }
@@ -141,14 +141,14 @@ bool ConfirmSourceChanges(CVardenControlPanelDlg& dlg) {
 }
 
 // Why the running capture can no longer measure, or nothing when it can.
-std::string LostInstrument(CVardenControlPanelDlg& dlg) {
-    if (dlg.meterApi.DeviceActive(dlg.meterDevice) == 0) {
+std::string LostInstrument(ControlPanel& dlg) {
+    if (!dlg.Meter().Active()) {
         return "the power meter was disconnected";
     }
     if (static_cast<uint8_t>(ActiveSource(dlg)) != dlg.captureSource) {
         return "the light source was disconnected";
     }
-    if (dlg.lampOn != 0) {
+    if (StatusOf(dlg, static_cast<LightSource>(dlg.captureSource)).lampOn != 0) {
         dlg.captureSawLight = true;
     } else if (dlg.captureSawLight) {
         return "the light source went off";
@@ -162,7 +162,7 @@ int CaptureLevelCount(uint16_t axisWord) {
 }
 
 // Ticks from the start of the current step to the end of the capture.
-int CaptureTicksLeft(const CVardenControlPanelDlg& dlg, int levelsAfterThis) {
+int CaptureTicksLeft(const ControlPanel& dlg, int levelsAfterThis) {
     constexpr int kTicksPerLevel = 1 + kSettleTicks + 1 + 1;
     int thisLevel = 1;
     if (dlg.captureState == kSetLevel) {
@@ -175,7 +175,7 @@ int CaptureTicksLeft(const CVardenControlPanelDlg& dlg, int levelsAfterThis) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::ShowCaptureProgress() {
+void ControlPanel::ShowCaptureProgress() {
     const int count = CaptureLevelCount(intensityAxis);
     const int index = intensityAxis == 0 ? 0 : captureLevel / intensityAxis;
     const int ticksLeft = CaptureTicksLeft(*this, count - index - 1);
@@ -188,12 +188,12 @@ void CVardenControlPanelDlg::ShowCaptureProgress() {
                                                          "Abort Capture...", kCmdAbortCapture});
 }
 
-bool CVardenControlPanelDlg::CaptureHoldsCommand(int commandId) const {
+bool ControlPanel::CaptureHoldsCommand(int commandId) const {
     return captureLocked && std::find(kCaptureLockedCommands.begin(), kCaptureLockedCommands.end(),
                                       commandId) != kCaptureLockedCommands.end();
 }
 
-void CVardenControlPanelDlg::OnAutoCapture() {
+void ControlPanel::OnAutoCapture() {
     // The command is greyed while a capture holds it; a second start would nest transactions.
     if (captureLocked || captureRunning) {
         return;
@@ -230,7 +230,7 @@ void CVardenControlPanelDlg::OnAutoCapture() {
         ReportInstrumentsMissing(shell);
         return;
     }
-    if (feedbackOn != 0) {
+    if (FrontStatus().feedbackOn != 0) {
         OnActiveSource(*this, [](auto& api, uint16_t unit) { api.TurnCLFOff(unit); });
     }
     OnActiveSource(*this, [](auto& api, uint16_t unit) { api.ClearCalibration(unit); });
@@ -244,23 +244,23 @@ void CVardenControlPanelDlg::OnAutoCapture() {
     captureMagnification = ListEntry(selection.m_magnifications, selection.m_magnificationIndex);
     captureWavelength = ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex);
     captureSource = static_cast<uint8_t>(ActiveSource(*this));
-    captureSawLight = lampOn != 0;
+    captureSawLight = StatusOf(*this, static_cast<LightSource>(captureSource)).lampOn != 0;
     ShowCaptureProgress();
     switch (ActiveSource(*this)) {
         case LightSource::Lamp:
-            lampApi.SendConnect(lampDevice);
-            lampApi.EnablePCShutterControl(lampDevice);
-            lampApi.OpenShutter(lampDevice);
+            lampApi.SendConnect(lamp_.Device());
+            lampApi.EnablePCShutterControl(lamp_.Device());
+            lampApi.OpenShutter(lamp_.Device());
             break;
         case LightSource::Led:
-            ledApi.SendConnect(ledDevice);
-            ledApi.OpenShutter(ledDevice);
+            ledApi.SendConnect(led_.Device());
+            ledApi.OpenShutter(led_.Device());
             break;
         case LightSource::None: break;
     }
 }
 
-void CVardenControlPanelDlg::CaptureStep() {
+void ControlPanel::CaptureStep() {
     if (!captureRunning) {
         return;
     }
@@ -285,7 +285,7 @@ void CVardenControlPanelDlg::CaptureStep() {
             break;
         case kRecord:
         default: {
-            tabPanel.AddCapturePoint(captureLevel, meterPower);
+            tabPanel.AddCapturePoint(captureLevel, meter_.Power());
             snapshotHeld = snapshotUnsaved = true;
             const std::optional<int> next = NextCaptureLevel(captureLevel, intensityAxis);
             if (next) {
@@ -302,7 +302,7 @@ void CVardenControlPanelDlg::CaptureStep() {
     }
 }
 
-void CVardenControlPanelDlg::OnAbortCapture() {
+void ControlPanel::OnAbortCapture() {
     if (!captureRunning) {
         return;
     }
@@ -317,7 +317,7 @@ void CVardenControlPanelDlg::OnAbortCapture() {
     }
 }
 
-void CVardenControlPanelDlg::StopCapture(const std::string& reason) {
+void ControlPanel::StopCapture(const std::string& reason) {
     if (!captureRunning) {
         return;
     }
@@ -337,7 +337,7 @@ void CVardenControlPanelDlg::StopCapture(const std::string& reason) {
     }
 }
 
-void CVardenControlPanelDlg::OnClearCaptures() {
+void ControlPanel::OnClearCaptures() {
     if (shell.ShowMessage(
             "Are you sure you want to clear the data from the Advanced Power Snapshot?",
             "Clear Captures Confirmation", MessageButtons::YesNo) == MessageAnswer::Yes) {
@@ -346,12 +346,12 @@ void CVardenControlPanelDlg::OnClearCaptures() {
     }
 }
 
-void CVardenControlPanelDlg::CapturesCleared() {
+void ControlPanel::CapturesCleared() {
     snapshotHeld = snapshotUnsaved = false;
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
-void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
+void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                     uint8_t magnificationIndex, uint8_t row) {
     // A cell capture opens a transaction of its own, which must not end inside the one of a
     // running automatic capture.
@@ -370,7 +370,7 @@ void CVardenControlPanelDlg::OnCaptureCellRequested(uint8_t wavelengthIndex,
         const uint8_t status = tabPanel.GetCapturePoint(wavelengthIndex, magnificationIndex,
                                                         static_cast<uint16_t>(i), &stored);
         if (i == row) {
-            tabPanel.AddCapturePoint(level, meterPower);
+            tabPanel.AddCapturePoint(level, meter_.Power());
             snapshotHeld = snapshotUnsaved = true;
         } else if (status == 0) {
             tabPanel.AddCapturePoint(level, kNoReading);

@@ -4,7 +4,7 @@
 
 namespace varden {
 
-std::vector<uint16_t> FetchAxisList(CVardentabsctrl1& panel, PanelList list, uint16_t capacity) {
+std::vector<uint16_t> FetchAxisList(TabPanel& panel, PanelList list, uint16_t capacity) {
     // Each slot is 32 bits wide and carries the entry in its low half.
     std::vector<int32_t> slots(capacity, 0);
     uint16_t count = 0;
@@ -22,7 +22,7 @@ std::vector<uint16_t> FetchAxisList(CVardentabsctrl1& panel, PanelList list, uin
     return entries;
 }
 
-void ReplaceAxisList(CVardentabsctrl1& panel, PanelList list,
+void ReplaceAxisList(TabPanel& panel, PanelList list,
                      const std::vector<uint16_t>& entries) {
     const auto count =
         static_cast<uint16_t>(std::min<std::size_t>(entries.size(), kMaxAxisEntries));

@@ -15,11 +15,11 @@ enum class PanelList { Filters, Magnifications };
 
 // Fetches a list from the panel. `capacity` is the room offered for the exchange; the result
 // never holds more entries than that, whatever count the panel reports.
-std::vector<uint16_t> FetchAxisList(CVardentabsctrl1& panel, PanelList list,
+std::vector<uint16_t> FetchAxisList(TabPanel& panel, PanelList list,
                                     uint16_t capacity = kMaxAxisEntries);
 
 // Replaces a list in the panel (at most kMaxAxisEntries entries are passed).
-void ReplaceAxisList(CVardentabsctrl1& panel, PanelList list, const std::vector<uint16_t>& entries);
+void ReplaceAxisList(TabPanel& panel, PanelList list, const std::vector<uint16_t>& entries);
 
 // The axis word the table is walked with: 0, which no editor or restore produces, would leave
 // the table without rows (or divide by zero) and is read as the default increment.

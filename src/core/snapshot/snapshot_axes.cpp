@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -79,7 +79,7 @@ std::string IntensityLabelKey(int index) {
     return FormatKey("Label%d", index + 1);
 }
 
-void CVardenControlPanelDlg::RestoreSnapshotAxes() {
+void ControlPanel::RestoreSnapshotAxes() {
     const StoredList filters = ReadList(profile, kWavelengthList);
     tabPanel.SetFilterList(filters.count, filters.slots.data());
     const StoredList magnifications = ReadList(profile, kMagnificationList);

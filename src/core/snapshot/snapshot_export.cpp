@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 #include "core/export/fixed_decimal.h"
@@ -28,7 +28,7 @@ std::string CellText(float watts) {
     return std::string(text, WriteFixed(text, static_cast<double>(watts * 1000.0f), 3));
 }
 
-std::string RowHeading(const CVardenControlPanelDlg& dlg, uint16_t axisWord, int row) {
+std::string RowHeading(const ControlPanel& dlg, uint16_t axisWord, int row) {
     if (IsLabelMode(axisWord)) {
         return CsvField(dlg.intensityLabels[static_cast<std::size_t>(row)]);
     }
@@ -37,11 +37,11 @@ std::string RowHeading(const CVardenControlPanelDlg& dlg, uint16_t axisWord, int
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnSavePowerSnapshotAs() {
+void ControlPanel::OnSavePowerSnapshotAs() {
     SavePowerSnapshot();
 }
 
-bool CVardenControlPanelDlg::SavePowerSnapshot() {
+bool ControlPanel::SavePowerSnapshot() {
     // The axes are read before the file dialog, as the table stood when the command was chosen.
     const SnapshotAxesNow axes = ReadSnapshotAxes();
     const std::optional<std::string> path = AskExportPath(shell);
@@ -56,13 +56,13 @@ bool CVardenControlPanelDlg::SavePowerSnapshot() {
     return true;
 }
 
-CVardenControlPanelDlg::SnapshotAxesNow CVardenControlPanelDlg::ReadSnapshotAxes() {
+ControlPanel::SnapshotAxesNow ControlPanel::ReadSnapshotAxes() {
     return SnapshotAxesNow{FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity),
                            FetchAxisList(tabPanel, PanelList::Filters, kExportListCapacity),
                            WalkableAxisWord(tabPanel.GetIntensityAxis())};
 }
 
-bool CVardenControlPanelDlg::WritePowerSnapshotFile(const std::string& path,
+bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
                                                     const SnapshotAxesNow& axes,
                                                     std::string& error) {
     const std::vector<uint16_t>& magnifications = axes.magnifications;

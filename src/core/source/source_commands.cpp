@@ -1,17 +1,17 @@
 // The light-source button panel's commands. The lamp source is asked first and wins when both
 // sources are active; the handlers keep no state and leave the display to the next poll ticks.
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/source/active_source.h"
 #include "core/source/iris_dialog.h"
 
 namespace varden {
 
-void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
+void ControlPanel::OnLampSwitchRequested(uint8_t on) {
     if (AnsweringSource(*this) != LightSource::Lamp) {
         return;
     }
     if (on != 0) {
-        lampApi.TurnLampOn(lampDevice);
+        lampApi.TurnLampOn(lamp_.Device());
         return;
     }
     // Switching off under a running capture would fill the rest of its column with darkness.
@@ -23,25 +23,26 @@ void CVardenControlPanelDlg::OnLampSwitchRequested(uint8_t on) {
             MessageAnswer::Yes &&
         StillActiveAfterPrompt(*this, LightSource::Lamp)) {
         StopCapture({});
-        lampApi.TurnLampOff(lampDevice);
+        lampApi.TurnLampOff(lamp_.Device());
     }
 }
 
-void CVardenControlPanelDlg::OnIrisStepUpRequested(uint8_t /*unused*/) {
-    if (feedbackOn) {
+void ControlPanel::OnIrisStepUpRequested(uint8_t /*unused*/) {
+    // The iris is locked under feedback; the shown source is the one the step goes to.
+    if (FrontStatus().feedbackOn) {
         return;
     }
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.IncrementIrisSetting(device); });
 }
 
-void CVardenControlPanelDlg::OnIrisStepDownRequested(uint8_t /*unused*/) {
-    if (feedbackOn) {
+void ControlPanel::OnIrisStepDownRequested(uint8_t /*unused*/) {
+    if (FrontStatus().feedbackOn) {
         return;
     }
     OnActiveSource(*this, [](auto& api, uint16_t device) { api.DecrementIrisSetting(device); });
 }
 
-void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
+void ControlPanel::OnShutterSwitchRequested(uint8_t open) {
     OnActiveSource(*this, [open](auto& api, uint16_t device) {
         if (open != 0) {
             api.OpenShutter(device);
@@ -51,7 +52,7 @@ void CVardenControlPanelDlg::OnShutterSwitchRequested(uint8_t open) {
     });
 }
 
-void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
+void ControlPanel::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
     // The switch turns the source's feedback to the opposite of what that source last reported
     // to its poll. The panel's argument is the opposite of what the panel shows, which can lag
     // behind the source or show another source's state, so it is not used.
@@ -63,13 +64,13 @@ void CVardenControlPanelDlg::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/
         }
     };
     switch (AnsweringSource(*this)) {
-        case LightSource::Lamp: send(lampApi, lampDevice, lampFeedbackOn); break;
-        case LightSource::Led: send(ledApi, ledDevice, ledFeedbackOn); break;
+        case LightSource::Lamp: send(lampApi, lamp_.Device(), lamp_.Status().feedbackOn); break;
+        case LightSource::Led: send(ledApi, led_.Device(), led_.Status().feedbackOn); break;
         case LightSource::None: break;
     }
 }
 
-void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
+void ControlPanel::OnPanelLockRequested(uint8_t lock) {
     // Locking puts the source under computer control; releasing hands it back to its front
     // panel. Only the lamp source is disconnected on release.
     const LightSource source = AnsweringSource(*this);
@@ -87,28 +88,29 @@ void CVardenControlPanelDlg::OnPanelLockRequested(uint8_t lock) {
         }
     };
     if (source == LightSource::Lamp) {
-        sequence(lampApi, lampDevice);
+        sequence(lampApi, lamp_.Device());
     } else if (source == LightSource::Led) {
-        sequence(ledApi, ledDevice);
+        sequence(ledApi, led_.Device());
     }
 }
 
-void CVardenControlPanelDlg::OnAlarmClearRequested(uint8_t /*unused*/) {
+void ControlPanel::OnAlarmClearRequested(uint8_t /*unused*/) {
     // Only the lamp source has alarms; it is not asked whether it is active.
-    lampApi.ClearAlarm(lampDevice);
+    lampApi.ClearAlarm(lamp_.Device());
 }
 
-void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
+void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
     const LightSource source = AnsweringSource(*this);
     CIrisDialog dialog;
     if (source == LightSource::Lamp) {
-        lampApi.GetPercentageLevel(lampDevice, &dialog.m_percentage);
-        lampApi.GetOutputPower(lampDevice, &dialog.m_power);
-        lampApi.GetCalibrationTime(lampDevice, &dialog.m_calibrationHours);
-        dialog.m_powerFactor = powerFactor;
+        const uint16_t unit = lamp_.Device();
+        lampApi.GetPercentageLevel(unit, &dialog.m_percentage);
+        lampApi.GetOutputPower(unit, &dialog.m_power);
+        lampApi.GetCalibrationTime(unit, &dialog.m_calibrationHours);
+        dialog.m_powerFactor = lamp_.Status().powerFactor;
     } else if (source == LightSource::Led) {
-        ledApi.GetPercentageLevel(ledDevice, &dialog.m_percentage);
-        ledApi.GetCalibrationTime(ledDevice, &dialog.m_calibrationHours);
+        ledApi.GetPercentageLevel(led_.Device(), &dialog.m_percentage);
+        ledApi.GetCalibrationTime(led_.Device(), &dialog.m_calibrationHours);
         dialog.m_powerFactor = 100;
         dialog.m_powerKnown = false;
     } else {
@@ -119,19 +121,21 @@ void CVardenControlPanelDlg::OnIrisSettingRequested(uint8_t /*unused*/) {
         !StillActiveAfterPrompt(*this, source)) {
         return;
     }
-    // The poll cycle ran while the dialog was open: feedback and calibration are read now.
-    if (feedbackOn) {
+    // The poll cycle ran while the dialog was open: the source's feedback and calibration are
+    // read now.
+    const SourceStatus& status = StatusOf(*this, source);
+    if (status.feedbackOn) {
         return;
     }
     if (source == LightSource::Lamp) {
-        if (calibrationHours != 0) {
-            lampApi.SetOutputPower(lampDevice, dialog.m_power);
+        if (status.calibrationHours != 0) {
+            lampApi.SetOutputPower(lamp_.Device(), dialog.m_power);
         } else {
-            lampApi.SetPercentageLevel(lampDevice, dialog.m_percentage);
+            lampApi.SetPercentageLevel(lamp_.Device(), dialog.m_percentage);
         }
-    } else if (calibrationHours == 0) {
+    } else if (status.calibrationHours == 0) {
         // The LED source takes no power setting.
-        ledApi.SetPercentageLevel(ledDevice, dialog.m_percentage);
+        ledApi.SetPercentageLevel(led_.Device(), dialog.m_percentage);
     }
 }
 

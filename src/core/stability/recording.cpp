@@ -1,14 +1,10 @@
-// The stability recording: the stability page's commands, the sampling of the lamp's monitor
-// reading as a deviation from the record's first reading, the strip chart, and the events and
-// remarks stored with the samples.
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+// The stability page's commands as the panel routes them: a recording starts only under the
+// shown source's closed-loop feedback and after the previous record was offered for saving;
+// remarks come through the event-entry dialog.
+#include <optional>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/stability/event_entry.h"
-#include "core/stability/stability_figures_text.h"
 
 namespace varden {
 
@@ -16,201 +12,73 @@ namespace {
 
 constexpr uint8_t kStabilityPage = 5;
 
-// The monitor reading is averaged over 65 readings a second of the interval. The count is a
-// 16-bit word: an interval above 1008 s asks for as many readings as the word holds rather
-// than wrapping to a handful (1009 s would give 49).
-constexpr unsigned kReadingsPerSecond = 65;
-constexpr unsigned kMostReadings = 0xFFFF;
-
-unsigned short MonitorReadingCount(uint16_t sampleInterval) {
-    return static_cast<unsigned short>(
-        std::min(kReadingsPerSecond * unsigned{sampleInterval}, kMostReadings));
-}
-
-// The page's controls when no recording runs: start enabled, pause and stop greyed.
-void ShowRecordingIdle(CVardentabsctrl1& tabPanel) {
-    tabPanel.EnableStabilityStart(1);
-    tabPanel.EnableStabilityPause(0);
-    tabPanel.EnableStabilityStop(0);
-}
-
 }  // namespace
 
-void CVardenControlPanelDlg::OnPageSelected(uint8_t page) {
+void ControlPanel::OnPageSelected(uint8_t page) {
     // The chart lies on the stability page and is shown only with it.
     if (page < kStabilityPage) {
         shell.ShowChild(ChildWindow::StripChart, false);
     } else if (page == kStabilityPage) {
         shell.ShowChild(ChildWindow::StripChart, true);
     }
-    selectedPage = page;
+    meter_.SelectPage(page);
 }
 
-void CVardenControlPanelDlg::OnStabilityCommand(uint8_t action) {
+void ControlPanel::OnStabilityCommand(uint8_t action) {
     switch (action) {
         case 0: StartRecording(); break;
-        case 1:
-            if (recording) {
-                recording = false;  // pause: the page keeps its controls
-                ShowRecordingState("Paused");
-            } else if (record.Exists()) {
-                if (elapsedSeconds != 0 && referenceReading == 0) {
-                    // The record's first reading was 0: every deviation would divide by it.
-                    // It stays held, and the page offers a new start.
-                    ShowRecordingIdle(tabPanel);
-                    ShowRecordingState("Cannot resume: the first reading was 0");
-                    return;
-                }
-                // Resume; the time spent paused is not counted.
-                recording = true;
-                lastSampleTime = clock.Now();
-                ShowRecordingState("Recording");
-            }
-            break;
+        case 1: recorder_.PauseOrResume(); break;
         case 2:
-            if (recording) {
-                StopRecording();
+            if (recorder_.Recording()) {
+                recorder_.Stop();
             }
             break;
         default: break;
     }
 }
 
-void CVardenControlPanelDlg::OnSampleIntervalChanged(uint16_t seconds) {
-    sampleInterval = seconds;
+void ControlPanel::OnSampleIntervalChanged(uint16_t seconds) {
+    recorder_.SetSampleInterval(seconds);
 }
 
-void CVardenControlPanelDlg::StartRecording() {
-    if (recording) {
+void ControlPanel::StartRecording() {
+    if (recorder_.Recording()) {
         return;
     }
-    if (!feedbackOn) {
-        ShowRecordingState("Not started: closed-loop feedback is off");
+    if (!FrontStatus().feedbackOn) {
+        recorder_.ShowState("Not started: closed-loop feedback is off");
         return;
     }
-    if (unsaved && !AskSavePreviousRecord()) {
+    if (recorder_.Unsaved() && !AskSavePreviousRecord()) {
         return;
     }
-    stripChart.ClearData();
-    sampleInterval = tabPanel.GetSampleInterval(0, 0);
-    tabPanel.EnableStabilityStart(0);
-    tabPanel.EnableStabilityStop(1);
-    tabPanel.EnableStabilityPause(1);
-    recording = true;
-    lastSampleTime = clock.Now();
-    elapsedSeconds = 0;
-    record.Create();
-    recordFigures.Clear();
-    tabPanel.ShowStabilityFigures("");
-    ShowRecordingState("Recording");
-
-    // The state at the start is the baseline: it yields no events.
-    prevLocked = frontPanelLocked;
-    prevShutterOpen = shutterOpen;
-    prevCalibrationHours = calibrationHours;
-    prevFeedbackOn = feedbackOn;
-    prevLightGuideIn = lightGuideIn;
-    prevLampOn = lampOn;
-    prevOutputPowerRaw = outputPowerRaw;
-    prevPercentLevel = percentLevel;
+    recorder_.Begin();
+    // The state of each source at the start is its baseline: it yields no events.
+    lamp_.TakeBaseline();
+    led_.TakeBaseline();
 }
 
-void CVardenControlPanelDlg::StopRecording(const std::string& reason) {
-    RecordingStep();
-    ShowRecordingIdle(tabPanel);
-    recording = false;
-    if (reason.empty()) {
-        ShowRecordingState("Stopped");
-        return;
-    }
-    const LocalTime t = clock.ToLocalTime(clock.Now());
-    char at[16];
-    std::snprintf(at, sizeof at, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    ShowRecordingState("Stopped: " + reason + " at " + at);
+std::vector<std::string> ControlPanel::DetectEvents() {
+    return FrontSource().DetectEvents([this] { return NeitherSourceCounted(); });
 }
 
-void CVardenControlPanelDlg::ShowRecordingState(const std::string& text) {
-    tabPanel.ShowStabilityState(text);
-}
-
-uint32_t CVardenControlPanelDlg::RecordStamp() const {
-    // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
-    return elapsedSeconds + static_cast<uint32_t>(clock.Now() - lastSampleTime);
-}
-
-void CVardenControlPanelDlg::RecordingStep() {
-    const int64_t now = clock.Now();
-    const uint32_t stamp = RecordStamp();
-    for (const std::string& text : DetectEvents()) {
-        AppendEvent(text, stamp, now);
-    }
-    TakeSample(now);
-}
-
-void CVardenControlPanelDlg::TakeSample(int64_t now) {
-    if (now < lastSampleTime + sampleInterval) {
-        return;
-    }
-    if (elapsedSeconds != 0 && referenceReading == 0) {
-        return;  // a held record without a reference: no deviation can be measured
-    }
-    // Without an active lamp there is no reading, and a sample made up of nothing would pass
-    // for a measurement: the step stores none.
-    if (lampApi.DeviceActive(lampDevice) == 0) {
-        return;
+std::optional<unsigned short> ControlPanel::MonitorReading(unsigned short count) {
+    if (!lamp_.Active()) {
+        return std::nullopt;
     }
     unsigned short reading = 0;
-    lampApi.ReturnADReading(lampDevice, &reading, MonitorReadingCount(sampleInterval));
-
-    double deviation = 0.0;
-    if (elapsedSeconds == 0) {
-        referenceReading = reading;
-        if (reading == 0) {
-            recording = false;  // no reference to measure against; resuming is refused
-            ShowRecordingState("Stopped: the first reading was 0");
-        }
-    } else {
-        deviation = (static_cast<double>(reading) / referenceReading - 1.0) * 100.0;
-    }
-    elapsedSeconds += sampleInterval;
-    const double minutes = static_cast<double>(elapsedSeconds) / 60.0;
-
-    stripChart.SetXAxisRange(0.0, std::ceil(minutes));
-    stripChart.AddXValue(minutes);
-    stripChart.SetYValue(0, -1, deviation);
-
-    if (record.samples.Append(StabilitySample{elapsedSeconds, deviation})) {
-        record.sampleTimes.Note(record.samples.Count() - 1, elapsedSeconds, now);
-        recordFigures.Add(elapsedSeconds, deviation);
-        tabPanel.ShowStabilityFigures(StabilityFiguresText(recordFigures));
-    } else if (recording) {
-        // No room for the sample: the recording ends here and the record stays for export.
-        recording = false;
-        ShowRecordingIdle(tabPanel);
-        ShowRecordingState("Stopped: the record is full");
-    }
-    lastSampleTime = now;
-    unsaved = true;
+    lampApi.ReturnADReading(lamp_.Device(), &reading, count);
+    return reading;
 }
 
-void CVardenControlPanelDlg::AppendEvent(const std::string& text, uint32_t seconds,
-                                         int64_t takenAt) {
-    if (!record.events.Exists()) {
-        return;
-    }
-    StabilityEvent event;
-    event.seconds = seconds;
-    event.takenAt = takenAt;
-    // The text ends at its first zero byte, as it would in a fixed text field.
-    const std::string_view kept = CutText(std::string_view(text.c_str()), sizeof event.text - 1);
-    std::memcpy(event.text, kept.data(), kept.size());
-    event.text[kept.size()] = '\0';
-    record.events.Append(event);
+bool ControlPanel::NeitherSourceCounted() {
+    return static_cast<uint16_t>(lampApi.GetNumDevicesConnected()) == 0 &&
+           static_cast<uint16_t>(ledApi.GetNumDevicesConnected()) == 0;
 }
 
-void CVardenControlPanelDlg::OnAnnotationRequested() {
-    if (!recording || !record.events.Exists()) {
-        ShowRecordingState("Remarks are taken only while recording");
+void ControlPanel::OnAnnotationRequested() {
+    if (!recorder_.Recording() || !recorder_.Record().events.Exists()) {
+        recorder_.ShowState("Remarks are taken only while recording");
         return;
     }
     CEventEntry dialog;
@@ -224,8 +92,7 @@ void CVardenControlPanelDlg::OnAnnotationRequested() {
     // Ticks ran while the dialog was open: the stamp uses the record as it is now, and the
     // remark is kept even when the recording was paused or stopped meanwhile.
     const int64_t now = clock.Now();
-    AppendEvent(dialog.m_description, elapsedSeconds + static_cast<uint32_t>(now - lastSampleTime),
-                now);
+    recorder_.AppendEvent(dialog.m_description, recorder_.StampAt(now), now);
 }
 
 }  // namespace varden

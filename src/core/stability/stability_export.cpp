@@ -3,7 +3,7 @@
 // save the previous record before a new recording replaces it.
 #include <string_view>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/export/as_written.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
@@ -102,20 +102,21 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
 // Writes the record to `path` (a record without times of its own placed with its last sample
 // at `now`). A file that cannot be written
 // is reported by the caller; the record stays unsaved then.
-ExportOutcome WriteRecordFile(CVardenControlPanelDlg& dlg, const std::string& path, int64_t now,
+ExportOutcome WriteRecordFile(ControlPanel& dlg, const std::string& path, int64_t now,
                               std::string& error) {
-    const uint32_t sampleCount = dlg.record.samples.Count();
+    const StabilityRecord& record = dlg.Recorder().Record();
+    const uint32_t sampleCount = record.samples.Count();
     if (sampleCount == 0) {
         return ExportOutcome::NothingToWrite;
     }
-    const int64_t anchor = now - dlg.record.samples[sampleCount - 1].seconds;
+    const int64_t anchor = now - record.samples[sampleCount - 1].seconds;
 
     ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(CalibrationDueForExport(dlg)));
         file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
         StabilityRowWriter rows(file, dlg.clock);
-        WriteMergedRows(dlg.record, RowTimes{dlg.record, anchor}, rows, file);
+        WriteMergedRows(record, RowTimes{record, anchor}, rows, file);
     }
     if (!file.Close()) {
         error = file.Error();
@@ -125,7 +126,7 @@ ExportOutcome WriteRecordFile(CVardenControlPanelDlg& dlg, const std::string& pa
     return ExportOutcome::Written;
 }
 
-ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
+ExportOutcome ExportRecord(ControlPanel& dlg) {
     // The last sample is placed at the moment the command was chosen.
     const int64_t now = dlg.clock.Now();
     const std::optional<std::string> path = AskExportPath(dlg.shell);
@@ -143,8 +144,8 @@ ExportOutcome ExportRecord(CVardenControlPanelDlg& dlg) {
 
 }  // namespace
 
-void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
-    if (record.samples.Count() == 0) {
+void ControlPanel::OnSaveStabilityGraphDataAs() {
+    if (recorder_.Record().samples.Count() == 0) {
         shell.ShowMessage("The stability record holds no samples: there is nothing to save.",
                           "Orvane ovata", MessageButtons::Ok);
         return;
@@ -152,16 +153,16 @@ void CVardenControlPanelDlg::OnSaveStabilityGraphDataAs() {
     ExportRecord(*this);
 }
 
-bool CVardenControlPanelDlg::SaveStabilityRecord() {
+bool ControlPanel::SaveStabilityRecord() {
     return ExportRecord(*this) == ExportOutcome::Written;
 }
 
-bool CVardenControlPanelDlg::WriteStabilityFile(const std::string& path, int64_t now,
+bool ControlPanel::WriteStabilityFile(const std::string& path, int64_t now,
                                                 std::string& error) {
     return WriteRecordFile(*this, path, now, error) == ExportOutcome::Written;
 }
 
-bool CVardenControlPanelDlg::AskSavePreviousRecord() {
+bool ControlPanel::AskSavePreviousRecord() {
     const MessageAnswer answer = shell.ShowMessage("Do you want to save the previous log file?",
                                                    "Orvane ovata", MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) {

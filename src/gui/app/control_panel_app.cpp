@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
@@ -27,7 +27,7 @@ namespace {
 
 // Nobody is there to answer a question when the program is told to end: an unsaved stability
 // record goes beside the profile, and the terminal says where.
-void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
+void SaveUnsavedRecordOnTermination(ControlPanel& controller) {
     const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
     QDir().mkpath(folder);
     const std::string report = controller.SaveUnsavedOnTermination(folder.toStdString());
@@ -103,7 +103,7 @@ int RunControlPanelApp(int argc, char** argv) {
     SystemClock clock;
     LinuxLibraryLoader loader;
     {
-        CVardenControlPanelDlg controller(
+        ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
                                     window.ButtonPanel(), window.StripChart()});
         window.AttachController(&controller);

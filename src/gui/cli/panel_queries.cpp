@@ -1,6 +1,6 @@
 #include "gui/cli/panel_queries.h"
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/app/quality_report_command.h"
 #include "gui/report/report_pages.h"
 
@@ -10,59 +10,63 @@ namespace varden {
 // the driver calls the window makes.
 namespace {
 
-bool LampAnswers(const CVardenControlPanelDlg& panel) {
-    return panel.lampConnected && !panel.lampSilence.NotAnswering();
+bool LampAnswers(ControlPanel& panel) {
+    return panel.Lamp().Connected() && !panel.Lamp().NotAnswering();
 }
 
-bool LedAnswers(const CVardenControlPanelDlg& panel) {
-    return panel.ledConnected && !panel.ledSilence.NotAnswering();
+bool LedAnswers(ControlPanel& panel) {
+    return panel.Led().Connected() && !panel.Led().NotAnswering();
 }
 
 }  // namespace
 
-bool LightSourceActive(CVardenControlPanelDlg& panel) {
+bool LightSourceActive(ControlPanel& panel) {
     return LampAnswers(panel) || LedAnswers(panel);
 }
 
-bool RecordedSourceFeedbackOn(CVardenControlPanelDlg& panel) {
+bool RecordedSourceFeedbackOn(ControlPanel& panel) {
     if (LampAnswers(panel)) {
-        return panel.lampFeedbackOn != 0;
+        return panel.Lamp().Status().feedbackOn != 0;
     }
-    return LedAnswers(panel) && panel.ledFeedbackOn != 0;
+    return LedAnswers(panel) && panel.Led().Status().feedbackOn != 0;
 }
 
-bool MeterActive(CVardenControlPanelDlg& panel) {
-    return panel.meterConnected && !panel.meterSilence.NotAnswering();
+bool MeterActive(ControlPanel& panel) {
+    return panel.Meter().Connected() && !panel.Meter().NotAnswering();
 }
 
-bool RecordingRuns(const CVardenControlPanelDlg& panel) { return panel.recording != 0; }
+bool RecordingRuns(ControlPanel& panel) { return panel.Recorder().Recording(); }
 
-uint32_t RecordedSeconds(const CVardenControlPanelDlg& panel) { return panel.elapsedSeconds; }
-
-std::size_t RecordedSamples(const CVardenControlPanelDlg& panel) {
-    return panel.record.samples.Count();
+uint32_t RecordedSeconds(ControlPanel& panel) {
+    // Each sample is stored with the record's time at it.
+    const auto& samples = panel.Recorder().Record().samples;
+    return samples.Count() > 0 ? samples[samples.Count() - 1].seconds : 0;
 }
 
-bool CaptureRuns(const CVardenControlPanelDlg& panel) { return panel.captureRunning != 0; }
+std::size_t RecordedSamples(ControlPanel& panel) {
+    return panel.Recorder().Record().samples.Count();
+}
 
-void StopCaptureNow(CVardenControlPanelDlg& panel) { panel.StopCapture(std::string()); }
+bool CaptureRuns(ControlPanel& panel) { return panel.captureRunning != 0; }
 
-bool DownloadRuns(const CVardenControlPanelDlg& panel) { return panel.download.has_value(); }
+void StopCaptureNow(ControlPanel& panel) { panel.StopCapture(std::string()); }
 
-std::size_t DownloadedRows(const CVardenControlPanelDlg& panel) {
+bool DownloadRuns(ControlPanel& panel) { return panel.DataLog().Downloading(); }
+
+std::size_t DownloadedRows(ControlPanel& panel) {
     uint16_t rows = 0;
     panel.tabPanel.GetDataLogCount(&rows);
     return rows;
 }
 
-void SnapshotColumns(CVardenControlPanelDlg& panel, std::vector<uint16_t>& magnifications,
+void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets) {
-    const CVardenControlPanelDlg::SnapshotAxesNow axes = panel.ReadSnapshotAxes();
+    const ControlPanel::SnapshotAxesNow axes = panel.ReadSnapshotAxes();
     magnifications = axes.magnifications;
     filterSets = axes.wavelengths;
 }
 
-bool WriteQualityReport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteQualityReport(ControlPanel& panel, const std::string& path,
                         std::string& error) {
     QString why;
     if (!WriteReportPdf(QString::fromStdString(path), GatherQualityReport(panel), why)) {
@@ -72,17 +76,17 @@ bool WriteQualityReport(CVardenControlPanelDlg& panel, const std::string& path,
     return true;
 }
 
-bool WriteStabilityExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteStabilityExport(ControlPanel& panel, const std::string& path,
                           std::string& error) {
     return panel.WriteStabilityFile(path, panel.clock.Now(), error);
 }
 
-bool WriteSnapshotExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteSnapshotExport(ControlPanel& panel, const std::string& path,
                          std::string& error) {
     return panel.WritePowerSnapshotFile(path, panel.ReadSnapshotAxes(), error);
 }
 
-bool WriteDataLogExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteDataLogExport(ControlPanel& panel, const std::string& path,
                         std::string& error) {
     return panel.WriteDataLogFile(path, error);
 }

@@ -7,35 +7,35 @@
 
 namespace varden {
 
-class CVardenControlPanelDlg;
+class ControlPanel;
 
 // What an unattended run reads of the controller, in one place.
-bool LightSourceActive(CVardenControlPanelDlg& panel);
+bool LightSourceActive(ControlPanel& panel);
 // Closed-loop feedback of the source that commands (and a recording) go to.
-bool RecordedSourceFeedbackOn(CVardenControlPanelDlg& panel);
-bool MeterActive(CVardenControlPanelDlg& panel);
-bool RecordingRuns(const CVardenControlPanelDlg& panel);
-uint32_t RecordedSeconds(const CVardenControlPanelDlg& panel);
-std::size_t RecordedSamples(const CVardenControlPanelDlg& panel);
-bool CaptureRuns(const CVardenControlPanelDlg& panel);
+bool RecordedSourceFeedbackOn(ControlPanel& panel);
+bool MeterActive(ControlPanel& panel);
+bool RecordingRuns(ControlPanel& panel);
+uint32_t RecordedSeconds(ControlPanel& panel);
+std::size_t RecordedSamples(ControlPanel& panel);
+bool CaptureRuns(ControlPanel& panel);
 // Ends a running capture at once, keeping what it measured.
-void StopCaptureNow(CVardenControlPanelDlg& panel);
-bool DownloadRuns(const CVardenControlPanelDlg& panel);
-std::size_t DownloadedRows(const CVardenControlPanelDlg& panel);
+void StopCaptureNow(ControlPanel& panel);
+bool DownloadRuns(ControlPanel& panel);
+std::size_t DownloadedRows(ControlPanel& panel);
 // The snapshot's two axes as the profile gives them.
-void SnapshotColumns(CVardenControlPanelDlg& panel, std::vector<uint16_t>& magnifications,
+void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets);
 
 // The quality report of the record and the snapshot as they are now, written as a PDF.
-bool WriteQualityReport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteQualityReport(ControlPanel& panel, const std::string& path,
                         std::string& error);
 
 // The three exports, written as the menu commands write them; false with the reason.
-bool WriteStabilityExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteStabilityExport(ControlPanel& panel, const std::string& path,
                           std::string& error);
-bool WriteSnapshotExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteSnapshotExport(ControlPanel& panel, const std::string& path,
                          std::string& error);
-bool WriteDataLogExport(CVardenControlPanelDlg& panel, const std::string& path,
+bool WriteDataLogExport(ControlPanel& panel, const std::string& path,
                         std::string& error);
 
 }  // namespace varden

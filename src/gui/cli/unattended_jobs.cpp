@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/app/command_ids.h"
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "gui/cli/exit_status.h"
 #include "gui/cli/panel_queries.h"
 #include "gui/controls/readout_spin_box.h"
@@ -422,7 +422,7 @@ ResolvedColumns ResolveColumns(const UnattendedRequest& request,
     return resolved;
 }
 
-std::optional<int> StartUnattendedPanel(CVardenControlPanelDlg& panel, UnattendedShell& shell) {
+std::optional<int> StartUnattendedPanel(ControlPanel& panel, UnattendedShell& shell) {
     panel.OnInitDialog();
     if (shell.CloseRequested()) {
         return kExitNotBound;

@@ -15,13 +15,13 @@
 
 namespace varden {
 
-class CVardenControlPanelDlg;
+class ControlPanel;
 class MainWindow;
 
 // What a job works with: the controller, the hidden window whose controls it presses as an
 // operator would, and where it reports.
 struct UnattendedContext {
-    CVardenControlPanelDlg& panel;
+    ControlPanel& panel;
     MainWindow& window;
     UnattendedShell& shell;
     Clock& clock;
@@ -69,7 +69,7 @@ class UnattendedJob {
 
 // Starts the panel as the window does: nothing, or the exit status when the driver libraries
 // could not be bound (their message has been passed on).
-std::optional<int> StartUnattendedPanel(CVardenControlPanelDlg& panel, UnattendedShell& shell);
+std::optional<int> StartUnattendedPanel(ControlPanel& panel, UnattendedShell& shell);
 
 std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,
                                                  const UnattendedRequest& request);

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/exit_status.h"
@@ -37,7 +37,7 @@ int RunUnattended(const UnattendedRequest& request) {
 
     int status = kExitSuccess;
     {
-        CVardenControlPanelDlg panel(ControlPanelEnvironment{
+        ControlPanel panel(ControlPanelEnvironment{
             shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
             window.StripChart()});
         window.AttachController(&panel);

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "core/controls/button_panel.h"
+#include "core/controls/source_button_panel.h"
 
 class QLabel;
 class QPushButton;
@@ -20,7 +20,7 @@ struct StateLook;
 // unit status 6). Each button raises one event with its one-byte argument; the panel never
 // changes a state itself, it shows what the source reports. Its controls carry object names
 // ("lampSwitch", "irisUp", "hoursLight", ...) by which tests and tools find them.
-class ButtonPanelWidget : public QWidget, public CovataButtons {
+class ButtonPanelWidget : public QWidget, public SourceButtonPanel {
     Q_OBJECT
   public:
     explicit ButtonPanelWidget(QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ namespace varden {
 // plot's width changes. A double-click, Enter, or "Add Remark..." in its context menu asks
 // for an operator remark. The deviation axis follows the record in steps that read well, so
 // a source regulating to ±0.05 % does not draw a flat line.
-class StripChartWidget : public QWidget, public CIstripchartx1 {
+class StripChartWidget : public QWidget, public StripChart {
     Q_OBJECT
   public:
     explicit StripChartWidget(QWidget* parent = nullptr);

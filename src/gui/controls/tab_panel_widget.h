@@ -16,7 +16,7 @@ class StabilityPage;
 // The tab panel: six pages (0 meter readings, 1 meter settings, 2 dates, 3 stored data log,
 // 4 power snapshot table, 5 stability graph). It holds the data log and the snapshot table
 // with their axes; the operator's actions on the pages raise the numbered events.
-class TabPanelWidget : public QTabWidget, public CVardentabsctrl1 {
+class TabPanelWidget : public QTabWidget, public TabPanel {
     Q_OBJECT
   public:
     static constexpr int kPageCount = 6;

@@ -15,20 +15,20 @@ namespace fs = std::filesystem;
 struct Table {
     const char* name;
     std::string question;
-    void (*fill)(CVardenControlPanelDlg&);
+    void (*fill)(ControlPanel&);
 };
 
 const Table kTables[] = {
     {"captures",
      "shell.ShowMessage(The Power Snapshot captures have not been saved. Do you want to save "
      "them before closing?|Orvane ovata)",
-     [](CVardenControlPanelDlg& dlg) { dlg.OnCaptureCellRequested(0, 0, 0); }},
+     [](ControlPanel& dlg) { dlg.OnCaptureCellRequested(0, 0, 0); }},
     {"data log",
      "shell.ShowMessage(The downloaded data log has not been saved. Do you want to save it "
      "before closing?|Orvane ovata)",
-     [](CVardenControlPanelDlg& dlg) {
+     [](ControlPanel& dlg) {
          dlg.tabPanel.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
-         dlg.dataLogHeld = dlg.dataLogUnsaved = true;  // as a download that read rows leaves it
+         dlg.DataLog().SetHeldForTesting(true, true);  // as a download that read rows leaves it
      }},
 };
 

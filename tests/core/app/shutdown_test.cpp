@@ -16,7 +16,7 @@ struct ShutdownHarness {
     FakeClock clock{log};
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    std::optional<CVardenControlPanelDlg> dlg{
+    std::optional<ControlPanel> dlg{
         std::in_place, ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
@@ -33,7 +33,7 @@ TEST(ShutdownTest, LampIsReleasedWithThreePauses) {
         h.fake.lamp.Attach(2);
         h.fake.InstallInto(*h.dlg);
         h.dlg->ledBound = false;
-        h.dlg->lampDevice = 2;
+        h.dlg->Lamp().UseUnitForTesting(2);
     });
     EXPECT_EQ(calls,
               (std::vector<std::string>{
@@ -46,7 +46,7 @@ TEST(ShutdownTest, LedIsReleasedWithExactlyTwoCalls) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.led.Attach(1);
         h.fake.InstallInto(*h.dlg);
-        h.dlg->ledDevice = 1;
+        h.dlg->Led().UseUnitForTesting(1);
     });
     EXPECT_EQ(calls,
               (std::vector<std::string>{"lamp.DeviceActive(0)", "led.DeviceActive(1)",

@@ -111,7 +111,7 @@ TEST_F(StartUpTest, ConfiguresTheStripChartAndHidesItOnTheTabPanel) {
     EXPECT_TRUE(log.Contains("shell.ParentStripChartToTabPanel()"));
     EXPECT_EQ(shell.childRects[ChildWindow::TabPanel], (Rect{7, 12, 361, 202}));
     EXPECT_TRUE(dlg.axesPending);
-    EXPECT_EQ(dlg.sampleInterval, 10);
+    EXPECT_EQ(dlg.Recorder().SampleInterval(), 10);
     EXPECT_EQ(dlg.intensityAxis, 10);
 }
 

@@ -346,7 +346,7 @@ TEST_F(WindowLayoutControllerTest, SystemAndMenuCommandsOpenAboutAndProperties) 
 TEST_F(WindowLayoutControllerTest, PropertiesShowWhatTheLampLibraryFilledIn) {
     fake.lamp.Attach(2);
     fake.lamp[2].info.errorPackets = 4711;
-    dlg.lampDevice = 2;
+    dlg.Lamp().UseUnitForTesting(2);
     unsigned shown = 0;
     shell.QueueDialog<OVProperties>([&](OVProperties& dialog) {
         shown = dialog.m_info.errorPackets;

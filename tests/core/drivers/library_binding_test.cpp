@@ -10,7 +10,7 @@
 #include <map>
 #include <optional>
 
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
@@ -85,7 +85,7 @@ struct BindingHarness {
     RecordingButtonPanel buttons{log};
     RecordingStripChart chart{log};
     LinuxLibraryLoader loader;
-    CVardenControlPanelDlg dlg{
+    ControlPanel dlg{
         ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
@@ -199,9 +199,9 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
     {
         BindingHarness h(folder.Path());
         ASSERT_TRUE(h.dlg.OnInitDialog());
-        EXPECT_EQ(h.dlg.meterDevice, 2);
-        EXPECT_EQ(h.dlg.favouriteWavelengths[0], 0) << "start-up sets the favourites back to 0";
-        EXPECT_FALSE(h.dlg.favouritesKnown);
+        EXPECT_EQ(h.dlg.Meter().Device(), 2);
+        EXPECT_EQ(h.dlg.Meter().Favourites()[0], 0) << "start-up sets the favourites back to 0";
+        EXPECT_FALSE(h.dlg.Meter().FavouritesKnown());
         h.dlg.lampBound = h.dlg.meterBound = h.dlg.ledBound = false;
     }
     calls = folder.Calls();

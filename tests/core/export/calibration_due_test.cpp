@@ -21,7 +21,7 @@ TEST_F(CalibrationDueTest, ADateNeverReadIsAskedOnceFromTheMeter) {
 TEST_F(CalibrationDueTest, WithoutAMeterTheDateStaysAsRead) {
     InstallDrivers();
     EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{0, 0, 0}));
-    dlg.calDueDate = {1, 2, 3};
+    dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
     fake.meter.Attach(0).calDueDate = {10, 7, 27};
     EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{1, 2, 3}));
     EXPECT_EQ(log.Count("meter.RequestCalDueDate(0)"), 0);

@@ -19,7 +19,7 @@ class DecimalCommaLocaleTest : public ControllerFixture {
     void SetUp() override {
         ASSERT_TRUE(locale.Active()) << locale.Problem();
         InstallDrivers();
-        dlg.calDueDate = {1, 2, 3};
+        dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
     }
     // Runs an export into a new file and returns the file's text.
     template <typename Handler>
@@ -41,19 +41,19 @@ TEST_F(DecimalCommaLocaleTest, ExportsWriteAFullStop) {
     tab.intensityAxis = 50;
     tab.cells = {{{0, 0, 1}, 0.0123f}, {{0, 1, 1}, 0.0456f}};
     EXPECT_NE(
-        Export(&CVardenControlPanelDlg::OnSavePowerSnapshotAs).find("\r\n50%,12.300,45.600,\r\n"),
+        Export(&ControlPanel::OnSavePowerSnapshotAs).find("\r\n50%,12.300,45.600,\r\n"),
         std::string::npos);
 
     tab.dataLog.push_back({0, "2013-03-14 15:17:56", 12.5f, 1, 1234});
-    EXPECT_NE(Export(&CVardenControlPanelDlg::OnSaveDataLogAs)
+    EXPECT_NE(Export(&ControlPanel::OnSaveDataLogAs)
                   .find("\r\n2013-03-14 15:17:56,1234,12.500,1\r\n"),
               std::string::npos);
 
-    dlg.sampleInterval = 10;
-    dlg.record.Create();
-    dlg.record.samples.Append(StabilitySample{10, 0.5});
-    dlg.record.samples.Append(StabilitySample{20, -0.25});
-    const std::string stability = Export(&CVardenControlPanelDlg::OnSaveStabilityGraphDataAs);
+    dlg.Recorder().SetSampleInterval(10);
+    dlg.Recorder().RecordForTesting().Create();
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, -0.25});
+    const std::string stability = Export(&ControlPanel::OnSaveStabilityGraphDataAs);
     EXPECT_NE(stability.find("\r\n0.17,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",0.50\r\n0.33,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",-0.25\r\n"), std::string::npos) << stability;

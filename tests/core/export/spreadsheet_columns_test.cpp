@@ -21,18 +21,18 @@ class SpreadsheetColumnsTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();
 };
 
 TEST_F(SpreadsheetColumnsTest, StabilityExportKeepsItsColumns) {
-    dlg.record.Create();
-    dlg.record.samples.Append(StabilitySample{10, 0.0});
-    dlg.record.samples.Append(StabilitySample{20, 1.5});
-    dlg.AppendEvent("Shutter Closed", 10);
-    dlg.AppendEvent("moved stage, \"slide 2\"\r\nrefocused", 15);
+    dlg.Recorder().RecordForTesting().Create();
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.0});
+    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, 1.5});
+    dlg.Recorder().AppendEvent("Shutter Closed", 10);
+    dlg.Recorder().AppendEvent("moved stage, \"slide 2\"\r\nrefocused", 15);
     shell.savePaths = {(folder / "stability.csv").string()};
     dlg.OnSaveStabilityGraphDataAs();
 

@@ -31,7 +31,7 @@ class DataLogTest : public ControllerFixture {
         fake.meter.Attach(0);
         fake.quiet = {"lamp.UpdateData", "meter.UpdateData", "lamp.GetNumDevicesConnected",
                       "meter.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
-        dlg.powerFactor = 10000;
+        SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
         dlg.axesPending = false;
     }
     FakeMeter& Meter() { return fake.meter[0]; }
@@ -65,7 +65,7 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
     for (auto [factor, expected] : cases) {
         tab.dataLog.clear();
         Meter().stored = {{0x1A6E, 0, 0.5f, 0, 0}};
-        dlg.powerFactor = factor;
+        SetBothSources(dlg, &SourceStatus::powerFactor, factor);
         Download();
         ASSERT_EQ(tab.dataLog.size(), 1u);
         EXPECT_FLOAT_EQ(tab.dataLog[0].power, expected) << factor;
@@ -246,7 +246,7 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
                         kCmdModifyWavelengths};
     dlg.OnDownloadDataLog();
     RunSingleShotTimer(3);
-    ASSERT_TRUE(dlg.download);
+    ASSERT_TRUE(dlg.DataLog().Downloading());
     for (int id : held) {
         EXPECT_FALSE(shell.menuEnabled[id]) << id;
     }
@@ -267,7 +267,7 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
     EXPECT_TRUE(log.Contains("lamp.CloseShutter(0)")) << log.Dump();
 
     RunSingleShotTimer();
-    EXPECT_FALSE(dlg.download);
+    EXPECT_FALSE(dlg.DataLog().Downloading());
     EXPECT_EQ(tab.dataLog.size(), 2u);
     for (int id : held) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
@@ -326,11 +326,11 @@ TEST_F(DataLogTest, ClosingAsksWhetherToStopTheDownload) {
         "the panel?|Obtaining Data Log)";
     shell.messageAnswers = {MessageAnswer::No};
     EXPECT_FALSE(dlg.OnCancel());
-    EXPECT_TRUE(dlg.download);
+    EXPECT_TRUE(dlg.DataLog().Downloading());
     shell.messageAnswers = {MessageAnswer::Yes};
     log.Clear();
     EXPECT_TRUE(dlg.OnCancel());
-    EXPECT_FALSE(dlg.download);
+    EXPECT_FALSE(dlg.DataLog().Downloading());
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{question}));
     EXPECT_EQ(RunSingleShotTimer(), 1);
     EXPECT_FALSE(log.Contains("meter.Request"));
@@ -355,7 +355,7 @@ class DataLogExportTest : public DataLogTest {
   protected:
     void SetUp() override {
         DataLogTest::SetUp();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();

@@ -16,7 +16,7 @@ class MeterCommandsTest : public ControllerFixture {
         if (meterActive) {
             fake.meter.Attach(1);
         }
-        dlg.meterDevice = 1;
+        dlg.Meter().UseUnitForTesting(1);
         InstallDrivers();
     }
 };
@@ -24,7 +24,7 @@ class MeterCommandsTest : public ControllerFixture {
 TEST_F(MeterCommandsTest, MenuCommandsAndPageEventsNeedAnActiveMeter) {
     struct Case {
         const char* name;
-        std::function<void(CVardenControlPanelDlg&)> raise;
+        std::function<void(ControlPanel&)> raise;
         Calls whenActive;
         Calls always = {};  // after the meter calls, active or not
     };
@@ -115,10 +115,10 @@ TEST_F(MeterCommandsTest, ModeOptionSetsOrClearsItsBitsAndSendsTheWord) {
         for (bool active : {true, false}) {
             SCOPED_TRACE(Call("mode", c.mode, c.on, c.mask, active));
             Start(active);
-            dlg.meterMode = c.mode;
+            dlg.Meter().SetModeForTesting(c.mode);
             dlg.OnTabPanelEvent(kModeOptionChanged, c.on, c.mask);
             EXPECT_EQ(log.Entries(), Calls{Call("meter.SetMode", 1, c.sent)});
-            EXPECT_EQ(dlg.meterMode, c.sent);
+            EXPECT_EQ(dlg.Meter().Mode(), c.sent);
         }
     }
 }

@@ -21,9 +21,13 @@ class LampPollTest : public PollFixture {
     // Runs one lamp poll and hands back what it did.
     Log Poll() {
         log.Clear();
-        dlg.PollLampSource();
+        source.Poll(display);
         return log.Take();
     }
+    SourceStatus& Status() { return source.StatusForTesting(); }
+
+    LampSource source{dlg.lampApi};
+    SourceDisplay display{shell, buttons};
 };
 
 TEST_F(LampPollTest, CalibrationShowsOnePollLateAndThePowerFactorIsReadOncePerPeriod) {
@@ -38,7 +42,7 @@ TEST_F(LampPollTest, CalibrationShowsOnePollLateAndThePowerFactorIsReadOncePerPe
               Lines({"buttons.SetCalibrationState(0)", "shell.SetStatusPaneText(0,Not Calibrated)",
                      "shell.SetStatusPaneText(2,)", "buttons.SetOutputReadout(40,0,0,0)",
                      "shell.SetStatusPaneText(3,40%)"}));
-    EXPECT_EQ(dlg.calibrationHours, 150);
+    EXPECT_EQ(Status().calibrationHours, 150);
 
     const Log second = Poll();
     EXPECT_EQ(
@@ -53,7 +57,7 @@ TEST_F(LampPollTest, CalibrationShowsOnePollLateAndThePowerFactorIsReadOncePerPe
     Lamp().calibrationHours = 0;
     Poll();
     Poll();
-    EXPECT_EQ(dlg.powerFactor, 0);
+    EXPECT_EQ(Status().powerFactor, 0);
     Lamp().calibrationHours = 9;
     Lamp().factor = 10000;
     Poll();
@@ -72,8 +76,8 @@ TEST_F(LampPollTest, OutputPowerTextFollowsThePowerFactor) {
         SCOPED_TRACE(c.factor);
         Lamp().factor = c.factor;
         Lamp().outputPower = c.raw;
-        dlg.calibrationHours = 5;
-        dlg.powerFactor = 0;
+        Status().calibrationHours = 5;
+        Status().powerFactor = 0;
         Poll();
         EXPECT_EQ(shell.statusPanes[2], c.text);
     }
@@ -126,8 +130,8 @@ TEST_F(LampPollTest, AFactorOfZeroShowsNoPowerInThePaneAsOnThePanel) {
     Lamp().factor = 0;
     Lamp().outputPower = 65535;
     Lamp().calibrationHours = 5;
-    dlg.calibrationHours = 5;
-    dlg.powerFactor = 0;
+    Status().calibrationHours = 5;
+    Status().powerFactor = 0;
     const Log poll = Poll();
     EXPECT_TRUE(Has(poll, "shell.SetStatusPaneText(2,)")) << Lines(poll);
     EXPECT_TRUE(Has(poll, "buttons.SetOutputReadout(0,65535,5,0)")) << Lines(poll);
@@ -152,14 +156,18 @@ class LedPollTest : public PollFixture {
     FakeSource& Led() { return fake.led[0]; }
     Log Poll() {
         log.Clear();
-        dlg.PollLedSource();
+        source.Poll(&display, clock.Now());
         return log.Take();
     }
+    SourceStatus& Status() { return source.StatusForTesting(); }
+
+    LedSource source{dlg.ledApi};
+    SourceDisplay display{shell, buttons};
 };
 
 TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
-    dlg.outputPowerRaw = 321;  // left over from a lamp
-    dlg.powerFactor = 1000;
+    Status().outputPowerRaw = 321;  // the readout keeps the raw power it holds
+    Status().powerFactor = 1000;
     EXPECT_EQ(Lines(Poll()), Lines({
                                  "led.GetUnitStatus(0)",
                                  "led.GetUnitStatusext(0)",
@@ -179,23 +187,21 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
                                  "led.ReturnTemperatureReading(0)",
                                  "buttons.SetTemperatureLevel(1)",
                              }));
-    EXPECT_EQ(dlg.powerFactor, 0);
-    EXPECT_EQ(dlg.calibrationHours, 3);
-    EXPECT_EQ(dlg.ledCountdown, 10);
+    EXPECT_EQ(Status().powerFactor, 0);
+    EXPECT_EQ(Status().calibrationHours, 3);
+    EXPECT_EQ(source.SlowPollCountdown(), 10);
 }
 
-// The feedback switch shows the LED's own flag (not "no source"), and the flag is kept as the
-// LED's, for the switch to send its opposite.
+// The feedback switch shows the LED's own flag (not "no source"), and the flag is kept in the
+// LED's status, for the switch to send its opposite.
 TEST_F(LedPollTest, FeedbackIsShownAndKeptAsTheLedsOwn) {
     for (int on : {1, 0, 1}) {
         SCOPED_TRACE(on);
         Led().statusExt[0] = on;
         const Log poll = Poll();
         EXPECT_TRUE(Has(poll, Call("buttons.SetFeedbackState", on))) << Lines(poll);
-        EXPECT_EQ(dlg.ledFeedbackOn, on);
-        EXPECT_EQ(dlg.feedbackOn, on);
+        EXPECT_EQ(source.Status().feedbackOn, on);
     }
-    EXPECT_EQ(dlg.lampFeedbackOn, 0);
 }
 
 // The calibration light and the readout's caption ("Cal. %d h") come from the same calibration
@@ -261,7 +267,7 @@ TEST_F(LedPollTest, HourAndTemperatureLevels) {
         Led().hours = c.hours;
         Led().temperature = c.temperature1;
         Led().temperature2 = c.temperature2;
-        dlg.ledCountdown = 0;
+        source.ReadAllNext();
         const Log poll = Poll();
         EXPECT_TRUE(Has(poll, Call("buttons.SetHoursLevel", c.hoursLevel)));
         EXPECT_TRUE(Has(poll, Call("buttons.SetTemperatureLevel", c.temperatureLevel)));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/command_ids.h"
 #include "poll_fixture.h"
 
@@ -93,8 +95,8 @@ TEST_F(PollCycleTest, MeterDiscoveryConnectsTheLowestActiveUnit) {
                 {"meter.GetOutputPower(2)", "tab.ShowPower(0)", "meter.RequestReference(2)",
                  "tab.ShowReference(0)", "meter.GetWaveLength(2)", "tab.ShowWavelength(532)",
                  "meter.GetFiveFreqSetPoints(2)", "tab.ShowFavouriteWavelengths(405,0,0,0,0)"}}));
-    EXPECT_EQ(dlg.meterDevice, 2);
-    EXPECT_EQ(dlg.meterCountSeen, 2);
+    EXPECT_EQ(dlg.Meter().Device(), 2);
+    EXPECT_EQ(dlg.Meter().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) {
@@ -120,8 +122,8 @@ TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) 
     EXPECT_EQ(log.Count("lamp.DeviceActive(254)"), 0);
     EXPECT_EQ(log.Count("lamp.DeviceActive(3)"), 3);
     EXPECT_TRUE(log.Contains("lamp.GetUnitStatus(3)"));
-    EXPECT_EQ(dlg.lampDevice, 3);
-    EXPECT_EQ(dlg.lampCountSeen, 2);
+    EXPECT_EQ(dlg.Lamp().Device(), 3);
+    EXPECT_EQ(dlg.Lamp().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
@@ -135,7 +137,7 @@ TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
         log.Matching({"led.SendIdentify", "buttons.SetPanelState", "tab.", "shell.EnableMenu"}),
         (Log{"led.SendIdentify(2)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)",
              "led.SendIdentify(4)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)"}));
-    EXPECT_EQ(dlg.ledDevice, 4);
+    EXPECT_EQ(dlg.Led().Device(), 4);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(4)"));
 }
 
@@ -143,7 +145,7 @@ TEST_F(PollCycleTest, AnLedOnlyAtUnitTwentyOrAboveIsNeverFound) {
     fake.led.Attach(20);
     const Log seen = TickWithout(kSearches);
     EXPECT_EQ(seen, Concat({kRefreshAndCounts, kSourceDisconnected, {"tab.EnablePage(5,0)"}}));
-    EXPECT_EQ(dlg.ledCountSeen, 1);
+    EXPECT_EQ(dlg.Led().CountSeen(), 1);
 }
 
 // The LED shown keeps the panel while it answers, whatever other units come and go; when it
@@ -152,17 +154,17 @@ TEST_F(PollCycleTest, TheLedShownStaysUntilItLeavesAndAnotherStillPluggedInTakes
     fake.led.Attach(0);
     fake.led.Attach(1);
     Ticks(1);
-    ASSERT_EQ(dlg.ledDevice, 1);
+    ASSERT_EQ(dlg.Led().Device(), 1);
 
     fake.led.Attach(5);
     Ticks(1);
-    EXPECT_EQ(dlg.ledDevice, 1);
+    EXPECT_EQ(dlg.Led().Device(), 1);
     EXPECT_FALSE(log.Contains("led.SendIdentify(5)"));
 
     fake.led.Detach(1);
     log.Clear();
     Ticks(1);
-    EXPECT_EQ(dlg.ledDevice, 5);
+    EXPECT_EQ(dlg.Led().Device(), 5);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(5)"));
     EXPECT_FALSE(log.Contains("buttons.SetPanelState(4)"));
 
@@ -186,8 +188,8 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
     led.hours = 500;
     led.calibrationHours = 7;
     fake.meter.Attach(0);
-    // The first tick connects all three. Both sources write the same status members, so the
-    // lamp's calibration display in the next tick shows what the LED read last.
+    // The first tick connects all three. Each source keeps what its own poll read; the lamp is
+    // the one shown, the LED source is read without being shown.
     Ticks(1);
 
     const Log expected = Concat({
@@ -205,10 +207,10 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
             "lamp.GetPercentageLevel(0)",
             "lamp.GetOutputPower(0)",
             "buttons.SetCalibrationState(1)",
-            "shell.SetStatusPaneText(0,7 hours remaining)",
+            "shell.SetStatusPaneText(0,20 hours remaining)",
             "lamp.GetMultiplicationFactor(0)",
             "shell.SetStatusPaneText(2,1.234mW)",
-            "buttons.SetOutputReadout(50,1234,7,10000)",
+            "buttons.SetOutputReadout(50,1234,20,10000)",
             "shell.SetStatusPaneText(3,50%)",
             "lamp.GetCalibrationTime(0)",
             "lamp.GetLampHours(0)",
@@ -221,31 +223,45 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
             "led.DeviceActive(0)",
             "led.GetUnitStatus(0)",
             "led.GetUnitStatusext(0)",
-            "buttons.SetLampState(2)",
-            "buttons.SetUnitStatus6State(0)",
-            "buttons.SetLightGuideState(1)",
-            "buttons.SetShutterState(0)",
-            "buttons.SetFeedbackState(0)",
-            "buttons.SetLockState(0)",
             "led.GetCalibrationTime(0)",
             // The clock is in the first second of a minute.
             "led.GetLampHours(0)",
-            "buttons.SetHoursReadout(500)",
-            "shell.SetStatusPaneText(1,500 hrs)",
-            "buttons.SetHoursLevel(0)",
             // The meter waits for its countdown.
             "meter.DeviceActive(0)",
         },
     });
     EXPECT_EQ(Lines(Tick()), Lines(expected));
-    EXPECT_EQ(dlg.calibrationHours, 7);
-    EXPECT_EQ(dlg.percentLevel, 50);  // the LED's percentage is read every 11th poll only
+    EXPECT_EQ(dlg.Lamp().Status().calibrationHours, 20);
+    EXPECT_EQ(dlg.Led().Status().calibrationHours, 7);
+    EXPECT_EQ(dlg.Lamp().Status().percentLevel, 50);
+    EXPECT_EQ(dlg.Led().Status().percentLevel, 30);
+}
+
+// Beside a lamp that is shown, an LED source that falls silent or answers again leaves the
+// panel and the status bar to the lamp; it is read afresh, slow values included, once back.
+TEST_F(PollCycleTest, AnLedFallingSilentBesideTheLampLeavesThePanelToTheLamp) {
+    fake.lamp.Attach(0).calibrationHours = 20;
+    fake.led.Attach(0);
+    Ticks(12);  // past the LED's first slow polls
+    fake.led[0].active = 0;
+    log.Clear();
+    Ticks(12);  // more than a second of silence
+    EXPECT_FALSE(log.Contains("shell.SetStatusPaneText(0,Source not answering)")) << log.Dump();
+    EXPECT_FALSE(log.Contains("buttons.SetLampState(4)"));
+
+    fake.led[0].active = 1;
+    const Log back = Tick();
+    EXPECT_TRUE(std::find(back.begin(), back.end(), "led.GetPercentageLevel(0)") != back.end())
+        << Lines(back);
+    EXPECT_TRUE(std::find(back.begin(), back.end(), "shell.SetStatusPaneText(1,)") == back.end())
+        << Lines(back);
+    EXPECT_EQ(shell.statusPanes[0], "20 hours remaining");
 }
 
 TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
     fake.meter.Attach(0).favourites = {405, 488, 0, 0, 0};
     Ticks(1);
-    ASSERT_TRUE(dlg.favouritesKnown);
+    ASSERT_TRUE(dlg.Meter().FavouritesKnown());
 
     fake.meter.Attach(3);
     const Log seen = TickWithout(kSearches);
@@ -253,17 +269,17 @@ TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
                             MeterConnection(0),
                             MeterPages(1),
                             MeterMenuGroup(true)}));
-    EXPECT_EQ(dlg.meterDevice, 0);
-    EXPECT_FALSE(dlg.favouritesKnown);
-    EXPECT_FALSE(dlg.contrastKnown);
+    EXPECT_EQ(dlg.Meter().Device(), 0);
+    EXPECT_FALSE(dlg.Meter().FavouritesKnown());
+    EXPECT_FALSE(dlg.Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick) {
     fake.meter.Attach(0);
     Ticks(1);
-    dlg.selectedPage = 1;
+    dlg.Meter().SelectPage(1);
     Ticks(9);  // page 0 countdown
-    ASSERT_TRUE(dlg.contrastKnown);
+    ASSERT_TRUE(dlg.Meter().ContrastKnown());
 
     fake.meter.Detach(0);
     EXPECT_EQ(TickWithout(kSearches),
@@ -276,9 +292,9 @@ TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick
     EXPECT_EQ(Log(replugged.begin() + 5, replugged.begin() + 9),
               (Log{"meter.SetHexMode(0)", "meter.GetWaveLength(0)", "meter.GetFiveFreqSetPoints(0)",
                    "meter.RequestLGC(0,63)"}));
-    EXPECT_EQ(dlg.meterWavelength, 633);
+    EXPECT_EQ(dlg.Meter().Wavelength(), 633);
     EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
-    EXPECT_FALSE(dlg.contrastKnown);
+    EXPECT_FALSE(dlg.Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheLampDisconnectsItsDisplay) {

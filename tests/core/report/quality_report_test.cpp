@@ -19,16 +19,16 @@ class QualityReportTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {3, 14, 14};
         FakeMeter& meter = fake.meter.Attach(0);
         meter.serial = 4321;
         meter.version = 17;
-        dlg.meterConnected = true;
-        dlg.meterWavelength = 560;
+        meter.wavelength = 560;
+        meter.calDueDate = {3, 14, 14};
+        Ticks(12);  // the meter is found and its pages read
     }
     void AddSample(uint32_t seconds, double deviation) {
-        dlg.record.samples.Append(StabilitySample{seconds, deviation});
-        dlg.recordFigures.Add(seconds, deviation);
+        dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{seconds, deviation});
+        dlg.Recorder().FiguresForTesting().Add(seconds, deviation);
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(QualityReportTest, GreyedUntilThereIsARecordOrACapture) {
     dlg.snapshotHeld = true;
     EXPECT_TRUE(QualityReportAvailable(dlg));
     dlg.snapshotHeld = false;
-    dlg.record.Create();
+    dlg.Recorder().RecordForTesting().Create();
     EXPECT_FALSE(QualityReportAvailable(dlg));  // a record without samples
     AddSample(10, 0.0);
     EXPECT_TRUE(QualityReportAvailable(dlg));
@@ -51,15 +51,15 @@ TEST_F(QualityReportTest, GreyedUntilThereIsARecordOrACapture) {
 // The report holds what the exports hold: samples with the export's minutes and two-decimal
 // deviations, cells with the snapshot export's milliwatts; and the meter's own facts.
 TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
-    dlg.record.Create();
+    dlg.Recorder().RecordForTesting().Create();
     AddSample(10, 0.0);
     AddSample(20, 0.004);
     AddSample(30, 1.006);
-    dlg.AppendEvent("at the start", 0);    // no row in the export
-    dlg.AppendEvent("between", 15);        // a row of its own
-    dlg.AppendEvent("with a sample", 20);  // shares the sample's row
-    dlg.AppendEvent("a second one", 20);   // a row of its own
-    dlg.AppendEvent("after", 31);          // a row after the last sample
+    dlg.Recorder().AppendEvent("at the start", 0);    // no row in the export
+    dlg.Recorder().AppendEvent("between", 15);        // a row of its own
+    dlg.Recorder().AppendEvent("with a sample", 20);  // shares the sample's row
+    dlg.Recorder().AppendEvent("a second one", 20);   // a row of its own
+    dlg.Recorder().AppendEvent("after", 31);          // a row after the last sample
 
     tab.filters = {560};
     tab.magnifications = {10, 20};

@@ -69,11 +69,11 @@ struct CaptureBench : ControllerHarness {
             clock.milliseconds += 100;
             clock.now += clock.milliseconds / 1000;
             clock.milliseconds %= 1000;
-            const FakeSource& source = fake.lamp.Active(dlg.lampDevice)
-                                           ? fake.lamp.At(dlg.lampDevice)
-                                           : fake.led.At(dlg.ledDevice);
-            dlg.shutterOpen = source.status[3];
-            dlg.meterPower = static_cast<float>(source.percent) * 1e-4f;
+            const FakeSource& source = fake.lamp.Active(dlg.Lamp().Device())
+                                           ? fake.lamp.At(dlg.Lamp().Device())
+                                           : fake.led.At(dlg.Led().Device());
+            SetBothSources(dlg, &SourceStatus::shutterOpen, source.status[3]);
+            dlg.Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
             if (dlg.captureRunning) {
                 dlg.CaptureStep();
             }
@@ -116,7 +116,7 @@ Lines Concat(std::initializer_list<Lines> parts) {
 
 TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
     fake.lamp.Attach(0);
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(1, 0);
     dlg.OnAutoCapture();
@@ -245,7 +245,7 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
     });
     dlg.OnMenuCommand(kCmdAutoCapture);
     ASSERT_TRUE(dlg.captureRunning);
-    ASSERT_EQ(dlg.selectedPage, 4);
+    ASSERT_EQ(dlg.Meter().SelectedPage(), 4);
 
     Ticks(33 + 5);  // level 0 recorded on the snapshot page, level 10 settling
     dlg.OnTabPanelEvent(kPageSelected, 5, 0, 0);
@@ -328,8 +328,8 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
             h.fake.meter.Detach(0);
         }
         h.dlg.intensityAxis = c.axis;
-        h.dlg.calibrationHours = c.calibrationHours;
-        h.dlg.feedbackOn = 1;
+        SetBothSources(h.dlg, &SourceStatus::calibrationHours, c.calibrationHours);
+        SetBothSources(h.dlg, &SourceStatus::feedbackOn, 1);
         h.shell.messageAnswers = {c.answer, c.answer};
         h.dlg.OnAutoCapture();
 
@@ -354,12 +354,12 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
     const Case cases[] = {
         {"the power meter was disconnected", [](CaptureBench& b) { b.fake.meter.Detach(0); }},
         {"the light source was disconnected", [](CaptureBench& b) { b.fake.lamp.Detach(0); }},
-        {"the light source went off", [](CaptureBench& b) { b.dlg.lampOn = 0; }},
+        {"the light source went off", [](CaptureBench& b) { SetBothSources(b.dlg, &SourceStatus::lampOn, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         CaptureBench b;
-        b.dlg.lampOn = 1;
+        SetBothSources(b.dlg, &SourceStatus::lampOn, 1);
         b.StartLampCapture();
         b.CaptureTicks(2 * 33);  // levels 0 and 25 recorded
         c.lose(b);
@@ -419,7 +419,7 @@ TEST_F(CaptureTest, SecondStartDuringACaptureDoesNothing) {
 
 TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
     fake.lamp.Attach(0);
-    dlg.calibrationHours = 12;
+    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(0, 0);
     dlg.OnAutoCapture();
@@ -431,8 +431,8 @@ TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
 // calibration as they were.
 TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsItWas) {
     fake.lamp.Attach(0);
-    dlg.feedbackOn = 1;
-    dlg.calibrationHours = 12;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnAutoCapture();  // no dialog answer queued: Cancel
 
@@ -582,7 +582,7 @@ TEST_F(CaptureTest, ClearCapturesEmptiesTheTableOnlyWhenConfirmed) {
 TEST_F(CaptureTest, CellCaptureFillsTheColumnAroundTheRequestedRow) {
     tab.cells[{1, 0, 0}] = 0.001f;
     tab.cells[{1, 0, 1}] = 0.002f;
-    dlg.meterPower = 0.0125f;
+    dlg.Meter().SetPowerForTesting(0.0125f);
     dlg.OnTabPanelEvent(kCaptureCellRequested, 1, 0, 2);
 
     EXPECT_EQ(log.Entries(), (Lines{"tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
@@ -614,7 +614,7 @@ TEST_F(CaptureTest, CellCaptureWalksTheRowsOfTheIntensityAxis) {
         tab.intensityAxis = c.axis == 0 ? 10 : c.axis;  // the panel files the points by row
         tab.cells.clear();
         log.Clear();
-        dlg.meterPower = 0.5f;
+        dlg.Meter().SetPowerForTesting(0.5f);
         dlg.OnCaptureCellRequested(0, 1, 0);
         Lines expected;
         for (int level : c.levels) {

@@ -24,7 +24,7 @@ class SnapshotExportTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {1, 2, 3};
+        dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
     }
 
     // Exports to the test's file and returns what was written.

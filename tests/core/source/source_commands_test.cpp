@@ -23,8 +23,8 @@ class SourceCommandsTest : public ControllerFixture {
         if (attached == Attached::Led || attached == Attached::Both) {
             fake.led.Attach(3);
         }
-        dlg.lampDevice = 2;
-        dlg.ledDevice = 3;
+        dlg.Lamp().UseUnitForTesting(2);
+        dlg.Led().UseUnitForTesting(3);
         InstallDrivers();
     }
 };
@@ -176,19 +176,17 @@ const ButtonCase kButtonCases[] = {
     {"Event111", Attached::Both, 111, 1, false, {}, {}},
 };
 
-// Both sources write `feedbackOn`, the LED last; the switch goes to the lamp and follows the
-// lamp's own flag.
+// With both sources the switch goes to the lamp and follows the lamp's own flag, whatever the
+// LED source reports.
 TEST_F(SourceCommandsTest, FeedbackSwitchFollowsTheFlagOfTheSourceItAddresses) {
     Attach(Attached::Both);
-    dlg.lampFeedbackOn = 1;
-    dlg.ledFeedbackOn = 0;
-    dlg.feedbackOn = 0;
+    dlg.Lamp().StatusForTesting().feedbackOn = 1;
+    dlg.Led().StatusForTesting().feedbackOn = 0;
     dlg.OnButtonPanelEvent(105, 1);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOff(2)"}));
     log.Clear();
-    dlg.lampFeedbackOn = 0;
-    dlg.ledFeedbackOn = 1;
-    dlg.feedbackOn = 1;
+    dlg.Lamp().StatusForTesting().feedbackOn = 0;
+    dlg.Led().StatusForTesting().feedbackOn = 1;
     dlg.OnButtonPanelEvent(105, 0);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOn(2)"}));
 }
@@ -199,9 +197,7 @@ TEST_F(SourceCommandsTest, ButtonEventsReachTheActiveSource) {
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        dlg.feedbackOn = c.feedbackOn;
-        dlg.lampFeedbackOn = c.feedbackOn;
-        dlg.ledFeedbackOn = c.feedbackOn;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackOn);
         if (c.answer) {
             shell.messageAnswers.push_back(*c.answer);
         }
@@ -219,8 +215,8 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
     lamp.outputPower = 12345;
     lamp.calibrationHours = 9;
     Attach(Attached::Lamp);
-    dlg.powerFactor = 1000;
-    dlg.calibrationHours = 9;
+    SetBothSources(dlg, &SourceStatus::powerFactor, 1000);
+    SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
     CIrisDialog seen;
     shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
         seen = d;
@@ -247,7 +243,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     led.percent = 25;
     led.calibrationHours = 4;
     Attach(Attached::Led);
-    dlg.powerFactor = 10000;
+    SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
     CIrisDialog seen;
     shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
         seen = d;
@@ -271,8 +267,8 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
 TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
     fake.lamp.Attach(2);
     Attach(Attached::Lamp);
-    dlg.powerFactor = 10000;
-    dlg.calibrationHours = 9;
+    SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
+    SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
     shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
         d.OnKillFocusPower("70");
         return DialogResult::Ok;
@@ -372,11 +368,11 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        dlg.feedbackOn = c.feedbackBefore;
-        dlg.calibrationHours = c.hoursBefore;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackBefore);
+        SetBothSources(dlg, &SourceStatus::calibrationHours, c.hoursBefore);
         shell.duringPrompt = [&](const std::string&) {
-            dlg.feedbackOn = c.feedbackDuring;
-            dlg.calibrationHours = c.hoursDuring;
+            SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackDuring);
+            SetBothSources(dlg, &SourceStatus::calibrationHours, c.hoursDuring);
         };
         const DialogResult result = c.result;
         shell.QueueDialog<CIrisDialog>([result](CIrisDialog& d) {
@@ -422,8 +418,8 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        dlg.feedbackOn = 0;
-        dlg.calibrationHours = 0;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, 0);
+        SetBothSources(dlg, &SourceStatus::calibrationHours, 0);
         const bool lampAsked = c.attached != Attached::Led;
         shell.messageAnswers = {MessageAnswer::Yes};
         if (c.event == 113) {

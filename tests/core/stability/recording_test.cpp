@@ -18,7 +18,7 @@ class RecordingTest : public ControllerFixture {
     void SetUp() override {
         InstallDrivers();
         fake.lamp.Attach(0).adReading = 1000;
-        dlg.feedbackOn = 1;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
         tab.sampleInterval = 10;
         // The event detection's check for a lost connection.
         fake.quiet = {"lamp.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
@@ -27,7 +27,7 @@ class RecordingTest : public ControllerFixture {
     // One recording step after `seconds` more on the clock.
     void StepAfter(int seconds) {
         clock.Advance(seconds);
-        dlg.RecordingStep();
+        dlg.Recorder().Step();
     }
     // A remark entered through the event-entry dialog.
     void Remark(const std::string& text) {
@@ -39,7 +39,7 @@ class RecordingTest : public ControllerFixture {
     }
     std::vector<std::pair<uint32_t, double>> Samples() const {
         std::vector<std::pair<uint32_t, double>> list;
-        dlg.record.samples.ForEach([&](const StabilitySample& s) {
+        dlg.Recorder().Record().samples.ForEach([&](const StabilitySample& s) {
             // Rounded to a millionth of a percent, far below the two decimals written.
             list.emplace_back(s.seconds, std::round(s.deviation * 1e6) / 1e6);
         });
@@ -47,7 +47,7 @@ class RecordingTest : public ControllerFixture {
     }
     std::vector<std::pair<uint32_t, std::string>> Events() const {
         std::vector<std::pair<uint32_t, std::string>> list;
-        dlg.record.events.ForEach(
+        dlg.Recorder().Record().events.ForEach(
             [&](const StabilityEvent& e) { list.emplace_back(e.seconds, e.text); });
         return list;
     }
@@ -55,42 +55,42 @@ class RecordingTest : public ControllerFixture {
 
 TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     tab.sampleInterval = 5;
-    dlg.shutterOpen = 1;
-    dlg.percentLevel = 40;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
+    SetBothSources(dlg, &SourceStatus::percentLevel, 40);
     Start();
 
     EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
                                       "tab.EnableStabilityPause(1)", "tab.ShowStabilityFigures()",
                                       "tab.ShowStabilityState(Recording)"}));
-    EXPECT_TRUE(dlg.recording);
-    EXPECT_FALSE(dlg.unsaved);
-    EXPECT_EQ(dlg.sampleInterval, 5);
-    EXPECT_EQ(dlg.lastSampleTime, clock.now);
-    EXPECT_EQ(dlg.record.samples.Count(), 0u);
-    EXPECT_EQ(dlg.record.samples.Capacity(), 100u);
-    EXPECT_EQ(dlg.record.events.Capacity(), 10u);
+    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_FALSE(dlg.Recorder().Unsaved());
+    EXPECT_EQ(dlg.Recorder().SampleInterval(), 5);
+    EXPECT_EQ(dlg.Recorder().LastSampleTime(), clock.now);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 0u);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 100u);
+    EXPECT_EQ(dlg.Recorder().Record().events.Capacity(), 10u);
     // The state at the start is the baseline for the events.
-    EXPECT_EQ(dlg.prevShutterOpen, 1);
-    EXPECT_EQ(dlg.prevPercentLevel, 40);
-    EXPECT_EQ(dlg.prevFeedbackOn, 1);
+    EXPECT_EQ(dlg.Lamp().Baseline().shutterOpen, 1);
+    EXPECT_EQ(dlg.Lamp().Baseline().percentLevel, 40);
+    EXPECT_EQ(dlg.Lamp().Baseline().feedbackOn, 1);
 }
 
 TEST_F(RecordingTest, StartIsIgnoredWithoutFeedbackOrWhileRecording) {
-    dlg.feedbackOn = 0;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 0);
     Start();
-    EXPECT_FALSE(dlg.recording);
-    EXPECT_FALSE(dlg.record.Exists());
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_FALSE(dlg.Recorder().Record().Exists());
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.ShowStabilityState(Not started: closed-loop feedback is off)"}));
 
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     Start();
     StepAfter(10);
     log.Clear();
     Start();  // a second start changes nothing, and asks nothing
     EXPECT_TRUE(log.Entries().empty()) << log.Dump();
-    EXPECT_EQ(dlg.record.samples.Count(), 1u);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
 }
 
 TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
@@ -114,8 +114,8 @@ TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
 
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{
                              {10, 0.0}, {20, 5.0}, {30, -1.0}, {40, -1.0}}));
-    EXPECT_EQ(dlg.referenceReading, 1000);
-    EXPECT_TRUE(dlg.unsaved);
+    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 1000);
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
 }
 
 TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClearsThem) {
@@ -134,7 +134,7 @@ TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClear
                        "\n1 min 3 in 0:00:20  " + figures + ")"}));
 
     dlg.OnStabilityCommand(2);
-    dlg.unsaved = false;
+    dlg.Recorder().SetUnsavedForTesting(false);
     log.Clear();
     Start();
     StepAfter(10);
@@ -149,23 +149,23 @@ TEST_F(RecordingTest, IntervalChangesTakeEffectAtTheNextSampleAndZeroSamplesEver
     StepAfter(10);
     dlg.OnTabPanelEvent(kSampleIntervalChanged, 70);
     StepAfter(60);
-    EXPECT_EQ(dlg.record.samples.Count(), 1u);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
     log.Clear();
     StepAfter(10);
     EXPECT_TRUE(log.Contains("lamp.ReturnADReading(0,4550)"));
     EXPECT_TRUE(log.Contains("chart.SetXAxisRange(0,2)"));  // 80 s: the axis ends at 2 minutes
 
     // Interval 0: every step is a first sample at elapsed time 0.
-    dlg.recording = false;
-    dlg.unsaved = false;
+    dlg.Recorder().SetRecordingForTesting(false);
+    dlg.Recorder().SetUnsavedForTesting(false);
     tab.sampleInterval = 0;
     Start();
     fake.lamp[0].adReading = 700;
-    dlg.RecordingStep();
+    dlg.Recorder().Step();
     fake.lamp[0].adReading = 900;
-    dlg.RecordingStep();
+    dlg.Recorder().Step();
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{0, 0.0}, {0, 0.0}}));
-    EXPECT_EQ(dlg.referenceReading, 900);
+    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 900);
 }
 
 // The count of monitor readings is a 16-bit word: 65 a second up to 1008 s, then as many as
@@ -175,8 +175,8 @@ TEST_F(RecordingTest, TheMonitorReadingCountSaturatesAtSixteenBits) {
         {1008, 65520}, {1009, 65535}, {3025, 65535}, {65535, 65535}};
     for (auto [interval, count] : cases) {
         SCOPED_TRACE(interval);
-        dlg.recording = false;
-        dlg.unsaved = false;
+        dlg.Recorder().SetRecordingForTesting(false);
+        dlg.Recorder().SetUnsavedForTesting(false);
         tab.sampleInterval = interval;
         Start();
         log.Clear();
@@ -190,10 +190,10 @@ TEST_F(RecordingTest, PausedTimeIsNotCounted) {
     Start();
     StepAfter(10);
     dlg.OnStabilityCommand(1);  // pause
-    EXPECT_FALSE(dlg.recording);
+    EXPECT_FALSE(dlg.Recorder().Recording());
     clock.Advance(60);
     dlg.OnStabilityCommand(1);  // resume
-    EXPECT_TRUE(dlg.recording);
+    EXPECT_TRUE(dlg.Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab.ShowStabilityState"}),
               (Strings{"tab.ShowStabilityState(Recording)", "tab.ShowStabilityState(Paused)",
                        "tab.ShowStabilityState(Recording)"}));
@@ -212,22 +212,22 @@ TEST_F(RecordingTest, ArraysGrowWhenFullWithoutLosingEntries) {
         fake.lamp[0].adReading = static_cast<uint16_t>(999 + i);
         StepAfter(1);
         if (i == 99) {
-            EXPECT_EQ(dlg.record.samples.Capacity(), 100u);
+            EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 100u);
         }
         if (i == 100) {
-            EXPECT_EQ(dlg.record.samples.Capacity(), 200u);
+            EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 200u);
         }
     }
-    EXPECT_EQ(dlg.record.samples.Capacity(), 300u);
-    EXPECT_EQ(dlg.record.samples[199].seconds, 200u);
-    EXPECT_NEAR(dlg.record.samples[199].deviation, 19.9, 1e-9);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 300u);
+    EXPECT_EQ(dlg.Recorder().Record().samples[199].seconds, 200u);
+    EXPECT_NEAR(dlg.Recorder().Record().samples[199].deviation, 19.9, 1e-9);
 
     for (int i = 0; i < 10; ++i) {
-        dlg.AppendEvent("e" + std::to_string(i), static_cast<uint32_t>(i));
+        dlg.Recorder().AppendEvent("e" + std::to_string(i), static_cast<uint32_t>(i));
     }
-    EXPECT_EQ(dlg.record.events.Count(), 10u);
-    EXPECT_EQ(dlg.record.events.Capacity(), 20u);
-    EXPECT_STREQ(dlg.record.events[9].text, "e9");
+    EXPECT_EQ(dlg.Recorder().Record().events.Count(), 10u);
+    EXPECT_EQ(dlg.Recorder().Record().events.Capacity(), 20u);
+    EXPECT_STREQ(dlg.Recorder().Record().events[9].text, "e9");
 }
 
 TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
@@ -243,8 +243,8 @@ TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
                            "\n1 min 2 in 0:00:10  " + kSteady + ")",
                        "tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)", "tab.ShowStabilityState(Stopped)"}));
-    EXPECT_FALSE(dlg.recording);
-    EXPECT_EQ(dlg.record.samples.Count(), 2u);
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
 
     log.Clear();
     dlg.OnStabilityCommand(2);  // nothing runs
@@ -253,14 +253,14 @@ TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
 }
 
 TEST_F(RecordingTest, AStepWithoutAnActiveLampStoresNoSampleButItsEvents) {
-    dlg.shutterOpen = 1;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
     Start();
     StepAfter(10);
     fake.lamp[0].active = 0;
-    dlg.shutterOpen = 0;
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 0);
     clock.Advance(10);
     log.Clear();
-    dlg.StopRecording();
+    dlg.Recorder().Stop();
     EXPECT_FALSE(log.Contains("lamp.ReturnADReading(0,650)"));
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{10, 0.0}}));
     EXPECT_EQ(chart.points.size(), 1u);
@@ -283,7 +283,7 @@ TEST_F(RecordingTest, ThePollCycleSamplesAndStopsWhenFeedbackGoesOff) {
     log.Clear();
     Ticks(1);  // at 20 s the final step takes its sample
 
-    EXPECT_FALSE(dlg.recording);
+    EXPECT_FALSE(dlg.Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab.EnableStability"}),
               (Strings{"tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)"}));
@@ -301,7 +301,7 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     Start();
     log.Clear();
     StepAfter(10);
-    EXPECT_FALSE(dlg.recording);
+    EXPECT_FALSE(dlg.Recorder().Recording());
     // The buttons stay as during the recording; the page says why it ended.
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.ShowStabilityState(Stopped: the first reading was 0)",
@@ -313,7 +313,7 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     // Resume is refused; the page offers a new start instead.
     fake.lamp[0].adReading = 1000;
     dlg.OnStabilityCommand(1);
-    EXPECT_FALSE(dlg.recording);
+    EXPECT_FALSE(dlg.Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)",
@@ -322,14 +322,14 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     for (const auto& point : chart.points) {
         EXPECT_TRUE(std::isfinite(point.y));
     }
-    EXPECT_EQ(dlg.record.samples.Count(), 1u);
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
 
     // A new recording measures against its own first reading.
     shell.messageAnswers = {MessageAnswer::No};
     Start();
     StepAfter(10);
-    EXPECT_TRUE(dlg.recording);
-    EXPECT_EQ(dlg.referenceReading, 1000);
+    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 1000);
 }
 
 TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
@@ -343,7 +343,7 @@ TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
         log.Clear();
         dlg.OnTabPanelEvent(kPageSelected, page);
         EXPECT_EQ(log.Entries(), expected ? Strings{expected} : Strings{}) << int(page);
-        EXPECT_EQ(dlg.selectedPage, page);
+        EXPECT_EQ(dlg.Meter().SelectedPage(), page);
     }
 }
 
@@ -356,15 +356,15 @@ TEST_F(RecordingTest, RemarksAreStampedWhenEnteredAndKeptWhenTheRecordingStopsMe
     clock.Advance(3);
     shell.QueueDialog<CEventEntry>([](CEventEntry&) { return DialogResult::Cancel; });
     dlg.OnAnnotationRequested();
-    EXPECT_EQ(dlg.record.events.Count(), 0u);
+    EXPECT_EQ(dlg.Recorder().Record().events.Count(), 0u);
 
     // The operator takes 11 s to type; a sample is taken and the recording stops meanwhile.
     shell.duringPrompt = [this](const std::string&) {
         clock.Advance(11);
-        dlg.StopRecording();
+        dlg.Recorder().Stop();
     };
     Remark(std::string(150, 'x'));
-    EXPECT_FALSE(dlg.recording);
+    EXPECT_FALSE(dlg.Recorder().Recording());
     EXPECT_EQ(Events(),
               (std::vector<std::pair<uint32_t, std::string>>{{20, std::string(99, 'x')}}));
 

@@ -24,7 +24,7 @@ class StabilityExportTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.calDueDate = {3, 14, 14};
+        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
         path = temp / "run.csv";
     }
 
@@ -37,14 +37,14 @@ class StabilityExportTest : public ControllerFixture {
 
     void Record(const std::vector<std::pair<uint32_t, double>>& samples,
                 const std::vector<std::pair<uint32_t, std::string>>& events) {
-        dlg.record.Create();
+        dlg.Recorder().RecordForTesting().Create();
         for (auto [seconds, deviation] : samples) {
-            dlg.record.samples.Append(StabilitySample{seconds, deviation});
+            dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{seconds, deviation});
         }
         for (const auto& [seconds, text] : events) {
-            dlg.AppendEvent(text, seconds);
+            dlg.Recorder().AppendEvent(text, seconds);
         }
-        dlg.unsaved = !samples.empty();
+        dlg.Recorder().SetUnsavedForTesting(!samples.empty());
     }
     // Exports to `path` and gives the file's body (what follows the two head lines).
     std::string ExportBody() {
@@ -62,7 +62,7 @@ class StabilityExportTest : public ControllerFixture {
 };
 
 TEST_F(StabilityExportTest, WritesTheWorkedExampleByteForByte) {
-    dlg.sampleInterval = 10;
+    dlg.Recorder().SetSampleInterval(10);
     Record({{10, 0.0}, {20, 0.5}, {30, -0.25}}, {{20, "Shutter Closed"}, {25, "check"}});
     shell.savePaths = {folder.string() + "/Run"};
     dlg.OnSaveStabilityGraphDataAs();
@@ -73,7 +73,7 @@ TEST_F(StabilityExportTest, WritesTheWorkedExampleByteForByte) {
                   "0.33,03/14/2013 13:59:50,0.50,Shutter Closed\r\n"
                   "0.42,03/14/2013 13:59:55,-0.25,check\r\n"
                   "0.50,03/14/2013 14:00:00,-0.25\r\n");
-    EXPECT_FALSE(dlg.unsaved);
+    EXPECT_FALSE(dlg.Recorder().Unsaved());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
 }
 
@@ -127,45 +127,45 @@ TEST_F(StabilityExportTest, WritesNothingWhenCancelledOrWithoutSamples) {
     shell.savePaths.clear();
     dlg.OnSaveStabilityGraphDataAs();  // the dialog is cancelled
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(dlg.unsaved);
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
 }
 
 TEST_F(StabilityExportTest, ExportWhileRecordingIncludesSamplesTakenDuringTheDialog) {
     fake.lamp.Attach(0).adReading = 1000;
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     dlg.OnStabilityCommand(0);
     clock.Advance(10);
-    dlg.RecordingStep();
+    dlg.Recorder().Step();
     // The command is chosen at 14:00:10; the operator takes 12 s to choose the file, and the
     // sample taken meanwhile carries the time it was taken.
     shell.duringPrompt = [this](const std::string&) {
         fake.lamp[0].adReading = 1010;
         clock.Advance(12);
-        dlg.RecordingStep();
+        dlg.Recorder().Step();
     };
     EXPECT_EQ(ExportBody(),
               "0.17,03/14/2013 14:00:10,0.00\r\n"
               "0.33,03/14/2013 14:00:22,1.00\r\n");
-    EXPECT_TRUE(dlg.recording);
+    EXPECT_TRUE(dlg.Recorder().Recording());
 }
 
 // Each row's real time is when its sample or event was taken: a pause, or minutes between
 // Stop and Save, shift nothing, and the same record saved twice gives the same file.
 TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
     fake.lamp.Attach(0).adReading = 1000;
-    dlg.feedbackOn = 1;
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     dlg.OnStabilityCommand(0);  // 14:00:00
     clock.Advance(10);
-    dlg.RecordingStep();        // sample at 14:00:10
+    dlg.Recorder().Step();        // sample at 14:00:10
     dlg.OnStabilityCommand(1);  // pause
     clock.Advance(100);
     dlg.OnStabilityCommand(1);  // resume at 14:01:50
     clock.Advance(4);
-    dlg.shutterOpen = 1;        // an event at 14:01:54
-    dlg.RecordingStep();
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);        // an event at 14:01:54
+    dlg.Recorder().Step();
     clock.Advance(6);
-    dlg.RecordingStep();        // sample at 14:02:00
+    dlg.Recorder().Step();        // sample at 14:02:00
     dlg.OnStabilityCommand(2);  // stop
     clock.Advance(60);
 
@@ -193,8 +193,8 @@ TEST_F(StabilityExportTest, AFileThatCannotBeWrittenIsReportedAndTheRecordStaysU
         ASSERT_EQ(messages.size(), 1u) << target;
         EXPECT_NE(messages[0].find(target), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
-        EXPECT_TRUE(dlg.unsaved) << target;
-        EXPECT_EQ(dlg.record.samples.Count(), 2u);
+        EXPECT_TRUE(dlg.Recorder().Unsaved()) << target;
+        EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
     }
 }
 
@@ -204,7 +204,7 @@ class SaveQuestionTest : public StabilityExportTest {
     void SetUp() override {
         StabilityExportTest::SetUp();
         fake.lamp.Attach(0);
-        dlg.feedbackOn = 1;
+        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
         Record({{10, 0.5}}, {});
         log.Clear();
     }
@@ -217,9 +217,9 @@ TEST_F(SaveQuestionTest, CancelKeepsEverything) {
     shell.messageAnswers = {MessageAnswer::Cancel};
     dlg.OnStabilityCommand(0);
     EXPECT_EQ(log.Entries(), (Strings{Question(), "shell.Answer(Cancel)"}));
-    EXPECT_FALSE(dlg.recording);
-    EXPECT_TRUE(dlg.unsaved);
-    EXPECT_EQ(dlg.record.samples.Count(), 1u);
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
 }
 
 TEST_F(SaveQuestionTest, NoStartsWithoutExporting) {
@@ -227,8 +227,8 @@ TEST_F(SaveQuestionTest, NoStartsWithoutExporting) {
     dlg.OnStabilityCommand(0);
     EXPECT_EQ(log.Matching({"shell.", "chart.ClearData"}),
               (Strings{Question(), "shell.Answer(No)", "chart.ClearData()"}));
-    EXPECT_TRUE(dlg.recording);
-    EXPECT_EQ(dlg.record.samples.Count(), 0u);
+    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 0u);
 }
 
 TEST_F(SaveQuestionTest, YesExportsThenStartsAndACancelledFileDialogCancelsTheStart) {
@@ -236,20 +236,20 @@ TEST_F(SaveQuestionTest, YesExportsThenStartsAndACancelledFileDialogCancelsTheSt
     shell.savePaths = {path};
     dlg.OnStabilityCommand(0);
     EXPECT_EQ(ReadFileBytes(path), std::string(kHead) + "0.17,03/14/2013 14:00:00,0.50\r\n");
-    EXPECT_TRUE(dlg.recording);
-    EXPECT_FALSE(dlg.unsaved);
+    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_FALSE(dlg.Recorder().Unsaved());
 
-    dlg.recording = false;
+    dlg.Recorder().SetRecordingForTesting(false);
     Record({{10, 0.25}, {20, 0.5}}, {});
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnStabilityCommand(0);  // the file dialog is cancelled: the record stays, nothing starts
-    EXPECT_FALSE(dlg.recording);
-    EXPECT_TRUE(dlg.unsaved);
-    EXPECT_EQ(dlg.record.samples.Count(), 2u);
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
 }
 
 TEST_F(StabilityExportTest, AnEmptyRecordSaysThereIsNothingToSave) {
-    dlg.record.Create();
+    dlg.Recorder().RecordForTesting().Create();
     shell.savePaths = {path};
     dlg.OnSaveStabilityGraphDataAs();
     EXPECT_EQ(log.Matching({"shell."}),
@@ -264,9 +264,9 @@ TEST_F(SaveQuestionTest, YesWithAFailedExportKeepsTheRecord) {
     shell.savePaths = {FullDiskPath()};
     dlg.OnStabilityCommand(0);
     EXPECT_EQ(log.Matching({"shell.ShowMessage(The file"}).size(), 1u) << log.Dump();
-    EXPECT_FALSE(dlg.recording);
-    EXPECT_TRUE(dlg.unsaved);
-    EXPECT_EQ(dlg.record.samples.Count(), 1u);
+    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
+    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
 }
 
 // Closing the window with a record not yet saved asks first, whatever asks for the close.
@@ -300,7 +300,7 @@ TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dlg.unsaved = true;
+        dlg.Recorder().SetUnsavedForTesting(true);
         fs::remove(path);
         shell.messageAnswers = {c.answer};
         shell.savePaths.clear();
@@ -313,8 +313,8 @@ TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
         log.Clear();
         EXPECT_EQ(dlg.OnCancel(), c.closes);
         EXPECT_EQ(log.Entries().front(), kQuestion);
-        EXPECT_EQ(static_cast<bool>(dlg.unsaved), c.stillUnsaved);
-        EXPECT_EQ(dlg.record.samples.Count(), 1u);
+        EXPECT_EQ(static_cast<bool>(dlg.Recorder().Unsaved()), c.stillUnsaved);
+        EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
         EXPECT_EQ(fs::exists(path), c.target == Target::Writable);
     }
 }
@@ -338,7 +338,7 @@ TEST_F(ClosingQuestionTest, ASignalSavesBesideTheProfileAndClosesWithoutAsking) 
 TEST_F(ClosingQuestionTest, ASignalWhoseSaveFailsSaysSoAndStillCloses) {
     const std::string report = dlg.SaveUnsavedOnTermination((folder / "gone").string());
     EXPECT_EQ(report.rfind("The unsaved stability record could not be saved to ", 0), 0u) << report;
-    EXPECT_TRUE(dlg.unsaved);
+    EXPECT_TRUE(dlg.Recorder().Unsaved());
     EXPECT_TRUE(dlg.OnCancel());
 }
 

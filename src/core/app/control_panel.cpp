@@ -1,4 +1,4 @@
-#include "core/app/control_panel_dlg.h"
+#include "core/app/control_panel.h"
 
 #include <array>
 
@@ -34,7 +34,7 @@ constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
 
-CVardenControlPanelDlg::CVardenControlPanelDlg(const ControlPanelEnvironment& environment)
+ControlPanel::ControlPanel(const ControlPanelEnvironment& environment)
     : shell(environment.shell),
       profile(environment.profile),
       clock(environment.clock),
@@ -43,7 +43,7 @@ CVardenControlPanelDlg::CVardenControlPanelDlg(const ControlPanelEnvironment& en
       buttonPanel(environment.buttonPanel),
       stripChart(environment.stripChart) {}
 
-bool CVardenControlPanelDlg::OnInitDialog() {
+bool ControlPanel::OnInitDialog() {
     if (shell.HasSystemMenu()) {
         shell.AppendSystemMenuEntry(kSysCmdProperties, "Orvane ovata Properties...");
         std::string about = shell.LoadStringResource(kStringAboutEntry);
@@ -54,7 +54,7 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     }
     shell.SetWindowIcon();
 
-    record = StabilityRecord{};
+    recorder_.Reset();
     lampBound = meterBound = ledBound = false;
 
     // The libraries are bound in this order; the first failure closes the window.
@@ -108,9 +108,6 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     shell.MoveChild(ChildWindow::ButtonPanel, buttonPanelRect, true);
     shell.MoveChild(ChildWindow::TabPanel, kTabPanelRect, true);
 
-    recording = false;
-    elapsedSeconds = 0;
-
     statusBarRect = shell.WindowRect();
     statusBarRect.top = statusBarRect.bottom - kStatusBarHeight;
     const int w = statusBarRect.Width();
@@ -123,34 +120,19 @@ bool CVardenControlPanelDlg::OnInitDialog() {
 
     shell.StartTimer(kPollTimerId, kPollPeriodMs);
 
-    calibrationHours = 0;
-    sourceHours = 0;
-    lampTemperature = 0;
-    percentLevel = 0;
-    outputPowerRaw = 0;
-    unsaved = false;
-
     shell.MoveChild(ChildWindow::StripChart, kStripChartRect, true);
     shell.ShowChild(ChildWindow::StripChart, false);
     shell.ParentStripChartToTabPanel();
 
-    meterCountdown = 0;
-    selectedPage = 0;
-    sampleInterval = 10;
-    recording = false;
-    elapsedSeconds = 0;
+    meter_.ResetReadings();
 
     stripChart.SetYAxisRange(-10.0, 10.0);
     stripChart.SetXAxisRange(0.0, 1.0);
     stripChart.SetYAxisTitle("%");
 
-    favouriteWavelengths.fill(0);
     intensityAxis = 10;
-    record = StabilityRecord{};
     captureRunning = false;
-    meterWavelength = 0;
     axesPending = true;
-    ledCountdown = 0;
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
@@ -160,25 +142,25 @@ bool CVardenControlPanelDlg::OnInitDialog() {
     return true;
 }
 
-void CVardenControlPanelDlg::OnOK() {
+void ControlPanel::OnOK() {
     // Enter and the default button leave the panel open.
 }
 
-bool CVardenControlPanelDlg::OnCancel() {
+bool ControlPanel::OnCancel() {
     // An Escape press must not close the panel, so a close request that comes with it is dropped.
     if (shell.CloseRequestedByEscape()) {
         return false;
     }
     // A running download is stopped first, when the operator agrees; the program ending on a
     // signal stops it without asking.
-    if (download && !closingOnSignal &&
+    if (dataLog_.Downloading() && !closingOnSignal &&
         shell.ShowMessage("The data log is still being downloaded. Stop the download and close "
                           "the panel?",
                           "Obtaining Data Log", MessageButtons::YesNo) != MessageAnswer::Yes) {
         return false;
     }
-    if (download) {
-        download->Cancel();
+    if (dataLog_.Downloading()) {
+        dataLog_.Download().Cancel();
         EndDataLogDownload(false);
     }
     // Every record, capture and log not yet saved is offered for saving first.
@@ -189,11 +171,11 @@ bool CVardenControlPanelDlg::OnCancel() {
     return true;
 }
 
-void CVardenControlPanelDlg::OnExit() {
+void ControlPanel::OnExit() {
     shell.PostCloseRequest();
 }
 
-void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled) {
+void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
     if (group == CommandGroup::PowerMeter) {
         meterCommandsEnabled = enabled;
         for (int id : kPowerMeterGroup) {
@@ -213,29 +195,29 @@ void CVardenControlPanelDlg::EnableCommandGroup(CommandGroup group, bool enabled
     }
 }
 
-void CVardenControlPanelDlg::OnRecordSaved() {
-    unsaved = false;
+void ControlPanel::OnRecordSaved() {
+    recorder_.MarkSaved();
     if (!sourceCommandsEnabled) {
         shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, false);
     }
 }
 
-CVardenControlPanelDlg::~CVardenControlPanelDlg() {
+ControlPanel::~ControlPanel() {
     // Hand the light sources back to their front panels. The lamp needs its pauses to take
     // each command before the next; the power meter is left as it is.
-    if (lampBound && lampApi.DeviceActive(lampDevice) != 0) {
-        lampApi.DisableShutterControl(lampDevice);
+    if (lampBound && lamp_.Active()) {
+        lampApi.DisableShutterControl(lamp_.Device());
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
-        lampApi.DisconnectPC(lampDevice);
+        lampApi.DisconnectPC(lamp_.Device());
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
         lampApi.UpdateData();
         clock.SleepMs(kShutdownPauseMs);
     }
-    if (ledBound && ledApi.DeviceActive(ledDevice) != 0) {
-        ledApi.DisableShutterControl(ledDevice);
-        ledApi.DisconnectPC(ledDevice);
+    if (ledBound && led_.Active()) {
+        ledApi.DisableShutterControl(led_.Device());
+        ledApi.DisconnectPC(led_.Device());
     }
 }
 

@@ -7,20 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "core/controls/button_panel.h"
+#include "core/controls/source_button_panel.h"
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
 #include "core/meter/data_log_download.h"
+#include "core/meter/power_meter.h"
+#include "core/meter/stored_data_log.h"
 #include "core/platform/clock.h"
 #include "core/platform/geometry.h"
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
-#include "core/poll/pane_text_cache.h"
-#include "core/poll/unit_silence.h"
-#include "core/stability/stability_figures.h"
-#include "core/stability/stability_record.h"
+#include "core/source/lamp_source.h"
+#include "core/source/led_source.h"
+#include "core/source/source_display.h"
+#include "core/stability/stability_recorder.h"
 
 namespace varden {
 
@@ -33,24 +35,26 @@ struct ControlPanelEnvironment {
     ProfileStore& profile;
     Clock& clock;
     LibraryLoader& loader;
-    CVardentabsctrl1& tabPanel;
-    CovataButtons& buttonPanel;
-    CIstripchartx1& stripChart;
+    TabPanel& tabPanel;
+    SourceButtonPanel& buttonPanel;
+    StripChart& stripChart;
 };
 
 // The two menu command groups that follow the instruments.
 enum class CommandGroup { PowerMeter, LightSource };
 
-// The main controller: owns every instrument selection, driver table, status value and record,
-// and turns ticks and operator events into driver and panel calls. Everything runs on the one
-// user-interface thread. Methods are defined in the folder of their subsystem.
-class CVardenControlPanelDlg {
+// The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
+// in order, and routes menu and panel events to the parts it owns (the two light sources, the
+// power meter, the stored data log, the stability recorder). The snapshot, the window layout
+// and the command groups are still its own state. Everything runs on the one user-interface
+// thread. Methods are defined in the folder of their subsystem.
+class ControlPanel : private RecordedSource {
   public:
-    explicit CVardenControlPanelDlg(const ControlPanelEnvironment& environment);
+    explicit ControlPanel(const ControlPanelEnvironment& environment);
     // Shutdown: releases the connected light sources (nothing is sent to the power meter).
-    ~CVardenControlPanelDlg();
-    CVardenControlPanelDlg(const CVardenControlPanelDlg&) = delete;
-    CVardenControlPanelDlg& operator=(const CVardenControlPanelDlg&) = delete;
+    ~ControlPanel() override;
+    ControlPanel(const ControlPanel&) = delete;
+    ControlPanel& operator=(const ControlPanel&) = delete;
 
     // ---- Start-up, closing, dispatch (app/) ----
     bool OnInitDialog();
@@ -96,10 +100,19 @@ class CVardenControlPanelDlg {
     void OnSourceNotAnswering(bool recordedSource);
     void OnSourceAnswersAgain();
     void ApplyRecordingRule();
-    void PollLampSource();
-    void PollLedSource();
-    std::vector<std::string> DetectEvents();
-    void PollMeter();
+    // The light source that commands go to and the panel shows: the lamp when it was polled
+    // last, the LED source when the lamp was not there to be polled.
+    LightSourceUnit& FrontSource();
+    const SourceStatus& FrontStatus() { return FrontSource().Status(); }
+    // Neither source driver counts a device: the recording's communication test.
+    bool NeitherSourceCounted();
+    LampSource& Lamp() { return lamp_; }
+    LedSource& Led() { return led_; }
+    PowerMeter& Meter() { return meter_; }
+    // The stored data log; its download, while it runs, drives the poll ticks.
+    StoredDataLog& DataLog() { return dataLog_; }
+    StabilityRecorder& Recorder() { return recorder_; }
+    const StabilityRecorder& Recorder() const { return recorder_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -112,16 +125,7 @@ class CVardenControlPanelDlg {
     void OnIrisSettingRequested(uint8_t unused);
     void OnUnusedButtonEvent(uint8_t unused);
 
-    // ---- Power-meter commands and stored data log (meter/) ----
-    void OnShutdownPowerMeter();
-    void OnSuspendPowerMeter();
-    void OnWakeupPowerMeter();
-    void OnSetRtcToPcClock();
-    void OnClearFavouriteWavelengths();
-    void OnFavouriteWavelengthSet(uint8_t slot, uint16_t wavelength);
-    void OnContrastChanged(uint8_t level);
-    void OnWavelengthChanged(uint16_t wavelength);
-    void OnModeOptionChanged(uint8_t on, uint16_t mask);
+    // ---- Stored data log (meter/) ----
     void OnDownloadDataLog();
     // The download's timer: the tick a pause owes, then the next meter request.
     void OnDownloadTimer();
@@ -142,11 +146,6 @@ class CVardenControlPanelDlg {
     // A save command stays available without its instrument while there is something to save:
     // a table that holds rows, a stability record not yet written.
     bool KeptForSaving(int commandId) const;
-    // The power page tells a sleeping meter from one that reads nothing.
-    void ShowMeterAsleep(bool asleep);
-    // True when the meter answers; a connected meter that does not is told to the operator.
-    bool MeterAnswers();
-    void ReadBackFavourites();
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
@@ -176,16 +175,6 @@ class CVardenControlPanelDlg {
     void OnStabilityCommand(uint8_t action);
     void OnSampleIntervalChanged(uint16_t seconds);
     void StartRecording();
-    // Ends the recording; `reason` says why when the panel ends it, empty for the operator.
-    void StopRecording(const std::string& reason = {});
-    // Shows on the stability page what the recording does, or why a command was refused.
-    void ShowRecordingState(const std::string& text);
-    void RecordingStep();
-    void TakeSample(int64_t now);
-    // `takenAt` is the calendar time of the event, 0 when not known.
-    void AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt = 0);
-    // The record's time of an event happening now.
-    uint32_t RecordStamp() const;
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
@@ -212,16 +201,16 @@ class CVardenControlPanelDlg {
                                 std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
-    // ==== State. Members are public so each subsystem and its tests reach them directly. ====
+    // ==== State not yet moved into a part of its own; the subsystems and tests reach it. ====
 
     // Collaborators.
     Shell& shell;
     ProfileStore& profile;
     Clock& clock;
     LibraryLoader& loader;
-    CVardentabsctrl1& tabPanel;
-    CovataButtons& buttonPanel;
-    CIstripchartx1& stripChart;
+    TabPanel& tabPanel;
+    SourceButtonPanel& buttonPanel;
+    StripChart& stripChart;
 
     // Window resources and layout. A bitmap member holds the bitmap's size once it is loaded.
     std::optional<Size> backgroundBitmap;
@@ -248,95 +237,8 @@ class CVardenControlPanelDlg {
     MeterApi meterApi;
     LedApi ledApi;
 
-    // Instrument selection and poll state.
-    uint16_t lampDevice = 0;
-    uint16_t meterDevice = 0;
-    uint16_t ledDevice = 0;
-    uint16_t lampCountSeen = 0;
-    uint16_t meterCountSeen = 0;
-    uint16_t ledCountSeen = 0;
-    uint16_t meterCountdown = 0;
-    uint8_t ledCountdown = 0;
-    // The LED's hours are read at connection, then once a minute.
-    bool ledHoursPending = false;
-    // A unit counts as connected from its discovery until a discovery no longer finds it; a
-    // connected unit can still be silent for a while.
-    bool lampConnected = false;
-    bool ledConnected = false;
-    bool meterConnected = false;
-    UnitSilence lampSilence;
-    UnitSilence ledSilence;
-    UnitSilence meterSilence;
-    // As the meter last reported it or was told by the panel.
-    bool meterAsleep = false;
+    // The first tick restores the snapshot axes.
     int32_t axesPending = true;
-    uint16_t selectedPage = 0;
-    // Status-bar texts of the source polls, by pane (0 calibration, 1 hours, 2 output power,
-    // 3 percentage).
-    std::array<PaneTextCache, 4> paneTexts{};
-
-    // Light-source status, written by whichever source poll runs.
-    int32_t frontPanelLocked = 0;
-    int32_t lampOn = 0;
-    int32_t unitStatus3 = 0;
-    int32_t shutterOpen = 0;
-    int32_t unitStatus5 = 0;
-    int32_t unitStatus6 = 0;
-    int32_t feedbackOn = 0;
-    int32_t unitStatusExt2 = 0;
-    int32_t lightGuideIn = 0;
-    int32_t unitStatusExt4 = 0;
-    uint8_t calibrationHours = 0;
-    uint16_t powerFactor = 0;
-    uint16_t sourceHours = 0;
-    uint8_t lampTemperature = 0;
-    uint8_t ledTemperature1 = 0;
-    uint8_t ledTemperature2 = 0;
-    uint16_t percentLevel = 0;
-    uint16_t outputPowerRaw = 0;
-    // Closed-loop feedback of each source as its own poll last read it (`feedbackOn` holds
-    // whichever source was polled last). The feedback switch turns the addressed source's
-    // feedback to the opposite of its flag.
-    int32_t lampFeedbackOn = 0;
-    int32_t ledFeedbackOn = 0;
-
-    // Power-meter status, written by the meter poll.
-    float meterPower = 0.0f;
-    float meterReference = 0.0f;
-    uint16_t meterSerial = 0;
-    uint16_t meterVersion = 0;
-    uint16_t meterMode = 0;
-    uint8_t meterContrast = 0;
-    std::array<int32_t, 6> meterStatus{};  // meterStatus1 to meterStatus6
-    std::array<uint8_t, 3> calDueDate{};
-    std::array<uint8_t, 3> oprCalDueDate{};
-    std::array<uint8_t, 3> meterDate{};
-    std::array<uint8_t, 3> meterClock{};
-    uint16_t meterWavelength = 0;
-    std::array<uint16_t, 5> favouriteWavelengths{};
-    int32_t favouritesKnown = false;
-    int32_t contrastKnown = false;
-
-    // The data-log download while it runs; it drives the poll ticks meanwhile.
-    std::optional<DataLogDownload> download;
-
-    // Stability record.
-    int32_t recording = false;
-    int32_t unsaved = false;
-    uint32_t elapsedSeconds = 0;
-    uint16_t referenceReading = 0;
-    int64_t lastSampleTime = 0;
-    StabilityRecord record;  // the samples and events with their counts and capacities
-    StabilityFigures recordFigures;  // of the samples in `record`, kept up to date with it
-    uint16_t sampleInterval = 10;
-    int32_t prevLocked = 0;
-    int32_t prevShutterOpen = 0;
-    uint8_t prevCalibrationHours = 0;
-    int32_t prevFeedbackOn = 0;
-    int32_t prevLightGuideIn = 0;
-    int32_t prevLampOn = 0;
-    uint16_t prevOutputPowerRaw = 0;
-    uint16_t prevPercentLevel = 0;
 
     // Power snapshot.
     int32_t captureRunning = false;
@@ -358,15 +260,26 @@ class CVardenControlPanelDlg {
     // The snapshot table holds captured readings, and some of them are not yet in a file.
     bool snapshotHeld = false;
     bool snapshotUnsaved = false;
-    // The data-log table holds downloaded rows, and they are not yet in a file.
-    bool dataLogHeld = false;
-    bool dataLogUnsaved = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
     bool sourceCommandsEnabled = false;
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
+
+  private:
+    // What the recorder reads: the shown source's events, the lamp's monitor reading.
+    std::vector<std::string> DetectEvents() override;
+    std::optional<unsigned short> MonitorReading(unsigned short count) override;
+
+    // Declared after the driver tables and controls they are built on.
+    LampSource lamp_{lampApi};
+    LedSource led_{ledApi};
+    SourceDisplay sourceDisplay_{shell, buttonPanel};
+    PowerMeter meter_{meterApi, shell, tabPanel, clock};
+    StoredDataLog dataLog_{meterApi, tabPanel};
+    StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
+    bool lampInFront_ = true;
 };
 
 }  // namespace varden

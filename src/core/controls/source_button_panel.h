@@ -7,9 +7,9 @@ namespace varden {
 // The light-source button panel: indicators, two readouts and the operator's buttons. Each state
 // operation takes one byte; 4 means that no source is connected. Initially the hours readout
 // shows "Lamp Hours: 0".
-class CovataButtons {
+class SourceButtonPanel {
   public:
-    virtual ~CovataButtons() = default;
+    virtual ~SourceButtonPanel() = default;
 
     virtual uint8_t SetUnitStatus6State(uint8_t state) = 0;  // 3
     virtual uint8_t SetCalibrationState(uint8_t state) = 0;  // 4

@@ -1,0 +1,136 @@
+// The power meter's poll: every few ticks, the values of the tab-panel page now shown;
+// while an automatic capture runs, the power in every tick as well.
+#include "core/meter/power_meter.h"
+
+namespace varden {
+
+namespace {
+
+// Ticks skipped after reading a page, so each page is read once per 9, 13, 11 or 5 ticks.
+constexpr uint16_t kReadingsPageWait = 8;
+constexpr uint16_t kSettingsPageWait = 12;
+constexpr uint16_t kDatesPageWait = 10;
+constexpr uint16_t kPowerOnlyPageWait = 4;
+
+enum MeterPage : uint16_t {
+    kReadingsPage = 0,
+    kSettingsPage = 1,
+    kDatesPage = 2,
+    kSnapshotPage = 4,
+};
+
+// Mode-word bit that reports hexadecimal mode.
+constexpr uint16_t kHexModeBit = 1u << 1;
+
+constexpr uint8_t Bit(uint16_t word, int bit) {
+    return static_cast<uint8_t>((word >> bit) & 1u);
+}
+constexpr uint8_t ClearBit(uint16_t word, int bit) {
+    return Bit(word, bit) ^ 1u;
+}
+
+// The panel shows milliwatts; the product is taken in double precision.
+float Milliwatts(float watts) {
+    return static_cast<float>(static_cast<double>(watts) * 1000.0);
+}
+
+}  // namespace
+
+void PowerMeter::Poll(bool captureRunning) {
+    if (silence_.Answered()) {
+        tabPanel_.ShowMeterState(asleep_ ? kMeterAsleep : kMeterLive);
+    }
+    // A running capture stores the reading of the tick it records in, so the reading is taken
+    // in every tick while it runs, whichever page the operator has in front; the page reads
+    // below then use it instead of asking the meter a second time.
+    const bool powerRead = captureRunning;
+    if (powerRead) {
+        api_.GetOutputPower(device_, &power_);
+    }
+    if (countdown_ != 0) {
+        --countdown_;
+        return;
+    }
+    switch (selectedPage_) {
+        case kReadingsPage:
+            if (!powerRead) {
+                api_.GetOutputPower(device_, &power_);
+            }
+            tabPanel_.ShowPower(Milliwatts(power_));
+            api_.RequestReference(device_, &reference_);
+            tabPanel_.ShowReference(Milliwatts(reference_));
+            api_.GetWaveLength(device_, &wavelength_);
+            tabPanel_.ShowWavelength(wavelength_);
+            // Fetched once per connection; a failed fetch is repeated at the next read.
+            if (favouritesKnown_ == 0) {
+                favouritesKnown_ = api_.GetFiveFreqSetPoints(
+                    device_, &favourites_[0], &favourites_[1],
+                    &favourites_[2], &favourites_[3], &favourites_[4]);
+                tabPanel_.ShowFavouriteWavelengths(favourites_[0], favourites_[1],
+                                                  favourites_[2], favourites_[3],
+                                                  favourites_[4]);
+            }
+            countdown_ = kReadingsPageWait;
+            break;
+
+        case kSettingsPage:
+            if (contrastKnown_ == 0) {
+                contrastKnown_ = api_.RequestContrast(device_, &contrast_);
+                tabPanel_.ShowContrast(contrast_);
+            }
+            api_.RequestSN(device_, &serial_);
+            tabPanel_.ShowSerialNumber(static_cast<int16_t>(serial_));
+            api_.RequestMode(device_, &mode_);
+            // Bits 15, 3 and 4 are options the panel shows as enabled while they are clear.
+            // Bit 11 has no indicator of its own.
+            tabPanel_.ShowModeFlag0(Bit(mode_, 0));
+            tabPanel_.ShowModeFlag15(ClearBit(mode_, 15));
+            tabPanel_.ShowModeFlag3(ClearBit(mode_, 3));
+            tabPanel_.ShowModeFlag4(ClearBit(mode_, 4));
+            tabPanel_.ShowModeFlag8(Bit(mode_, 8));
+            tabPanel_.ShowModeFlag9(Bit(mode_, 9));
+            tabPanel_.ShowModeFlag10(Bit(mode_, 10));
+            tabPanel_.ShowModeFlag12(Bit(mode_, 12));
+            // The panel reads the meter's numbers in hexadecimal; a meter that has left that
+            // mode is put back into it.
+            if ((mode_ & kHexModeBit) == 0) {
+                api_.SetHexMode(device_);
+            }
+            api_.GetUnitStatus(device_, &status_[0], &status_[1], &status_[2],
+                                   &status_[3], &status_[4], &status_[5]);
+            tabPanel_.ShowMeterStatus1(static_cast<uint8_t>(status_[0]));
+            tabPanel_.ShowMeterStatus2(static_cast<uint8_t>(status_[1]));
+            ShowAsleep(status_[2] != 0);
+            api_.GetSoftwareVersion(device_, &version_);
+            tabPanel_.ShowMeterVersion(static_cast<int16_t>(version_));
+            countdown_ = kSettingsPageWait;
+            break;
+
+        case kDatesPage:
+            api_.RequestCalDueDate(device_, &calDueDate_[0], &calDueDate_[1], &calDueDate_[2]);
+            tabPanel_.ShowCalDueDate(calDueDate_[0], calDueDate_[1], calDueDate_[2]);
+            api_.RequestTimeDate(device_, &date_[0], &date_[1], &date_[2]);
+            api_.RequestRTC(device_, &time_[0], &time_[1], &time_[2]);
+            tabPanel_.ShowMeterDateTime(date_[0], date_[1], date_[2], time_[0],
+                                       time_[1], time_[2]);
+            api_.RequestOPRCalDueDate(device_, &oprCalDueDate_[0], &oprCalDueDate_[1],
+                                          &oprCalDueDate_[2]);
+            tabPanel_.ShowOprCalDueDate(oprCalDueDate_[0], oprCalDueDate_[1], oprCalDueDate_[2]);
+            countdown_ = kDatesPageWait;
+            break;
+
+        case kSnapshotPage:
+            // Keeps the reading fresh for cell captures without showing it.
+            if (!powerRead) {
+                api_.GetOutputPower(device_, &power_);
+            }
+            countdown_ = kPowerOnlyPageWait;
+            break;
+
+        default:
+            // The stored data log and the stability graph need no meter readings.
+            break;
+    }
+}
+
+}  // namespace varden

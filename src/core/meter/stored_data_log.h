@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/controls/tab_panel.h"
+#include "core/drivers/entry_tables.h"
+#include "core/meter/data_log_download.h"
+
+namespace varden {
+
+// The power meter's stored data log as the panel holds it: the download while it runs, and the
+// rows it left in the tab panel's table, saved to a file or not yet.
+class StoredDataLog {
+  public:
+    StoredDataLog(const MeterApi& api, TabPanel& table) : api_(api), table_(table) {}
+
+    bool Downloading() const { return download_.has_value(); }
+    // The running download; only while Downloading().
+    DataLogDownload& Download() { return *download_; }
+    void StartDownload(uint16_t meterDevice, int64_t now) {
+        download_.emplace(api_, meterDevice, table_, now);
+    }
+    // The download has ended or was stopped: the rows it read are held and not yet saved.
+    // Returns what the operator is told of how it ended, empty when it ended whole.
+    std::string FinishDownload();
+
+    // The table holds downloaded rows, and they are not yet in a file.
+    bool Held() const { return held_; }
+    bool Unsaved() const { return unsaved_; }
+    void Clear();
+    // Writes the table to `path`, the meter's calibration due date first; false with the reason
+    // when the file could not be written whole.
+    bool WriteFile(const std::string& path,
+                   const std::function<const std::array<uint8_t, 3>&()>& calibrationDue,
+                   std::string& error);
+
+    // Lets a test start from a table that holds rows.
+    void SetHeldForTesting(bool held, bool unsaved) {
+        held_ = held;
+        unsaved_ = unsaved;
+    }
+
+  private:
+    const MeterApi& api_;
+    TabPanel& table_;
+    std::optional<DataLogDownload> download_;
+    bool held_ = false;
+    bool unsaved_ = false;
+};
+
+}  // namespace varden

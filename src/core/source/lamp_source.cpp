@@ -1,0 +1,66 @@
+// The lamp source: discovery and the poll that reads it into its own status.
+#include "core/source/lamp_source.h"
+
+#include "core/source/source_levels.h"
+
+namespace varden {
+
+bool LampSource::Discover(uint16_t count, const std::function<void()>& connected) {
+    for (uint16_t unit = 0; unit <= kLastUnit; ++unit) {
+        if (api_.DeviceActive(unit) == 0) {
+            continue;
+        }
+        api_.UpdateData();
+        Connect(unit);
+        api_.Identify(Device());
+        connected();
+    }
+    return EndDiscovery(count, Active());
+}
+
+void LampSource::Poll(SourceDisplay& display) {
+    SourceStatus& s = status_;
+    const uint16_t unit = Device();
+    ReadStatusFlags(api_);
+    display.ShowIndicators(s);
+    api_.GetPercentageLevel(unit, &s.percentLevel);
+
+    // The calibration shown is the one read by the previous poll; the output power means
+    // something only while the lamp is calibrated.
+    SourceButtonPanel& buttons = display.Buttons();
+    if (s.calibrationHours != 0) {
+        api_.GetOutputPower(unit, &s.outputPowerRaw);
+        buttons.SetCalibrationState(1);
+        display.SetPaneCalibration(s.calibrationHours);
+        if (s.powerFactor == 0) {
+            s.powerFactor = static_cast<uint16_t>(api_.GetMultiplicationFactor(unit));
+        }
+        // A factor of 0 scales nothing (a lamp that does not answer reads 0, and 0 stands for
+        // "not read"): the raw power then has no known unit, so the pane shows no power, as
+        // the button panel's readout does, rather than a number that may be 100 times off.
+        if (s.powerFactor != 0) {
+            display.SetPaneOutputPower(s.powerFactor, s.outputPowerRaw);
+        } else {
+            display.SetPane(SourceDisplay::kPowerPane, "");
+        }
+    } else {
+        buttons.SetCalibrationState(0);
+        display.SetPane(SourceDisplay::kCalibrationPane, "Not Calibrated");
+        display.SetPane(SourceDisplay::kPowerPane, "");
+        s.powerFactor = 0;
+    }
+    buttons.SetOutputReadout(static_cast<uint8_t>(s.percentLevel), s.outputPowerRaw,
+                             s.calibrationHours, s.powerFactor);
+    display.SetPanePercent(s.percentLevel);
+    api_.GetCalibrationTime(unit, &s.calibrationHours);
+
+    api_.GetLampHours(unit, &s.sourceHours);
+    buttons.SetHoursReadout(s.sourceHours);
+    display.SetPaneHours(s.sourceHours);
+    buttons.SetHoursLevel(LampHoursLevel(s.sourceHours));
+
+    api_.ReturnTemperatureReading(unit, &s.temperature1);
+    buttons.SetTemperatureLevel(LampTemperatureLevel(s.temperature1));
+}
+
+}  // namespace varden

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/poll/unit_silence.h"
+#include "core/source/source_status.h"
+
+namespace varden {
+
+// What the lamp and the LED source share: the unit shown, whether it is connected and answers,
+// what its last poll read, and the values its events are detected against.
+class LightSourceUnit {
+  public:
+    uint16_t Device() const { return device_; }
+    uint16_t CountSeen() const { return countSeen_; }
+    // From the discovery that found the unit until one no longer finds it; a connected unit can
+    // still be silent for a while.
+    bool Connected() const { return connected_; }
+    const SourceStatus& Status() const { return status_; }
+    // Let a test put the unit into a state without scripting discovery and polls.
+    SourceStatus& StatusForTesting() { return status_; }
+    void UseUnitForTesting(uint16_t unit) { device_ = unit; }
+
+    // A library just bound: unit 0, no device counted yet.
+    void ResetSelection() {
+        device_ = 0;
+        countSeen_ = 0;
+    }
+    // A tick with an answer: true when the unit had been shown as not answering.
+    bool AnswersAgain() { return silence_.Answered(); }
+    // A tick without one: true on the tick the unit turns into not answering.
+    bool FellSilent() { return silence_.Silent(); }
+    // Connected but silent for a second or more.
+    bool NotAnswering() const { return silence_.NotAnswering(); }
+
+    // The state now is what later changes are measured against: it yields no events.
+    void TakeBaseline() { previous_ = status_; }
+    const SourceStatus& Baseline() const { return previous_; }
+    // The named events of the changes since the last detection, in the record's order.
+    // `neitherCounted` asks both source drivers whether they count no device at all.
+    std::vector<std::string> DetectEvents(const std::function<bool()>& neitherCounted);
+
+  protected:
+    void Connect(uint16_t unit) {
+        device_ = unit;
+        connected_ = true;
+        silence_.Reset();
+    }
+    void Lose() {
+        connected_ = false;
+        silence_.Reset();
+    }
+    // The end of a discovery: the count is noted, and a unit shown that no longer answers is
+    // let go. True while one is shown.
+    bool EndDiscovery(uint16_t count, bool stillActive) {
+        countSeen_ = count;
+        if (!stillActive) {
+            Lose();
+        }
+        return stillActive;
+    }
+    // The status values and the extended ones, read alike from either library; a unit that
+    // reports itself unidentified is identified.
+    template <typename Api>
+    void ReadStatusFlags(const Api& api) {
+        SourceStatus& s = status_;
+        api.GetUnitStatus(device_, &s.frontPanelLocked, &s.lampOn, &s.unitStatus3, &s.shutterOpen,
+                          &s.unitStatus5, &s.unitStatus6);
+        api.GetUnitStatusext(device_, &s.feedbackOn, &s.unitStatusExt2, &s.lightGuideIn,
+                             &s.unitStatusExt4);
+        if (s.unitStatusExt4 == 0) {
+            api.SendIdentify(device_);
+        }
+    }
+
+    SourceStatus status_;
+
+  private:
+    uint16_t device_ = 0;
+    uint16_t countSeen_ = 0;
+    bool connected_ = false;
+    UnitSilence silence_;
+    SourceStatus previous_;
+};
+
+}  // namespace varden

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/controls/strip_chart.h"
+#include "core/controls/tab_panel.h"
+#include "core/platform/clock.h"
+#include "core/stability/stability_figures.h"
+#include "core/stability/stability_record.h"
+
+namespace varden {
+
+// What a recording reads of the light sources at each step.
+class RecordedSource {
+  public:
+    virtual ~RecordedSource() = default;
+    // The named events of what changed at the shown source since the last step.
+    virtual std::vector<std::string> DetectEvents() = 0;
+    // The lamp's monitor reading averaged over `count` readings; nothing without an active lamp.
+    virtual std::optional<unsigned short> MonitorReading(unsigned short count) = 0;
+};
+
+// The stability recording: its record of samples and events, the sampling of the monitor
+// reading as a deviation from the record's first reading, the strip chart and the page's
+// recording controls, and whether the record has been saved.
+class StabilityRecorder {
+  public:
+    StabilityRecorder(TabPanel& tabPanel, StripChart& chart, Clock& clock, RecordedSource& source)
+        : tabPanel_(tabPanel), chart_(chart), clock_(clock), source_(source) {}
+
+    bool Recording() const { return recording_; }
+    // Samples have been taken that are not yet in a file.
+    bool Unsaved() const { return unsaved_; }
+    const StabilityRecord& Record() const { return record_; }
+    const StabilityFigures& Figures() const { return recordFigures_; }
+    uint16_t SampleInterval() const { return sampleInterval_; }
+    int64_t LastSampleTime() const { return lastSampleTime_; }
+    uint16_t ReferenceReading() const { return referenceReading_; }
+
+    // Start-up: no record, no recording, the page's default interval.
+    void Reset();
+    // A new record with the page's interval; the recording runs from now.
+    void Begin();
+    // Pauses a running recording, or resumes a held one when it can be measured against.
+    void PauseOrResume();
+    // Ends the recording after a last step; `reason` says why when the panel ends it, empty
+    // for the operator.
+    void Stop(const std::string& reason = {});
+    // The events since the last step, and a sample once the interval has passed.
+    void Step();
+    void SetSampleInterval(uint16_t seconds) { sampleInterval_ = seconds; }
+    // `takenAt` is the calendar time of the event, 0 when not known.
+    void AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt = 0);
+    // The record's time of an event happening now, or at `now`.
+    uint32_t Stamp() const { return StampAt(clock_.Now()); }
+    uint32_t StampAt(int64_t now) const {
+        // Nominal elapsed time at the last sample plus the real seconds since, in 32 bits.
+        return elapsedSeconds_ + static_cast<uint32_t>(now - lastSampleTime_);
+    }
+    // Shows on the stability page what the recording does, or why a command was refused.
+    void ShowState(const std::string& text) { tabPanel_.ShowStabilityState(text); }
+    void MarkSaved() { unsaved_ = false; }
+
+    // Let a test build a record or a state without recording it.
+    StabilityRecord& RecordForTesting() { return record_; }
+    StabilityFigures& FiguresForTesting() { return recordFigures_; }
+    void SetUnsavedForTesting(bool unsaved) { unsaved_ = unsaved; }
+    void SetRecordingForTesting(bool recording) { recording_ = recording; }
+
+  private:
+    void TakeSample(int64_t now);
+    void ShowIdle();
+
+    TabPanel& tabPanel_;
+    StripChart& chart_;
+    Clock& clock_;
+    RecordedSource& source_;
+
+    bool recording_ = false;
+    bool unsaved_ = false;
+    uint32_t elapsedSeconds_ = 0;
+    uint16_t referenceReading_ = 0;
+    int64_t lastSampleTime_ = 0;
+    uint16_t sampleInterval_ = 10;
+    StabilityRecord record_;         // the samples and events with their counts and capacities
+    StabilityFigures recordFigures_;  // of the samples in `record_`, kept up to date with it
+};
+
+}  // namespace varden
