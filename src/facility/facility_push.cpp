@@ -198,6 +198,22 @@ bool SendDataLog(PgConnection& db, MeasurementStore& store, const StoredRun& run
     return sender.Finish();
 }
 
+bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope);
+
+// The run with all its rows, inside the caller's transaction.
+bool SendRun(PgConnection& db, MeasurementStore& store, const StoredRun& run,
+             const std::string& microscope, const std::function<void()>& afterBatch) {
+    if (!InsertRun(db, run, microscope)) {
+        return false;
+    }
+    switch (run.info.kind) {
+        case RunKind::Stability: return SendStability(db, store, run, afterBatch);
+        case RunKind::Capture: return SendCapture(db, store, run, afterBatch);
+        case RunKind::DataLog: return SendDataLog(db, store, run, afterBatch);
+    }
+    return false;
+}
+
 bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope) {
     const RunInfo& info = run.info;
     const RunFigures figures = run.figures.value_or(RunFigures{});
@@ -246,45 +262,44 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
 
 }  // namespace
 
-bool PushRun(PgConnection& db, MeasurementStore& store, StoredRun run,
-             const std::string& microscope, std::string& why,
-             const std::function<void()>& afterBatch) {
-    if (!FiguresOfRun(store, run)) {
-        why = store.Problem();
-        return false;
-    }
-    if (!db.Run("BEGIN")) {
-        why = db.Problem();
-        return false;
-    }
-    bool sent = InsertRun(db, run, microscope);
-    switch (run.info.kind) {
-        case RunKind::Stability: sent = sent && SendStability(db, store, run, afterBatch); break;
-        case RunKind::Capture: sent = sent && SendCapture(db, store, run, afterBatch); break;
-        case RunKind::DataLog: sent = sent && SendDataLog(db, store, run, afterBatch); break;
-    }
-    if (!sent || !db.Run("COMMIT")) {
-        why = db.Problem().empty() ? store.Problem() : db.Problem();
-        db.Run("ROLLBACK");
-        return false;
-    }
-    // Should this fail, the run is sent again later and adds nothing.
-    if (!store.MarkPushed(run.id)) {
-        why = store.Problem();
-        return false;
-    }
-    return true;
-}
-
 PushOutcome PushWaitingRuns(PgConnection& db, MeasurementStore& store,
                             const std::string& microscope,
                             const std::function<void()>& afterBatch) {
     PushOutcome outcome;
-    for (const StoredRun& run : store.RunsToPush()) {
-        if (!PushRun(db, store, run, microscope, outcome.problem, afterBatch)) {
+    std::vector<StoredRun> runs = store.RunsToPush();
+    std::size_t next = 0;
+    while (next < runs.size() && outcome.problem.empty()) {
+        if (!db.Run("BEGIN")) {
+            outcome.problem = db.Problem();
             break;
         }
-        ++outcome.pushed;
+        // Small runs share a transaction (a commit costs a disk flush on both sides); a run is
+        // never split across two.
+        std::vector<int64_t> sent;
+        int64_t rows = 0;
+        while (next < runs.size() &&
+               (sent.empty() || (rows < kPushBatchRows && sent.size() < kRunsPerTransaction))) {
+            StoredRun& run = runs[next];
+            if (!FiguresOfRun(store, run) || !SendRun(db, store, run, microscope, afterBatch)) {
+                outcome.problem = db.Problem().empty() ? store.Problem() : db.Problem();
+                break;
+            }
+            rows += run.items + 1;
+            sent.push_back(run.id);
+            ++next;
+        }
+        if (!outcome.problem.empty() || !db.Run("COMMIT")) {
+            outcome.problem = outcome.problem.empty() ? db.Problem() : outcome.problem;
+            db.Run("ROLLBACK");
+            break;
+        }
+        // Should a mark fail, its run is sent again later and adds nothing.
+        store.Begin();
+        for (int64_t id : sent) {
+            store.MarkPushed(id);
+        }
+        store.Commit();
+        outcome.pushed += static_cast<int64_t>(sent.size());
     }
     outcome.waiting = store.WaitingCount();
     return outcome;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,17 +17,14 @@ struct PushOutcome {
     std::string problem;
 };
 
-// Sends a run with all it holds in one transaction, then marks it sent in the store. A run
-// the database has already, or a part of it, is not stored twice (its UUID and each row's index
-// are keys): a push cut short or done again by another panel loses and doubles nothing. Rows go
-// in batches of `kPushBatchRows`; `afterBatch` (may be empty) runs after each batch.
+// Sends every finished run the database does not have yet, oldest first, each with all it
+// holds, and marks it sent in the store once committed; stops at the first failure.
+// `microscope` names the runs whose store did not name it. A run is in one transaction whole
+// (small runs share one), and its UUID and each row's index are keys: a push cut short, or done
+// again from a copy of the store, loses and doubles nothing. Rows go in batches of
+// `kPushBatchRows`; `afterBatch` (may be empty) runs after each batch.
 inline constexpr int kPushBatchRows = 5000;
-bool PushRun(PgConnection& db, MeasurementStore& store, StoredRun run,
-             const std::string& microscope, std::string& why,
-             const std::function<void()>& afterBatch = {});
-
-// Sends every finished run the database does not have yet, oldest first, stopping at the first
-// failure. `microscope` names the runs whose store did not name it.
+inline constexpr std::size_t kRunsPerTransaction = 200;
 PushOutcome PushWaitingRuns(PgConnection& db, MeasurementStore& store,
                             const std::string& microscope,
                             const std::function<void()>& afterBatch = {});

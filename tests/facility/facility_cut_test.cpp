@@ -8,9 +8,9 @@
 namespace varden::testing {
 namespace {
 
-// The server stops in the middle of a run of several batches: the run is not in the database
-// at all, it and the runs after it still wait, and once the server is back the next push sends
-// them, every row once.
+// The server stops in the middle of a run of several batches: neither it nor the small run
+// sent in its transaction is in the database, every run still waits, and once the server is
+// back the next push sends them, every row once.
 TEST(FacilityPush, APushCutByAServerStopIsResumedAfterTheRestart) {
     const std::string connection = PgServer::NewDatabase();
     StoreFiles files;
@@ -31,18 +31,17 @@ TEST(FacilityPush, APushCutByAServerStopIsResumedAfterTheRestart) {
             PgServer::Stop();
         }
     });
-    EXPECT_EQ(cut.pushed, 1);
-    EXPECT_EQ(cut.waiting, 2);
+    EXPECT_EQ(cut.pushed, 0);
+    EXPECT_EQ(cut.waiting, 3);
     EXPECT_FALSE(cut.problem.empty());
 
     PgServer::Start();
-    EXPECT_EQ(PgServer::Number(connection, "SELECT count(*) FROM runs"), 1);
-    EXPECT_EQ(PgServer::Number(connection, "SELECT count(*) FROM stability_samples"), 0);
+    EXPECT_EQ(PgServer::Number(connection, "SELECT count(*) FROM runs"), 0);
     // The old connection died with the server; a new one sends what waits.
     PgConnection again;
     ASSERT_TRUE(again.Connect(connection)) << again.Problem();
     const PushOutcome resumed = PushWaitingRuns(again, store, "scope");
-    EXPECT_EQ(resumed.pushed, 2) << resumed.problem;
+    EXPECT_EQ(resumed.pushed, 3) << resumed.problem;
     EXPECT_EQ(resumed.waiting, 0);
     EXPECT_EQ(PgServer::Number(connection, "SELECT count(*) FROM runs"), 3);
     EXPECT_EQ(PgServer::Number(connection,
