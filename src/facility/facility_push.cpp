@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "facility/run_figures.h"
+#include "store/run_text.h"
 
 namespace varden {
 
 namespace {
 
 using Params = std::vector<std::optional<std::string>>;
-
-const char* const kKindNames[] = {"stability", "capture", "data log"};
 
 std::string Exact(double value) {
     char text[32];
@@ -24,14 +23,6 @@ std::string Exact(double value) {
 
 std::optional<std::string> Figure(double value) {
     return std::isnan(value) ? std::nullopt : std::optional<std::string>(Exact(value));
-}
-
-std::string Numbers(const std::vector<uint16_t>& numbers) {
-    std::string text;
-    for (uint16_t n : numbers) {
-        text += (text.empty() ? "" : ",") + std::to_string(n);
-    }
-    return text;
 }
 
 // The columns of a batch as PostgreSQL array literals, one per column, sent as parameters and
@@ -220,7 +211,7 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
     const Params params{
         run.uuid,
         info.microscope.empty() ? microscope : info.microscope,
-        kKindNames[static_cast<int>(info.kind)],
+        RunKindName(info.kind),
         std::to_string(info.startedAt),
         std::to_string(info.kind == RunKind::Stability ? run.lastSeconds : 0),
         std::to_string(run.items),
@@ -230,8 +221,8 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
         info.meterSerial,
         info.meterVersion,
         std::to_string(info.intervalSeconds),
-        Numbers(info.magnifications),
-        Numbers(info.filterSets),
+        JoinNumbers(info.magnifications),
+        JoinNumbers(info.filterSets),
         std::to_string(info.intensityAxis),
         Figure(figures.stabilityPercent),
         Figure(figures.variationPercent),

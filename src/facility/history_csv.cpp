@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "core/export/csv_export.h"
+#include "store/run_text.h"
 
 namespace varden {
 
 namespace {
-
-const char* const kKindNames[] = {"stability", "capture", "data log"};
 
 // Empty when the run has no such figure.
 std::string Figure(double value, int decimals) {
@@ -41,7 +40,7 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
             UtcText(run.startedAt),
             std::to_string(run.durationSeconds),
             std::to_string(run.items),
-            kKindNames[static_cast<int>(run.kind)],
+            RunKindName(run.kind),
             run.wavelengthNm > 0 ? std::to_string(run.wavelengthNm) : "",
             run.lampHours >= 0 ? std::to_string(run.lampHours) : "",
             Figure(f.stabilityPercent, 3),

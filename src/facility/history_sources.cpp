@@ -4,28 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "store/run_text.h"
+
 namespace varden {
-
-namespace {
-
-RunKind KindNamed(const std::string& name) {
-    return name == "capture" ? RunKind::Capture
-                             : (name == "data log" ? RunKind::DataLog : RunKind::Stability);
-}
-
-std::vector<uint16_t> SplitNumbers(const std::string& text) {
-    std::vector<uint16_t> numbers;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(',', at);
-        end = end == std::string::npos ? text.size() : end;
-        numbers.push_back(static_cast<uint16_t>(std::strtoul(text.c_str() + at, nullptr, 10)));
-        at = end + 1;
-    }
-    return numbers;
-}
-
-}  // namespace
 
 bool LoadLocalHistory(MeasurementStore& store, const std::string& microscope, HistoryRuns& out) {
     if (!store.Usable()) {
@@ -100,7 +81,7 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         HistoryRun run;
         run.uuid = runs.Text(i, 0);
         run.microscope = runs.Text(i, 1);
-        run.kind = KindNamed(runs.Text(i, 2));
+        run.kind = RunKindNamed(runs.Text(i, 2));
         run.sourceKind = runs.Text(i, 3);
         run.sourceSerial = runs.Text(i, 4);
         run.startedAt = runs.Int(i, 5);

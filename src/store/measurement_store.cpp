@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 
+#include "store/run_text.h"
+
 namespace varden {
 
 namespace {
@@ -87,7 +89,6 @@ CREATE TABLE baseline_marks(
 };
 static_assert(std::size(kMigrations) + 1 == MeasurementStore::kSchemaVersion);
 
-const char* const kKindNames[] = {"stability", "capture", "data log"};
 const char* const kStateNames[] = {"open", "closed", "exported"};
 
 template <typename Enum, std::size_t N>
@@ -98,26 +99,6 @@ Enum FromName(const std::string& name, const char* const (&names)[N]) {
         }
     }
     return static_cast<Enum>(0);
-}
-
-std::string JoinNumbers(const std::vector<uint16_t>& numbers) {
-    std::string text;
-    for (uint16_t n : numbers) {
-        text += (text.empty() ? "" : ",") + std::to_string(n);
-    }
-    return text;
-}
-
-std::vector<uint16_t> SplitNumbers(const std::string& text) {
-    std::vector<uint16_t> numbers;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(',', at);
-        end = end == std::string::npos ? text.size() : end;
-        numbers.push_back(static_cast<uint16_t>(std::stoul(text.substr(at, end - at))));
-        at = end + 1;
-    }
-    return numbers;
 }
 
 // A random (version 4) UUID: runs keep their identity when stores are merged or compared.
@@ -321,7 +302,7 @@ std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
                            "?12, ?13, ?14, ?15, ?16)");
     const auto& due = info.calibrationDue;
     insert.Bind(1, NewUuid())
-        .Bind(2, kKindNames[static_cast<int>(info.kind)])
+        .Bind(2, RunKindName(info.kind))
         .Bind(3, info.startedAt)
         .Bind(4, info.sourceKind)
         .Bind(5, info.sourceSerial)
@@ -429,7 +410,7 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
         StoredRun run;
         run.id = select.Int(0);
         run.uuid = select.Text(1);
-        run.info.kind = FromName<RunKind>(select.Text(2), kKindNames);
+        run.info.kind = RunKindNamed(select.Text(2));
         run.state = FromName<RunState>(select.Text(3), kStateNames);
         run.info.startedAt = select.Int(4);
         run.info.sourceKind = select.Text(5);
