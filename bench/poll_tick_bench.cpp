@@ -224,6 +224,7 @@ class BenchShell : public Shell {
     DialogResult RunModal(CDataCapInc&) override { return Cancel(); }
     DialogResult RunModal(CMagAndFilSelection&) override { return Cancel(); }
     DialogResult RunModal(CAboutDlg&) override { return Cancel(); }
+    void ShowQualityReport(const QualityReport&) override { Tally<Count>(); }
     std::optional<std::string> AskSaveFileName() override { return Tally<Count>(), std::nullopt; }
     void EnableMenuCommand(int, bool) override { Tally<Count>(); }
     bool HasSystemMenu() override { return Tally<Count>(), true; }

@@ -17,7 +17,8 @@ struct FacilityOptions {
     std::string microscope;
 };
 
-// Exit statuses of the facility commands.
+// Exit statuses of the facility commands, beside those of the other unattended commands
+// (gui/cli/exit_status.h: 3 to 6 are taken there).
 enum FacilityExit : int {
     kFacilityDone = 0,
     // Runs still wait (the database could not be reached or refused a run), or a history was
@@ -26,7 +27,7 @@ enum FacilityExit : int {
     // No facility database is set (sync), or the store cannot be used.
     kFacilityNotSet = 2,
     // The facility database was made by a newer program.
-    kFacilityNewerSchema = 3,
+    kFacilityNewerSchema = 7,
 };
 
 // `sync`: sends the runs that wait; says how many were sent and how many still wait on `out`,

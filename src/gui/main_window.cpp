@@ -8,6 +8,7 @@
 #include "core/app/command_ids.h"
 #include "core/app/control_panel_dlg.h"
 #include "core/app/menu_layout.h"
+#include "core/app/quality_report_command.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
@@ -154,6 +155,8 @@ void MainWindow::BuildMenus() {
                         if (entry.text == "&Help") {
                             helpMenu_ = menu;
                         }
+                        connect(menu, &QMenu::aboutToShow, this,
+                                &MainWindow::RefreshQualityReportCommand);
                         add(menu, entry.entries);
                         break;
                     }
@@ -173,6 +176,14 @@ void MainWindow::BuildMenus() {
             }
         };
     add(menuBar_, MainMenuLayout());
+    RefreshQualityReportCommand();
+}
+
+void MainWindow::RefreshQualityReportCommand() {
+    QAction* action = CommandAction(kCmdQualityReport);
+    if (action != nullptr) {
+        action->setEnabled(controller_ != nullptr && QualityReportAvailable(*controller_));
+    }
 }
 
 QAction* MainWindow::CommandAction(int commandId) const {

@@ -47,6 +47,9 @@ class MainWindow : public QDialog {
     QTimer& JobTimer() { return jobTimer_; }
     JobProgressStrip& JobProgress() { return *jobProgress_; }
 
+    // "Quality Report..." is greyed while there is nothing to report; its menu asks as it
+    // opens, since what there is changes with every sample and capture.
+    void RefreshQualityReportCommand();
     // The menu-bar action of a command, or null.
     QAction* CommandAction(int commandId) const;
     // Appends an entry that is routed as a system command (the window manager owns the real

@@ -21,6 +21,7 @@
 #include "gui/job_progress_strip.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
+#include "gui/report/quality_report_dialog.h"
 
 namespace varden {
 
@@ -121,6 +122,11 @@ DialogResult QtShell::RunModal(CMagAndFilSelection& dialog) {
 }
 DialogResult QtShell::RunModal(CAboutDlg& dialog) {
     return terminating_ ? DialogResult::Cancel : RunAboutDialog(dialog, &window_);
+}
+void QtShell::ShowQualityReport(const QualityReport& report) {
+    if (!terminating_) {
+        RunQualityReportDialog(report, &window_);
+    }
 }
 
 std::optional<std::string> QtShell::AskSaveFileName() {

@@ -28,6 +28,7 @@ class QtShell : public Shell {
     DialogResult RunModal(CDataCapInc& dialog) override;
     DialogResult RunModal(CMagAndFilSelection& dialog) override;
     DialogResult RunModal(CAboutDlg& dialog) override;
+    void ShowQualityReport(const QualityReport& report) override;
     std::optional<std::string> AskSaveFileName() override;
     void EnableMenuCommand(int commandId, bool enabled) override;
     bool HasSystemMenu() override;

@@ -26,9 +26,10 @@ TEST(LocalHistory, ReadsFinishedRunsWithTheirFiguresFromTheStore) {
     EXPECT_EQ(s.microscope, "here");
     EXPECT_EQ(s.items, 400);
     EXPECT_EQ(s.durationSeconds, 3990);
-    // Samples swing ±0.731 % around the first reading.
-    EXPECT_NEAR(s.figures.largestDeviationPercent, 0.731, 0.001);
-    EXPECT_NEAR(s.figures.stabilityPercent, 100.0 * (1 - 1.462 / 200.0), 0.01);
+    // Samples swing ±0.731 % around the first reading (the figures take them with the two
+    // decimals the export gives them).
+    EXPECT_NEAR(s.figures.largestDeviationPercent, 0.73, 0.006);
+    EXPECT_NEAR(s.figures.stabilityPercent, 100.0 * (1 - 1.46 / 200.0), 0.01);
     const HistoryRun& c = history.runs[1];
     EXPECT_EQ(c.microscope, "scope-2");
     EXPECT_NEAR(c.figures.lowestRSquared, 1.0, 1e-9);

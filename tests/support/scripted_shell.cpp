@@ -97,6 +97,10 @@ DialogResult ScriptedShell::RunModal(CMagAndFilSelection& dialog) {
 DialogResult ScriptedShell::RunModal(CAboutDlg& dialog) {
     return Run("CAboutDlg", dialog);
 }
+void ScriptedShell::ShowQualityReport(const QualityReport& report) {
+    OpenPrompt("shell.ShowQualityReport");
+    reports.push_back(report);
+}
 
 std::optional<std::string> ScriptedShell::AskSaveFileName() {
     OpenPrompt("shell.AskSaveFileName()");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/platform/shell.h"
+#include "core/report/quality_report.h"
 #include "support/call_log.h"
 
 namespace varden::testing {
@@ -68,6 +69,8 @@ class ScriptedShell : public Shell {
     // is display only and stays out of the call log.
     std::map<ProgressJob, JobProgress> progress;
     std::vector<std::string> progressTexts;
+    // Every quality report shown, in order.
+    std::vector<QualityReport> reports;
 
     // ---- Shell ----
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
@@ -79,6 +82,7 @@ class ScriptedShell : public Shell {
     DialogResult RunModal(CDataCapInc& dialog) override;
     DialogResult RunModal(CMagAndFilSelection& dialog) override;
     DialogResult RunModal(CAboutDlg& dialog) override;
+    void ShowQualityReport(const QualityReport& report) override;
     std::optional<std::string> AskSaveFileName() override;
     void EnableMenuCommand(int commandId, bool enabled) override;
     bool HasSystemMenu() override;

@@ -22,6 +22,7 @@ enum CommandId : int {
     kCmdSetRtcToPcClock = 32789,
     kCmdClearFavouriteWavelengths = 32790,
     kCmdAbortCapture = 32792,
+    kCmdQualityReport = 32793,
 };
 
 // Raised by the Cancel button of the download's progress line; no menu entry carries it.

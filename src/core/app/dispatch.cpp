@@ -1,6 +1,7 @@
 // Routes every timer tick, menu command, system command and control event to its handler.
 #include "core/app/command_ids.h"
 #include "core/app/control_panel_dlg.h"
+#include "core/app/quality_report_command.h"
 
 namespace varden {
 
@@ -39,6 +40,7 @@ void CVardenControlPanelDlg::OnMenuCommand(int commandId) {
         case kCmdWakeupPowerMeter: OnWakeupPowerMeter(); break;
         case kCmdSetRtcToPcClock: OnSetRtcToPcClock(); break;
         case kCmdClearFavouriteWavelengths: OnClearFavouriteWavelengths(); break;
+        case kCmdQualityReport: OpenQualityReport(*this); break;
         case kCmdAbout: ShowAboutBox(); break;
         default: break;
     }

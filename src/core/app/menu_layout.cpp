@@ -21,6 +21,7 @@ std::vector<MenuEntry> BuildLayout() {
         Popup("&File", {Command(kCmdSavePowerSnapshotAs, "Save Power SnapShot As..."),
                        Command(kCmdSaveDataLogAs, "Save Data Log As..."),
                        Command(kCmdSaveStabilityGraphDataAs, "Save Stability Graph Data As..."),
+                       Separator(), Command(kCmdQualityReport, "Quality Report..."),
                        Separator(), Command(kCmdExit, "Exit")}),
         Popup("&Data Log", {Command(kCmdDownloadDataLog, "Download Irvel STORE Data Log"),
                            Command(kCmdClearDataLog, "Clear Irvel STORE Data Log")}),

@@ -15,6 +15,7 @@ class CDataCapEntry;
 class CDataCapInc;
 class CMagAndFilSelection;
 class CAboutDlg;
+struct QualityReport;
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
@@ -57,6 +58,8 @@ class Shell {
     virtual DialogResult RunModal(CDataCapInc& dialog) = 0;
     virtual DialogResult RunModal(CMagAndFilSelection& dialog) = 0;
     virtual DialogResult RunModal(CAboutDlg& dialog) = 0;
+    // The quality report's window, which saves the report itself.
+    virtual void ShowQualityReport(const QualityReport& report) = 0;
     // The save-file dialog of the exports ("Save File As", one "CSV (Comma delimited)(*.csv)"
     // filter, empty name, no overwrite question). Nothing when cancelled.
     virtual std::optional<std::string> AskSaveFileName() = 0;

@@ -6,9 +6,8 @@ namespace varden {
 
 // Mean, spread and least-squares line of (x, y) points: Welford's updates extended to the
 // co-moment, and Chan's merge of two sets. Nothing is ever subtracted back out, and the sums
-// are held in extended precision, so a record of millions of samples keeps the digits a
-// two-pass computation gives. `Real` is the type of the sums: extended precision for a whole
-// record, double where a set holds a minute of samples.
+// are held in extended precision, so millions of points keep the digits a two-pass computation
+// gives. `Real` is the type of the sums.
 template <typename Real>
 class BasicRunningLine {
   public:

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/app/control_panel_dlg.h"
+#include "core/export/as_written.h"
 #include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 #include "core/export/fixed_decimal.h"
@@ -29,14 +30,13 @@ class StabilityRowWriter {
         // The row up to its text is formatted in place: a long record has a million of them.
         constexpr std::size_t kLongestNumbers = 2 * kMaxFixedLength + RealTimeText::kLength + 2;
         char* at = file_.Reserve(kLongestNumbers);
-        // Minutes with two decimals, rounded as "%.2f" rounds seconds / 60.0: in hundredths
-        // the exact value is 5s/3, never within a sixth of a tie, so integer rounding agrees.
-        at = WriteUnits(at, false, (uint64_t{seconds} * 10 + 3) / 6, 2);
+        // Minutes with two decimals, rounded as "%.2f" rounds seconds / 60.0.
+        at = WriteUnits(at, false, MinuteHundredths(seconds), 2);
         *at++ = ',';
         times_.Format(takenAt, at);
         at += RealTimeText::kLength;
         *at++ = ',';
-        at = WriteFixed(at, deviation, 2);
+        at = WriteFixed(at, deviation, kDeviationDecimals);
         file_.Commit(at);
         if (text != nullptr) {
             file_.Append(',');

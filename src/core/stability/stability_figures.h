@@ -1,16 +1,15 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
-
-#include "core/stability/running_line.h"
+#include <deque>
 
 namespace varden {
 
 // The figures of a stretch of a stability record. The record holds deviations from its first
 // reading in percent; the figures work on 100 + deviation, the reading in percent of the first
-// one, since the stability factor needs powers rather than differences.
+// one, since the stability factor needs powers rather than differences. They are figures of the
+// record as its export holds it: each deviation rounded to the decimals the file gives it, each
+// time to the hundredth of a minute, so a computation from the file finds the same numbers.
 struct StabilityFigureSet {
     uint32_t samples = 0;
     uint32_t durationSeconds = 0;  // from the stretch's first sample to its last
@@ -18,7 +17,7 @@ struct StabilityFigureSet {
     double stabilityPercent = 0.0;         // 100 × (1 − (max − min) / (max + min))
     double variationPercent = 0.0;         // 100 × sample standard deviation / mean
     double largestDeviationPercent = 0.0;  // largest |reading − first| in percent of the first
-    double driftPercentPerHour = 0.0;      // least-squares slope, percent of the first reading
+    double driftPercentPerHour = 0.0;      // least-squares slope of the deviation
 };
 
 // The figures of the whole record and of its most recent minute, kept up to date sample by
@@ -28,7 +27,8 @@ class StabilityFigures {
     static constexpr uint32_t kShortTermSeconds = 60;
 
     void Clear();
-    // The next sample of the record, in time order.
+    // The next sample of the record, in time order. A deviation that is not a finite number
+    // (the recording never stores one) is left out.
     void Add(uint32_t seconds, double deviation);
 
     StabilityFigureSet Whole() const;
@@ -36,49 +36,38 @@ class StabilityFigures {
     StabilityFigureSet LastMinute() const;
 
   private:
-    // Everything the figures need of a set of samples; sets merge without a subtraction.
-    template <typename Line>
-    struct Summary {
-        Line line;
-        double highest = 0.0;
-        double lowest = 0.0;
-
-        // `yOrigin` is subtracted from the reading: readings lie close together, so the
-        // difference is exact and the sums lose no digits to the part all readings share.
-        void Add(double x, double reading, double yOrigin);
-        static Summary Merged(const Summary& a, const Summary& b);
-    };
-    using WholeSummary = Summary<RunningLine>;
-    // A minute holds few samples: double sums keep its digits and cost less.
-    using MinuteSummary = Summary<BasicRunningLine<double>>;
-    struct Entry {
+    using Int128 = __int128;
+    // A sample as the export writes it, in whole numbers: time in hundredths of a minute from
+    // the record's first sample, reading in hundredths of a percent of the first reading.
+    struct Sample {
         uint32_t seconds;
-        double reading;
-        MinuteSummary summary;  // of this entry and those below it on its stack
+        int64_t x;
+        int64_t y;
     };
+    // Sums of whole numbers, which 128 bits hold exactly for any record a recording can make
+    // (n² x² stays below 2^127 for decades of one sample a second): nothing is lost to rounding,
+    // however long the record, and a sample leaving the minute is taken out without a trace.
+    struct Sums {
+        int64_t n = 0;
+        Int128 x = 0, y = 0, xx = 0, yy = 0, xy = 0;
+        void Add(const Sample& s, int sign);
+    };
+    static StabilityFigureSet Figures(const Sums& sums, int64_t first, int64_t highest,
+                                      int64_t lowest, uint32_t duration);
 
-    // The minute is a queue on two stacks: samples enter `incoming_` and leave from `outgoing_`,
-    // which is refilled from `incoming_` when empty; each stack entry summarises those below
-    // it, so the minute's summary is the merge of the two tops.
-    void DropOlderThan(uint32_t seconds);
-    template <typename Line>
-    static StabilityFigureSet Figures(const Summary<Line>& summary, double first, double yOrigin,
-                                      uint32_t duration);
-
-    WholeSummary whole_;
+    Sums whole_;
     uint32_t firstSeconds_ = 0;
-    double firstReading_ = 0.0;
     uint32_t lastSeconds_ = 0;
+    int64_t firstX_ = 0;
+    int64_t highest_ = 0;
+    int64_t lowest_ = 0;
 
-    std::vector<Entry> incoming_;
-    std::vector<Entry> outgoing_;  // oldest at the back
-    // The minute's times are counted from here, set anew at each refill, so that they stay
-    // within two minutes of 0 and a double keeps their digits in a record of years.
-    uint32_t minuteOrigin_ = 0;
-    double minuteOriginReading_ = 0.0;
-    double MinuteX(uint32_t seconds) const {
-        return static_cast<double>(int64_t{seconds} - int64_t{minuteOrigin_});
-    }
+    // The minute's samples, oldest first, and the candidates for its highest and its lowest
+    // reading: each a later sample than the one before it, with a lower (higher) reading.
+    Sums minute_;
+    std::deque<Sample> minuteSamples_;
+    std::deque<Sample> highs_;
+    std::deque<Sample> lows_;
 };
 
 }  // namespace varden

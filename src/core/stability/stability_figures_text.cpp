@@ -2,16 +2,13 @@
 
 #include <cstdio>
 
-#include "core/export/fixed_decimal.h"
+#include "core/export/figure_number.h"
 
 namespace varden {
 
 namespace {
 
-std::string Fixed(double value, int decimals) {
-    char text[kMaxFixedLength];
-    return std::string(text, WriteFixed(text, value, decimals));
-}
+constexpr const char* kNone = "\u2014";
 
 std::string Duration(uint32_t seconds) {
     char text[32];
@@ -21,20 +18,31 @@ std::string Duration(uint32_t seconds) {
 }
 
 std::string Line(const char* heading, const StabilityFigureSet& set) {
-    std::string line = std::string(heading) + " " + std::to_string(set.samples) + " in " +
-                       Duration(set.durationSeconds);
-    // One sample has no spread and no slope: nothing to show rather than a perfect score.
+    const StabilityFigureTexts t = TextsOf(set);
+    const std::string line = std::string(heading) + " " + t.samples + " in " + t.duration;
     if (set.samples < 2) {
-        return line + "  \u2014";
+        return line + "  " + kNone;
     }
-    const char* sign = set.driftPercentPerHour > 0.0 ? "+" : "";
-    return line + "  S " + Fixed(set.stabilityPercent, 3) + "%  CV " +
-           Fixed(set.variationPercent, 3) + "%  \u0394max " +
-           Fixed(set.largestDeviationPercent, 3) + "%  drift " + sign +
-           Fixed(set.driftPercentPerHour, 3) + "%/h";
+    return line + "  S " + t.stability + "%  CV " + t.variation + "%  \u0394max " +
+           t.largestDeviation + "%  drift " + t.drift + "%/h";
 }
 
 }  // namespace
+
+StabilityFigureTexts TextsOf(const StabilityFigureSet& set) {
+    StabilityFigureTexts t{std::to_string(set.samples), Duration(set.durationSeconds), kNone,
+                           kNone, kNone, kNone};
+    if (set.samples < 2) {
+        return t;
+    }
+    // The stability factor and the largest deviation move in steps of about 0.005 % and
+    // 0.01 %; spread and slope average many samples and resolve a digit more.
+    t.stability = FigureNumber(set.stabilityPercent, 2);
+    t.variation = FigureNumber(set.variationPercent, 3);
+    t.largestDeviation = FigureNumber(set.largestDeviationPercent, 2);
+    t.drift = FigureNumber(set.driftPercentPerHour, 3, true);
+    return t;
+}
 
 std::string StabilityFiguresText(const StabilityFigures& figures) {
     return Line("Record", figures.Whole()) + "\n" + Line("1 min", figures.LastMinute());

@@ -9,6 +9,8 @@
 namespace varden {
 
 // One sample of a stability recording: nominal elapsed seconds and deviation in percent.
+// The export writes the deviation with this many decimals, and the figures use it so.
+inline constexpr int kDeviationDecimals = 2;
 struct StabilitySample {
     uint32_t seconds = 0;
     double deviation = 0.0;

@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/app/control_panel_dlg.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
+#include "gui/cli/command_line.h"
+#include "gui/cli/unattended_run.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
@@ -33,6 +36,33 @@ void SaveUnsavedRecordOnTermination(CVardenControlPanelDlg& controller) {
     }
 }
 
+QStringList ArgumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+// A mode, help or version: no window, so no display is needed.
+int RunCommandLine() {
+    const CommandLineOutcome outcome = ReadCommandLine(QCoreApplication::arguments());
+    if (outcome.request) {
+        // Taken before the driver libraries are bound, as the window takes it.
+        InstanceLock lock;
+        if (!lock.TryLock()) {
+            std::fprintf(stderr, "%s\n", InstanceLock::kAlreadyRunning);
+            return InstanceLock::kAlreadyRunningStatus;
+        }
+        return RunUnattended(*outcome.request);
+    }
+    std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
+    if (!outcome.text.endsWith(QLatin1Char('\n'))) {
+        std::fputc('\n', outcome.textIsError ? stderr : stdout);
+    }
+    return outcome.exitStatus;
+}
+
 // Another panel drives the instruments: say so, touching none of them, and end.
 int RefuseSecondStart() {
     MainWindow window;
@@ -47,11 +77,19 @@ int RefuseSecondStart() {
 }  // namespace
 
 int RunControlPanelApp(int argc, char** argv) {
+    const bool commandLine = AsksForCommandLine(ArgumentsOf(argc, argv));
+    if (commandLine) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     QApplication app(argc, argv);
     // The profile lives under "Osterlin", in a part named after the program file.
     QCoreApplication::setOrganizationName(QStringLiteral("Osterlin"));
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARDEN_PROGRAM_VERSION));
+    if (commandLine) {
+        return RunCommandLine();
+    }
 
     // Taken before the driver libraries are bound, held until the program ends.
     InstanceLock lock;

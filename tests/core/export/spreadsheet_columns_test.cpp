@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/controller_fixture.h"
+#include "support/csv_module_reader.h"
 #include "support/temp_folder.h"
 
 namespace varden::testing {
@@ -15,38 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
-
-Rows ReadWithCsvModule(const fs::path& file) {
-    const fs::path script = fs::path(__FILE__).parent_path() / "read_csv_rows.py";
-    const std::string command = "python3 '" + script.string() + "' '" + file.string() + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        output.append(buffer, n);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-
-    Rows rows(1);
-    std::string field;
-    for (char c : output) {
-        if (c == '\x1f' || c == '\x1e') {
-            rows.back().push_back(field);
-            field.clear();
-            if (c == '\x1e') {
-                rows.emplace_back();
-            }
-        } else {
-            field += c;
-        }
-    }
-    rows.pop_back();
-    return rows;
-}
 
 class SpreadsheetColumnsTest : public ControllerFixture {
   protected:

@@ -126,8 +126,9 @@ TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClear
     fake.lamp[0].adReading = 990;
     log.Clear();
     StepAfter(10);
-    // Readings 100, 105, 99 % of the first at 0, 10, 20 s.
-    const std::string figures = "S 97.059%  CV 3.172%  \u0394max 5.000%  drift -180.000%/h";
+    // Readings 100, 105, 99 % of the first at 10, 20, 30 s, which the export writes as 0.17,
+    // 0.33 and 0.50 min.
+    const std::string figures = "S 97.06%  CV 3.172%  \u0394max 5.00%  drift -201.958%/h";
     EXPECT_EQ(log.Matching({"tab.ShowStabilityFigures"}),
               (Strings{"tab.ShowStabilityFigures(Record 3 in 0:00:20  " + figures +
                        "\n1 min 3 in 0:00:20  " + figures + ")"}));
@@ -230,7 +231,7 @@ TEST_F(RecordingTest, ArraysGrowWhenFullWithoutLosingEntries) {
 }
 
 TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
-    const std::string kSteady = "S 100.000%  CV 0.000%  \u0394max 0.000%  drift 0.000%/h";
+    const std::string kSteady = "S 100.00%  CV 0.000%  \u0394max 0.00%  drift 0.000%/h";
     Start();
     StepAfter(10);
     clock.Advance(10);

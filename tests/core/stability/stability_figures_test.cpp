@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace varden {
@@ -36,23 +38,24 @@ void ExpectFigures(const StabilityFigureSet& actual, const StabilityFigureSet& e
     EXPECT_NEAR(actual.driftPercentPerHour, expected.driftPercentPerHour, 1e-9);
 }
 
-// Worked by hand on the readings in percent of the first one (100 + deviation).
+// Worked by hand on the readings in percent of the first one (100 + deviation), over time in
+// hundredths of a minute: intervals of a multiple of 3 s give whole hundredths.
 TEST(StabilityFigures, SmallSeriesGiveTheFiguresWorkedByHand) {
     const Series cases[] = {
         {"constant", 10, {0, 0, 0, 0, 0}, {5, 40, 100.0, 0.0, 0.0, 0.0}},
-        // 100..104 every 10 s: mean 102, SD √2.5, slope 0.1 %/s.
+        // 100..104 every minute: mean 102, SD √2.5, slope 1 % a minute.
         {"ramp",
-         10,
+         60,
          {0, 1, 2, 3, 4},
-         {5, 40, 100.0 * (1.0 - 4.0 / 204.0), 100.0 * std::sqrt(2.5) / 102.0, 4.0, 360.0}},
+         {5, 240, 100.0 * (1.0 - 4.0 / 204.0), 100.0 * std::sqrt(2.5) / 102.0, 4.0, 60.0}},
         // One outlier of 110 amid 100: mean 102, SD √20, symmetric about the middle: no slope.
         {"outlier",
-         1,
+         3,
          {0, 0, 10, 0, 0},
-         {5, 4, 100.0 * (1.0 - 10.0 / 210.0), 100.0 * std::sqrt(20.0) / 102.0, 10.0, 0.0}},
-        // A fall counts as a deviation as a rise does.
-        {"fall", 1, {0, -2}, {2, 1, 100.0 * (1.0 - 2.0 / 198.0), 100.0 * std::sqrt(2.0) / 99.0,
-                              2.0, -7200.0}},
+         {5, 12, 100.0 * (1.0 - 10.0 / 210.0), 100.0 * std::sqrt(20.0) / 102.0, 10.0, 0.0}},
+        // A fall counts as a deviation as a rise does: -2 % in 3 s.
+        {"fall", 3, {0, -2}, {2, 3, 100.0 * (1.0 - 2.0 / 198.0), 100.0 * std::sqrt(2.0) / 99.0,
+                              2.0, -2400.0}},
         {"single sample", 5, {0}, {1, 0, 100.0, 0.0, 0.0, 0.0}},
     };
     for (const Series& series : cases) {
@@ -60,23 +63,61 @@ TEST(StabilityFigures, SmallSeriesGiveTheFiguresWorkedByHand) {
         const StabilityFigures figures = FiguresOf(series);
         ExpectFigures(figures.Whole(), series.expected);
         // Each series spans less than a minute: its last minute is the whole of it.
-        ExpectFigures(figures.LastMinute(), series.expected);
+        if (series.interval * (series.deviations.size() - 1) < 60) {
+            ExpectFigures(figures.LastMinute(), series.expected);
+        }
     }
+}
+
+// The figures are those of the exported file: deviations with two decimals, times in
+// hundredths of a minute, so that anyone computing from the file finds the same digits.
+TEST(StabilityFigures, TakeTheRecordAsItsExportWritesIt) {
+    const StabilityFigures precise = FiguresOf({"precise", 60, {0, 0.004, 1.006, -0.0049}, {}});
+    const StabilityFigures written = FiguresOf({"written", 60, {0, 0.0, 1.01, -0.0}, {}});
+    ExpectFigures(precise.Whole(), written.Whole());
+
+    // Readings 100, 105, 99 at 10, 20 and 30 s, which the file gives as 0.17, 0.33 and 0.50
+    // min: the slope through (17, 100), (33, 105), (50, 99) is -55/1634 % per hundredth.
+    const StabilityFigures tenSeconds = FiguresOf({"10 s", 10, {0, 5, -1}, {}});
+    EXPECT_NEAR(tenSeconds.Whole().driftPercentPerHour, -55.0 / 1634.0 * 6000.0, 1e-9);
+    EXPECT_NEAR(tenSeconds.LastMinute().driftPercentPerHour, -55.0 / 1634.0 * 6000.0, 1e-9);
 }
 
 TEST(StabilityFigures, LastMinuteHoldsOnlyTheSamplesOfTheMostRecentSixtySeconds) {
     // A minute at 100, then a minute at 105: the low minute has left the short-term figures,
     // its lowest reading included.
-    Series step{"step", 1, std::vector<double>(60, 0.0), {}};
-    step.deviations.resize(120, 5.0);
+    Series step{"step", 3, std::vector<double>(20, 0.0), {}};
+    step.deviations.resize(40, 5.0);
     const StabilityFigures figures = FiguresOf(step);
 
-    ExpectFigures(figures.LastMinute(), {60, 59, 100.0, 0.0, 0.0, 0.0});
+    ExpectFigures(figures.LastMinute(), {20, 57, 100.0, 0.0, 0.0, 0.0});
     const StabilityFigureSet whole = figures.Whole();
-    EXPECT_EQ(whole.samples, 120u);
-    EXPECT_EQ(whole.durationSeconds, 119u);
+    EXPECT_EQ(whole.samples, 40u);
+    EXPECT_EQ(whole.durationSeconds, 117u);
     EXPECT_NEAR(whole.stabilityPercent, 100.0 * (1.0 - 5.0 / 205.0), 1e-9);
     EXPECT_NEAR(whole.largestDeviationPercent, 5.0, 1e-12);
+}
+
+TEST(StabilityFigures, TheMinutesHighestAndLowestFollowTheSamplesInIt) {
+    // Spikes up and down among small steps, checked after each sample against the window's
+    // own highest and lowest reading.
+    std::vector<double> readings;
+    StabilityFigures figures;
+    for (uint32_t i = 0; i < 400; ++i) {
+        const double deviation = i % 37 == 5 ? 3.0 : i % 23 == 7 ? -2.5 : 0.01 * (i % 9);
+        figures.Add(3 * (i + 1), deviation);
+        readings.push_back(100.0 + deviation);
+        const std::size_t from = readings.size() > 20 ? readings.size() - 20 : 0;  // 60 s
+        const auto [low, high] = std::minmax_element(readings.begin() + from, readings.end());
+        const StabilityFigureSet minute = figures.LastMinute();
+        ASSERT_EQ(minute.samples, readings.size() - from) << i;
+        ASSERT_NEAR(minute.stabilityPercent, 100.0 * (1.0 - (*high - *low) / (*high + *low)), 1e-9)
+            << i;
+        const double first = readings[from];
+        ASSERT_NEAR(minute.largestDeviationPercent,
+                    100.0 * std::max(*high - first, first - *low) / first, 1e-9)
+            << i;
+    }
 }
 
 TEST(StabilityFigures, ClearStartsANewRecord) {
@@ -88,8 +129,13 @@ TEST(StabilityFigures, ClearStartsANewRecord) {
     ExpectFigures(figures.LastMinute(), {2, 10, 100.0, 0.0, 0.0, 0.0});
 }
 
-// Reference figures of readings[from, to) at one second apart, in two passes and long double.
+// Reference figures of readings[from, to) taken at second i + 1, in two passes and long double,
+// on the times a reader of the export gets: minutes with two decimals (their agreement with
+// "%.2f" is tested on its own).
 StabilityFigureSet TwoPass(const std::vector<double>& readings, std::size_t from, std::size_t to) {
+    const auto minutes = [](std::size_t i) {
+        return std::round(static_cast<long double>(i + 1) * 5.0L / 3.0L) / 100.0L;
+    };
     long double sum = 0.0L;
     double highest = readings[from];
     double lowest = readings[from];
@@ -100,13 +146,17 @@ StabilityFigureSet TwoPass(const std::vector<double>& readings, std::size_t from
     }
     const long double n = static_cast<long double>(to - from);
     const long double mean = sum / n;
-    const long double meanT = (n - 1) / 2;
+    long double sumT = 0.0L;
+    for (std::size_t i = from; i < to; ++i) {
+        sumT += minutes(i);
+    }
+    const long double meanT = sumT / n;
     long double squares = 0.0L;
     long double squaresT = 0.0L;
     long double coMoment = 0.0L;
     for (std::size_t i = from; i < to; ++i) {
         const long double dv = readings[i] - mean;
-        const long double dt = static_cast<long double>(i - from) - meanT;
+        const long double dt = minutes(i) - meanT;
         squares += dv * dv;
         squaresT += dt * dt;
         coMoment += dt * dv;
@@ -120,7 +170,7 @@ StabilityFigureSet TwoPass(const std::vector<double>& readings, std::size_t from
     set.variationPercent = static_cast<double>(100.0L * std::sqrt(squares / (n - 1)) / mean);
     set.largestDeviationPercent =
         static_cast<double>(100.0L * std::max(highest - first, first - lowest) / first);
-    set.driftPercentPerHour = static_cast<double>(coMoment / squaresT * 3600.0L);
+    set.driftPercentPerHour = static_cast<double>(coMoment / squaresT * 60.0L);
     return set;
 }
 
@@ -152,7 +202,9 @@ TEST(StabilityFigures, TenMillionSamplesAgreeWithATwoPassComputation) {
     }
     std::vector<double> readings(kCount);
     for (std::size_t i = 0; i < kCount; ++i) {
-        readings[i] = 100.0 + deviations[i];
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", deviations[i]);
+        readings[i] = 100.0 + std::strtod(text, nullptr);
     }
     ExpectRelativelyClose(figures.Whole(), TwoPass(readings, 0, kCount));
     ExpectRelativelyClose(figures.LastMinute(), TwoPass(readings, kCount - 60, kCount));

@@ -1,0 +1,157 @@
+// The quality report's contact with the controller: what it takes from the record, the
+// snapshot table and the instruments.
+#include "core/app/quality_report_command.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/app/control_panel_dlg.h"
+#include "core/export/as_written.h"
+#include "core/export/calibration_due.h"
+#include "core/snapshot/snapshot_axes.h"
+
+namespace varden {
+
+namespace {
+
+std::string CalendarText(Clock& clock, int64_t seconds) {
+    const LocalTime t = clock.ToLocalTime(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+std::string Number(int value, const char* after = "") {
+    return std::to_string(value) + after;
+}
+
+// An instrument's number, empty when it does not answer.
+template <typename Ask>
+std::string Asked(Ask ask) {
+    unsigned short value = 0;
+    return ask(&value) == 1 ? std::to_string(value) : std::string();
+}
+
+RunFacts GatherFacts(CVardenControlPanelDlg& dlg) {
+    RunFacts facts;
+    facts.reportTime = CalendarText(dlg.clock, dlg.clock.Now());
+    const auto& samples = dlg.record.samples;
+    if (samples.Count() > 0 && dlg.record.sampleTimes.Known()) {
+        facts.recordingStart =
+            CalendarText(dlg.clock, dlg.record.sampleTimes.TakenAt(0, samples[0].seconds));
+    }
+    if (dlg.lampConnected) {
+        facts.sourceKind = "Lamp source";
+        facts.instruments.push_back(
+            {"Light source",
+             Asked([&](unsigned short* v) { return dlg.lampApi.GetUnitSerialNumber(dlg.lampDevice, v); }),
+             Asked([&](unsigned short* v) { return dlg.lampApi.GetSoftwareVersion(dlg.lampDevice, v); })});
+        facts.sourceHours = Number(dlg.sourceHours, " lamp hours");
+    } else if (dlg.ledConnected) {
+        facts.sourceKind = "LED source";
+        facts.instruments.push_back(
+            {"Light source",
+             Asked([&](unsigned short* v) { return dlg.ledApi.GetUnitSerialNumber(dlg.ledDevice, v); }),
+             ""});
+        facts.sourceHours = Number(dlg.sourceHours, " LED hours");
+    } else {
+        facts.sourceKind = "No source connected";
+    }
+    if (dlg.meterConnected) {
+        facts.instruments.push_back(
+            {"Power meter",
+             Asked([&](unsigned short* v) { return dlg.meterApi.RequestSN(dlg.meterDevice, v); }),
+             Asked([&](unsigned short* v) {
+                 return dlg.meterApi.GetSoftwareVersion(dlg.meterDevice, v);
+             })});
+        facts.wavelength = Number(dlg.meterWavelength, " nm");
+    }
+    const std::array<uint8_t, 3>& due = CalibrationDueForExport(dlg);
+    char dueText[16];
+    std::snprintf(dueText, sizeof dueText, "%02d/%02d/%02d", due[0], due[1], due[2]);
+    facts.calibrationDue = dueText;
+    return facts;
+}
+
+// The samples as the export writes them, and its rows that hold an event between samples.
+StabilityPart GatherStability(const CVardenControlPanelDlg& dlg) {
+    StabilityPart part;
+    const auto& samples = dlg.record.samples;
+    const auto& events = dlg.record.events;
+    part.points.reserve(samples.Count());
+    uint32_t e = 0;
+    samples.ForEach([&](const StabilitySample& s) {
+        // An event at 0 s has no row; the first at a sample's time shares that sample's row.
+        bool rowShared = false;
+        for (; e < events.Count() && events[e].seconds <= s.seconds; ++e) {
+            if (events[e].seconds == s.seconds && !rowShared) {
+                rowShared = true;
+            } else {
+                part.eventOnlyRows += events[e].seconds != 0;
+            }
+        }
+        part.points.push_back({static_cast<double>(MinuteHundredths(s.seconds)) / 100.0,
+                               AsWritten(s.deviation, kDeviationDecimals)});
+    });
+    for (; e < events.Count(); ++e) {
+        part.eventOnlyRows += events[e].seconds != 0;
+    }
+    part.whole = dlg.recordFigures.Whole();
+    part.lastMinute = dlg.recordFigures.LastMinute();
+    return part;
+}
+
+// The snapshot columns that hold a reading, in the export's order.
+void GatherLinearity(CVardenControlPanelDlg& dlg, QualityReport& report) {
+    const CVardenControlPanelDlg::SnapshotAxesNow axes = dlg.ReadSnapshotAxes();
+    report.levelsAreLabels = IsLabelMode(axes.axisWord);
+    if (report.levelsAreLabels) {
+        return;
+    }
+    const int rows = IntensityRowCount(axes.axisWord);
+    std::vector<double> settings;
+    for (int r = 0; r < rows; ++r) {
+        settings.push_back(IntensityRowLevel(axes.axisWord, r));
+    }
+    for (std::size_t f = 0; f < axes.wavelengths.size(); ++f) {
+        for (std::size_t j = 0; j < axes.magnifications.size(); ++j) {
+            std::vector<float> watts(static_cast<std::size_t>(rows), -1.0f);
+            for (int r = 0; r < rows; ++r) {
+                dlg.tabPanel.GetCapturePoint(static_cast<uint16_t>(f), static_cast<uint16_t>(j),
+                                             static_cast<uint16_t>(r),
+                                             &watts[static_cast<std::size_t>(r)]);
+            }
+            LinearityColumn column = MakeLinearityColumn(axes.wavelengths[f],
+                                                         axes.magnifications[j], settings, watts);
+            const bool read = std::any_of(column.rows.begin(), column.rows.end(),
+                                          [](const SettingReading& row) { return row.milliwatts >= 0.0; });
+            if (read) {
+                report.linearity.push_back(std::move(column));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool QualityReportAvailable(const CVardenControlPanelDlg& dlg) {
+    return dlg.record.samples.Count() > 0 || dlg.snapshotHeld;
+}
+
+QualityReport GatherQualityReport(CVardenControlPanelDlg& dlg) {
+    QualityReport report;
+    report.facts = GatherFacts(dlg);
+    report.stability = GatherStability(dlg);
+    GatherLinearity(dlg, report);
+    return report;
+}
+
+void OpenQualityReport(CVardenControlPanelDlg& dlg) {
+    if (!QualityReportAvailable(dlg)) {
+        return;
+    }
+    dlg.shell.ShowQualityReport(GatherQualityReport(dlg));
+}
+
+}  // namespace varden

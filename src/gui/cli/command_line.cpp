@@ -1,0 +1,212 @@
+#include "gui/cli/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "gui/cli/duration_text.h"
+#include "gui/cli/exit_status.h"
+
+namespace varden {
+
+namespace {
+
+const QString kRecord = QStringLiteral("record");
+const QString kCapture = QStringLiteral("capture");
+const QString kDownloadLog = QStringLiteral("download-log");
+
+const char* const kDescription =
+    "Control panel for microscope illumination: a lamp or LED light source and an optical\n"
+    "power meter. Without a mode it opens the window. A mode runs without a window:\n"
+    "\n"
+    "  record --duration D --output FILE [--interval D] [--report PDF]\n"
+    "      a stability recording of D (\"2h\", \"90m\", \"1h30m\", \"45s\") under closed-loop\n"
+    "      feedback, then the stability export; SIGINT or SIGTERM stops it and saves what\n"
+    "      was recorded\n"
+    "  capture --output FILE (--all | --magnification M... --filter-set F...)\n"
+    "          [--increment N] [--report PDF]\n"
+    "      the automatic power capture of each chosen magnification and filter set (a label\n"
+    "      such as 10X or 405nm, or a position in the list from 1), then the snapshot export\n"
+    "  download-log --output FILE\n"
+    "      the power meter's stored data log, then its export\n"
+    "\n"
+    "Exit status: 0 done, 1 stopped by SIGINT or SIGTERM (what was measured is saved),\n"
+    "2 usage error, 3 driver libraries not bound, 4 instrument absent or lost during the\n"
+    "run (what was measured so far is saved), 5 output not written, 6 another panel is\n"
+    "already running.";
+
+struct Options {
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The file the export is written to."),
+                              QStringLiteral("file")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Also write the quality report as a PDF."),
+                              QStringLiteral("pdf")};
+    QCommandLineOption duration{QStringLiteral("duration"),
+                                QStringLiteral("How long to record (record)."),
+                                QStringLiteral("time")};
+    QCommandLineOption interval{QStringLiteral("interval"),
+                                QStringLiteral("Sampling interval, 1s to 1h (record; 10s)."),
+                                QStringLiteral("time"), QStringLiteral("10s")};
+    QCommandLineOption wait{QStringLiteral("wait"),
+                            QStringLiteral("How long to wait for the instruments (60s)."),
+                            QStringLiteral("time"), QStringLiteral("60s")};
+    QCommandLineOption increment{QStringLiteral("increment"),
+                                 QStringLiteral("Intensity step in percent, 1 to 100 (capture)."),
+                                 QStringLiteral("percent")};
+    QCommandLineOption magnification{
+        QStringLiteral("magnification"),
+        QStringLiteral("A magnification to capture; repeat for more (capture)."),
+        QStringLiteral("label-or-position")};
+    QCommandLineOption filterSet{QStringLiteral("filter-set"),
+                                 QStringLiteral("A filter set to capture; repeat for more "
+                                                "(capture)."),
+                                 QStringLiteral("label-or-position")};
+    QCommandLineOption all{QStringLiteral("all"),
+                           QStringLiteral("Capture every magnification and filter set.")};
+};
+
+CommandLineOutcome UsageError(const QString& text) {
+    return CommandLineOutcome{std::nullopt,
+                              text + QStringLiteral("\nTry '--help' for more information."), true,
+                              kExitUsage};
+}
+
+// Reads a time option; `minimum` and `maximum` in seconds.
+std::optional<int64_t> TimeOption(const QCommandLineParser& parser,
+                                  const QCommandLineOption& option, int64_t minimum,
+                                  int64_t maximum, QString& error) {
+    const QString text = parser.value(option);
+    const std::optional<int64_t> seconds = ParseDurationSeconds(text.toStdString());
+    if (!seconds || *seconds < minimum || *seconds > maximum) {
+        error = QStringLiteral("Invalid --%1: '%2'.").arg(option.names().constLast(), text);
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+}  // namespace
+
+bool AsksForCommandLine(const QStringList& arguments) {
+    if (arguments.size() < 2) {
+        return false;
+    }
+    const QString& first = arguments.at(1);
+    static const QStringList kInformation{QStringLiteral("-h"), QStringLiteral("--help"),
+                                          QStringLiteral("-?"), QStringLiteral("--help-all"),
+                                          QStringLiteral("-v"), QStringLiteral("--version")};
+    return !first.startsWith(QLatin1Char('-')) || kInformation.contains(first);
+}
+
+CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("mode"),
+                                 QStringLiteral("record, capture or download-log."),
+                                 QStringLiteral("[mode]"));
+    const Options o;
+    parser.addOptions({o.output, o.report, o.duration, o.interval, o.wait, o.increment,
+                       o.magnification, o.filterSet, o.all});
+
+    if (!parser.parse(arguments)) {
+        return UsageError(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        return CommandLineOutcome{std::nullopt, parser.helpText(), false, kExitSuccess};
+    }
+    if (parser.isSet(version)) {
+        return CommandLineOutcome{std::nullopt,
+                                  QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                      QCoreApplication::applicationVersion() + QLatin1Char('\n'),
+                                  false, kExitSuccess};
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        return UsageError(positional.isEmpty() ? QStringLiteral("No mode given.")
+                                               : QStringLiteral("Only one mode at a time."));
+    }
+
+    UnattendedRequest request;
+    const QString& mode = positional.constFirst();
+    if (mode == kRecord) {
+        request.mode = UnattendedMode::Record;
+    } else if (mode == kCapture) {
+        request.mode = UnattendedMode::Capture;
+    } else if (mode == kDownloadLog) {
+        request.mode = UnattendedMode::DownloadLog;
+    } else {
+        return UsageError(QStringLiteral("Unknown mode '%1'.").arg(mode));
+    }
+
+    // Options that belong to another mode are a mistake worth telling, not something to ignore.
+    const bool recording = request.mode == UnattendedMode::Record;
+    const bool capturing = request.mode == UnattendedMode::Capture;
+    const struct {
+        const QCommandLineOption& option;
+        bool allowed;
+    } belonging[] = {
+        {o.report, recording || capturing}, {o.duration, recording},
+        {o.interval, recording},           {o.increment, capturing},
+        {o.magnification, capturing},      {o.filterSet, capturing},
+        {o.all, capturing},
+    };
+    for (const auto& entry : belonging) {
+        if (!entry.allowed && parser.isSet(entry.option)) {
+            return UsageError(QStringLiteral("--%1 does not apply to %2.")
+                                  .arg(entry.option.names().constLast(), mode));
+        }
+    }
+
+    if (!parser.isSet(o.output) || parser.value(o.output).isEmpty()) {
+        return UsageError(QStringLiteral("%1 needs --output FILE.").arg(mode));
+    }
+    request.output = parser.value(o.output);
+    request.report = parser.value(o.report);
+
+    QString error;
+    const std::optional<int64_t> wait = TimeOption(parser, o.wait, 0, 24 * 3600, error);
+    if (!wait) {
+        return UsageError(error);
+    }
+    request.waitSeconds = *wait;
+
+    if (recording) {
+        if (!parser.isSet(o.duration)) {
+            return UsageError(QStringLiteral("record needs --duration TIME."));
+        }
+        const std::optional<int64_t> duration =
+            TimeOption(parser, o.duration, 1, 100LL * 24 * 3600, error);
+        const std::optional<int64_t> interval = TimeOption(parser, o.interval, 1, 3600, error);
+        if (!duration || !interval) {
+            return UsageError(error);
+        }
+        request.durationSeconds = *duration;
+        request.intervalSeconds = *interval;
+    }
+
+    if (capturing) {
+        if (parser.isSet(o.increment)) {
+            bool number = false;
+            const int increment = parser.value(o.increment).toInt(&number);
+            if (!number || increment < 1 || increment > 100) {
+                return UsageError(QStringLiteral("Invalid --increment: '%1' (1 to 100).")
+                                      .arg(parser.value(o.increment)));
+            }
+            request.increment = increment;
+        }
+        request.allColumns = parser.isSet(o.all);
+        request.magnifications = parser.values(o.magnification);
+        request.filterSets = parser.values(o.filterSet);
+        const bool someChosen = !request.magnifications.isEmpty() || !request.filterSets.isEmpty();
+        const bool bothChosen = !request.magnifications.isEmpty() && !request.filterSets.isEmpty();
+        if (request.allColumns ? someChosen : !bothChosen) {
+            return UsageError(QStringLiteral(
+                "capture needs --all, or at least one --magnification and one --filter-set."));
+        }
+    }
+    return CommandLineOutcome{request, QString(), false, kExitSuccess};
+}
+
+}  // namespace varden

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace varden {
+
+enum class UnattendedMode { Record, Capture, DownloadLog };
+
+// What an unattended run was asked to do, as read from the command line.
+struct UnattendedRequest {
+    UnattendedMode mode = UnattendedMode::Record;
+    QString output;
+    QString report;               // empty: no quality report
+    int64_t durationSeconds = 0;  // record
+    int64_t intervalSeconds = 10;
+    int64_t waitSeconds = 60;  // how long to wait for the instruments before giving up
+    std::optional<int> increment;  // capture; the profile's when not given
+    // capture: labels ("10X", "405nm") or 1-based positions in the lists
+    QStringList magnifications;
+    QStringList filterSets;
+    bool allColumns = false;
+};
+
+// The outcome of reading the command line: a request to run, or a text to print and the
+// status to end with (help, version, a usage error).
+struct CommandLineOutcome {
+    std::optional<UnattendedRequest> request;
+    QString text;
+    bool textIsError = false;
+    int exitStatus = 0;
+};
+
+// True when the arguments ask for something other than the window: a mode, help or version.
+// Anything else (no arguments, or the toolkit's own options) opens the window as always.
+bool AsksForCommandLine(const QStringList& arguments);
+
+// Reads the arguments (the program name first).
+CommandLineOutcome ReadCommandLine(const QStringList& arguments);
+
+}  // namespace varden

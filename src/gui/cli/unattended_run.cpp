@@ -1,0 +1,72 @@
+#include "gui/cli/unattended_run.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/app/control_panel_dlg.h"
+#include "core/drivers/linux_library_loader.h"
+#include "core/platform/system_clock.h"
+#include "gui/cli/exit_status.h"
+#include "gui/cli/unattended_jobs.h"
+#include "gui/controls/button_panel_widget.h"
+#include "gui/controls/strip_chart_widget.h"
+#include "gui/controls/tab_panel_widget.h"
+#include "gui/main_window.h"
+#include "gui/qsettings_profile_store.h"
+#include "gui/qt_shell.h"
+#include "gui/termination_signals.h"
+
+namespace varden {
+
+namespace {
+
+// How often the job looks at the panel; the panel's own poll runs on its timer meanwhile.
+constexpr int kJobCheckMs = 100;
+
+}  // namespace
+
+int RunUnattended(const UnattendedRequest& request) {
+    MainWindow window;  // never shown: its controls are pressed as an operator would
+    QtShell windowShell(window);
+    UnattendedShell shell(windowShell);
+    QSettingsProfileStore profile;
+    SystemClock clock;
+    LinuxLibraryLoader loader;
+    ProgressLine progress(stderr);
+
+    int status = kExitSuccess;
+    {
+        CVardenControlPanelDlg panel(ControlPanelEnvironment{
+            shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
+            window.StripChart()});
+        window.AttachController(&panel);
+        const std::unique_ptr<UnattendedJob> job = MakeUnattendedJob(
+            UnattendedContext{panel, window, shell, clock, progress, stderr}, request);
+
+        if (const std::optional<int> failed = StartUnattendedPanel(panel, shell)) {
+            window.DetachController();
+            return *failed;
+        }
+
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (const std::optional<int> ended = job->AfterTick()) {
+                check.stop();
+                QCoreApplication::exit(*ended);
+            }
+        });
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::TerminationRequested, [&] {
+            check.stop();
+            QCoreApplication::exit(job->Interrupt());
+        });
+        check.start(kJobCheckMs);
+        status = QCoreApplication::exec();
+        window.DetachController();
+    }  // the controller's destruction hands the light sources back to their front panels
+    progress.Finish();
+    return status;
+}
+
+}  // namespace varden
