@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <random>
 
+#include "store/run_text.h"
+
 namespace varden {
 
 namespace {
 
 // Times are calendar seconds; texts are stored as given. The run's own rows are keyed by their
-// index in the run, which is what keeps a row from ever being stored twice.
-constexpr const char* kSchema = R"sql(
+// index in the run, which is what keeps a row from ever being stored twice. A new file starts at
+// the first version and takes every migration, so an old file and a new one end alike.
+constexpr const char* kFirstSchema = R"sql(
 CREATE TABLE schema_version(version INTEGER NOT NULL);
 CREATE TABLE runs(
     id INTEGER PRIMARY KEY,
@@ -61,7 +64,31 @@ CREATE TABLE data_log_rows(
     PRIMARY KEY(run, idx)) WITHOUT ROWID;
 )sql";
 
-const char* const kKindNames[] = {"stability", "capture", "data log"};
+// kMigrations[i] takes a file from version i + 1 to i + 2.
+constexpr const char* kMigrations[] = {
+    // Where a run was taken, whether the facility database has it, its figures once computed,
+    // and the runs the operator marked as the baseline of their history.
+    R"sql(
+ALTER TABLE runs ADD COLUMN microscope TEXT NOT NULL DEFAULT '';
+ALTER TABLE runs ADD COLUMN lamp_hours INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE runs ADD COLUMN wavelength INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN pushed INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN figures_known INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN stability_percent REAL;
+ALTER TABLE runs ADD COLUMN variation_percent REAL;
+ALTER TABLE runs ADD COLUMN largest_deviation_percent REAL;
+ALTER TABLE runs ADD COLUMN drift_percent_per_hour REAL;
+ALTER TABLE runs ADD COLUMN lowest_r_squared REAL;
+ALTER TABLE runs ADD COLUMN monotonic REAL;
+ALTER TABLE runs ADD COLUMN highest_milliwatts REAL;
+CREATE INDEX runs_waiting ON runs(pushed, state);
+CREATE TABLE baseline_marks(
+    run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    marked_at INTEGER NOT NULL);
+)sql",
+};
+static_assert(std::size(kMigrations) + 1 == MeasurementStore::kSchemaVersion);
+
 const char* const kStateNames[] = {"open", "closed", "exported"};
 
 template <typename Enum, std::size_t N>
@@ -72,26 +99,6 @@ Enum FromName(const std::string& name, const char* const (&names)[N]) {
         }
     }
     return static_cast<Enum>(0);
-}
-
-std::string JoinNumbers(const std::vector<uint16_t>& numbers) {
-    std::string text;
-    for (uint16_t n : numbers) {
-        text += (text.empty() ? "" : ",") + std::to_string(n);
-    }
-    return text;
-}
-
-std::vector<uint16_t> SplitNumbers(const std::string& text) {
-    std::vector<uint16_t> numbers;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find(',', at);
-        end = end == std::string::npos ? text.size() : end;
-        numbers.push_back(static_cast<uint16_t>(std::stoul(text.substr(at, end - at))));
-        at = end + 1;
-    }
-    return numbers;
 }
 
 // A random (version 4) UUID: runs keep their identity when stores are merged or compared.
@@ -133,10 +140,25 @@ constexpr const char* kRunColumns =
     "(SELECT count(*) FROM stability_samples s WHERE s.run = r.id) "
     "WHEN 'capture' THEN (SELECT count(*) FROM capture_points p WHERE p.run = r.id) "
     "ELSE (SELECT count(*) FROM data_log_rows d WHERE d.run = r.id) END, "
-    "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1) "
+    "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1), "
+    "r.microscope, r.lamp_hours, r.wavelength, r.pushed, r.figures_known, r.stability_percent, "
+    "r.variation_percent, r.largest_deviation_percent, r.drift_percent_per_hour, "
+    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts "
     "FROM runs r ";
 
+// The figure fields in the order of their columns.
+constexpr double RunFigures::*kFigureFields[] = {
+    &RunFigures::stabilityPercent,        &RunFigures::variationPercent,
+    &RunFigures::largestDeviationPercent, &RunFigures::driftPercentPerHour,
+    &RunFigures::lowestRSquared,          &RunFigures::monotonic,
+    &RunFigures::highestMilliwatts};
+constexpr int kFirstFigureColumn = 22;
+
 }  // namespace
+
+const char* MeasurementStore::FirstSchema() {
+    return kFirstSchema;
+}
 
 MeasurementStore::~MeasurementStore() {
     Close();
@@ -231,25 +253,38 @@ bool MeasurementStore::CreateOrCheckSchema() {
     if (!tables.Prepared() || tables.Step() != SQLITE_ROW) {
         return Fail(sqlite3_errmsg(db_));
     }
-    if (tables.Int(0) == 0) {
-        const std::string create = std::string("BEGIN; ") + kSchema +
-                                   "INSERT INTO schema_version VALUES (" +
-                                   std::to_string(kSchemaVersion) + "); COMMIT;";
-        if (ExecSql(db_, create.c_str()) != SQLITE_OK) {
-            const std::string why = sqlite3_errmsg(db_);
-            ExecSql(db_, "ROLLBACK");
-            return Fail(why);
+    int64_t from = 0;
+    if (tables.Int(0) != 0) {
+        SqliteStatement version(db_, "SELECT max(version) FROM schema_version");
+        if (!version.Prepared() || version.Step() != SQLITE_ROW) {
+            return Fail(sqlite3_errmsg(db_));
         }
+        from = version.Int(0);
+    }
+    if (from > kSchemaVersion) {
+        return Fail("it was written by a newer version of the program (store version " +
+                    std::to_string(from) + ", this program knows up to " +
+                    std::to_string(kSchemaVersion) + ")");
+    }
+    if (from == kSchemaVersion) {
         return true;
     }
-    SqliteStatement version(db_, "SELECT max(version) FROM schema_version");
-    if (!version.Prepared() || version.Step() != SQLITE_ROW) {
-        return Fail(sqlite3_errmsg(db_));
+    // Creation or migration in one transaction: a file is at one version or the next, never
+    // between them.
+    std::string steps = "BEGIN; ";
+    if (from == 0) {
+        steps += kFirstSchema;
+        steps += "INSERT INTO schema_version VALUES (1);";
+        from = 1;
     }
-    if (version.Int(0) > kSchemaVersion) {
-        return Fail("it was written by a newer version of the program (store version " +
-                    std::to_string(version.Int(0)) + ", this program knows up to " +
-                    std::to_string(kSchemaVersion) + ")");
+    for (int64_t v = from; v < kSchemaVersion; ++v) {
+        steps += kMigrations[v - 1];
+    }
+    steps += "UPDATE schema_version SET version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (ExecSql(db_, steps.c_str()) != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        ExecSql(db_, "ROLLBACK");
+        return Fail(why);
     }
     return true;
 }
@@ -259,11 +294,15 @@ std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
         return std::nullopt;
     }
     SqliteStatement insert(db_,
-                           "INSERT INTO runs VALUES (NULL, ?1, ?2, 'open', ?3, ?4, ?5, ?6, ?7, ?8, "
-                           "?9, ?10, ?11, ?12, ?13)");
+                           "INSERT INTO runs(id, uuid, kind, state, started_at, source_kind, "
+                           "source_serial, source_version, meter_serial, meter_version, "
+                           "interval_seconds, magnifications, filter_sets, intensity_axis, "
+                           "calibration_due, microscope, lamp_hours, wavelength) "
+                           "VALUES (NULL, ?1, ?2, 'open', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                           "?12, ?13, ?14, ?15, ?16)");
     const auto& due = info.calibrationDue;
     insert.Bind(1, NewUuid())
-        .Bind(2, kKindNames[static_cast<int>(info.kind)])
+        .Bind(2, RunKindName(info.kind))
         .Bind(3, info.startedAt)
         .Bind(4, info.sourceKind)
         .Bind(5, info.sourceSerial)
@@ -274,7 +313,10 @@ std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
         .Bind(10, JoinNumbers(info.magnifications))
         .Bind(11, JoinNumbers(info.filterSets))
         .Bind(12, int64_t{info.intensityAxis})
-        .Bind(13, int64_t{due[0]} << 16 | int64_t{due[1]} << 8 | due[2]);
+        .Bind(13, int64_t{due[0]} << 16 | int64_t{due[1]} << 8 | due[2])
+        .Bind(14, info.microscope)
+        .Bind(15, int64_t{info.lampHours})
+        .Bind(16, int64_t{info.wavelengthNm});
     if (insert.Run() != SQLITE_DONE) {
         Fail(sqlite3_errmsg(db_));
         return std::nullopt;
@@ -368,7 +410,7 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
         StoredRun run;
         run.id = select.Int(0);
         run.uuid = select.Text(1);
-        run.info.kind = FromName<RunKind>(select.Text(2), kKindNames);
+        run.info.kind = RunKindNamed(select.Text(2));
         run.state = FromName<RunState>(select.Text(3), kStateNames);
         run.info.startedAt = select.Int(4);
         run.info.sourceKind = select.Text(5);
@@ -385,6 +427,18 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
                                    static_cast<uint8_t>(due)};
         run.items = select.Int(15);
         run.lastSeconds = static_cast<uint32_t>(select.Int(16));
+        run.info.microscope = select.Text(17);
+        run.info.lampHours = static_cast<int32_t>(select.Int(18));
+        run.info.wavelengthNm = static_cast<uint16_t>(select.Int(19));
+        run.pushed = select.Int(20) != 0;
+        if (select.Int(21) != 0) {
+            RunFigures& figures = run.figures.emplace();
+            for (std::size_t i = 0; i < std::size(kFigureFields); ++i) {
+                const int column = kFirstFigureColumn + static_cast<int>(i);
+                figures.*kFigureFields[i] =
+                    select.IsNull(column) ? RunFigures::kNone : select.Real(column);
+            }
+        }
         runs.push_back(std::move(run));
     }
     return runs;
@@ -392,6 +446,69 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
 
 std::vector<StoredRun> MeasurementStore::UnexportedRuns() {
     return ListRuns("WHERE r.state != 'exported' ORDER BY r.started_at DESC, r.id DESC");
+}
+
+std::vector<StoredRun> MeasurementStore::FinishedRuns() {
+    return ListRuns("WHERE r.state != 'open' ORDER BY r.started_at, r.id");
+}
+
+std::vector<StoredRun> MeasurementStore::RunsToPush() {
+    return ListRuns("WHERE r.pushed = 0 AND r.state != 'open' ORDER BY r.started_at, r.id");
+}
+
+int64_t MeasurementStore::WaitingCount() {
+    if (!Usable()) {
+        return 0;
+    }
+    SqliteStatement count(db_, "SELECT count(*) FROM runs WHERE pushed = 0 AND state != 'open'");
+    return count.Step() == SQLITE_ROW ? count.Int(0) : 0;
+}
+
+bool MeasurementStore::MarkPushed(int64_t run) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_, "UPDATE runs SET pushed = 1 WHERE id = ?1");
+    return update.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::SaveFigures(int64_t run, const RunFigures& figures) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_,
+                           "UPDATE runs SET figures_known = 1, stability_percent = ?2, "
+                           "variation_percent = ?3, largest_deviation_percent = ?4, "
+                           "drift_percent_per_hour = ?5, lowest_r_squared = ?6, monotonic = ?7, "
+                           "highest_milliwatts = ?8 WHERE id = ?1");
+    update.Bind(1, run);
+    for (std::size_t i = 0; i < std::size(kFigureFields); ++i) {
+        // NaN is stored as NULL by SQLite itself.
+        update.Bind(static_cast<int>(i) + 2, figures.*kFigureFields[i]);
+    }
+    return update.Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::MarkBaseline(int64_t run, int64_t markedAt) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement insert(db_, "INSERT INTO baseline_marks VALUES (?1, ?2)");
+    return insert.Bind(1, run).Bind(2, markedAt).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+std::vector<std::string> MeasurementStore::BaselineMarks() {
+    std::vector<std::string> uuids;
+    if (!Usable()) {
+        return uuids;
+    }
+    SqliteStatement select(db_,
+                           "SELECT r.uuid FROM baseline_marks b JOIN runs r ON r.id = b.run "
+                           "ORDER BY b.marked_at, b.rowid");
+    while (select.Prepared() && select.Step() == SQLITE_ROW) {
+        uuids.push_back(select.Text(0));
+    }
+    return uuids;
 }
 
 std::optional<StoredRun> MeasurementStore::Run(int64_t run) {

@@ -22,7 +22,10 @@ namespace varden {
 class MeasurementStore {
   public:
     // The schema this program writes; a file of a higher version is left alone.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
+    // The tables of a file of the first version (without its version row), as that program
+    // made them: what a migration starts from.
+    static const char* FirstSchema();
 
     MeasurementStore() = default;
     ~MeasurementStore();
@@ -58,6 +61,20 @@ class MeasurementStore {
 
     // The runs not exported, newest first.
     std::vector<StoredRun> UnexportedRuns();
+    // The runs not open (taken to their end, or left open by a crash and closed since),
+    // oldest first: what a history shows.
+    std::vector<StoredRun> FinishedRuns();
+    // The finished runs the facility database does not have yet, oldest first, and their count.
+    std::vector<StoredRun> RunsToPush();
+    int64_t WaitingCount();
+    // Notes that the facility database holds the run whole.
+    bool MarkPushed(int64_t run);
+    // Keeps the figures of a finished run, so that a history need not read its rows again.
+    bool SaveFigures(int64_t run, const RunFigures& figures);
+    // The operator marks a run as the baseline of its history; the latest mark counts. The
+    // marks are kept in order, as UUIDs of the runs.
+    bool MarkBaseline(int64_t run, int64_t markedAt);
+    std::vector<std::string> BaselineMarks();
     std::optional<StoredRun> Run(int64_t run);
     // Fills `record` anew with the run's samples, their times and its events, as it was taken.
     bool ReadStability(int64_t run, StabilityRecord& record);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,27 @@ struct RunInfo {
     uint16_t intensityAxis = 0;
     // The meter's calibration-due date, as the head line of an export writes it.
     std::array<uint8_t, 3> calibrationDue{};
+    // Where the run was taken: the microscope's name (empty: the facility settings name it
+    // when the run is sent), the lamp's hours (-1 when unknown) and the meter's wavelength in
+    // nanometres (0 when unknown).
+    std::string microscope;
+    int32_t lampHours = -1;
+    uint16_t wavelengthNm = 0;
+};
+
+// The quality figures of a finished run; a figure the run has no data for is not a number.
+struct RunFigures {
+    static constexpr double kNone = NAN;
+    // Stability runs: over the whole record.
+    double stabilityPercent = kNone;
+    double variationPercent = kNone;
+    double largestDeviationPercent = kNone;
+    double driftPercentPerHour = kNone;
+    // Captures: the least linear column, whether every column rises with the setting, and the
+    // highest power read.
+    double lowestRSquared = kNone;
+    double monotonic = kNone;  // 1 or 0
+    double highestMilliwatts = kNone;
 };
 
 // A run as the store lists it.
@@ -45,6 +68,10 @@ struct StoredRun {
     int64_t items = 0;
     // Stability runs: the nominal seconds of the last sample (the record's length).
     uint32_t lastSeconds = 0;
+    // Sent to the facility database.
+    bool pushed = false;
+    // Kept once computed for a finished run.
+    std::optional<RunFigures> figures;
 };
 
 // One point of a capture table: filter set, magnification and intensity row, by index.

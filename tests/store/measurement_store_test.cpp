@@ -218,7 +218,10 @@ TEST(MeasurementStore, AStoreThatCannotBeUsedSaysWhy) {
     EXPECT_FALSE(store.Usable());
     EXPECT_EQ(store.Problem(), "The measurement store " + files.path +
                                    " cannot be used: it was written by a newer version of the "
-                                   "program (store version 2, this program knows up to 1).");
+                                   "program (store version " +
+                                   std::to_string(MeasurementStore::kSchemaVersion + 1) +
+                                   ", this program knows up to " +
+                                   std::to_string(MeasurementStore::kSchemaVersion) + ").");
     EXPECT_EQ(ReadFileBytes(files.path), newer);
     EXPECT_FALSE(store.BeginRun(StabilityRun()));
     EXPECT_FALSE(store.AppendSample(1, 0, SampleAt(0), 0));

@@ -1,0 +1,299 @@
+#include "facility/facility_push.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "facility/run_figures.h"
+#include "store/run_text.h"
+
+namespace varden {
+
+namespace {
+
+using Params = std::vector<std::optional<std::string>>;
+
+std::string Exact(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::optional<std::string> Figure(double value) {
+    return std::isnan(value) ? std::nullopt : std::optional<std::string>(Exact(value));
+}
+
+// The columns of a batch as PostgreSQL array literals, one per column, sent as parameters and
+// spread into rows by unnest: one statement per batch rather than one per row.
+class ColumnArrays {
+  public:
+    explicit ColumnArrays(std::size_t columns) : arrays_(columns, "{") {}
+
+    void Number(std::size_t column, std::string_view text) { Add(column, text); }
+    void Text(std::size_t column, std::string_view text) {
+        std::string quoted = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+            }
+            quoted += c;
+        }
+        Add(column, quoted + '"');
+    }
+    // Ends a row; true when the batch is full.
+    bool EndRow() { return ++rows_ >= kPushBatchRows; }
+    int Rows() const { return rows_; }
+    // The arrays closed, after `first` (the run's UUID); ready for the next batch.
+    Params Take(const std::string& first) {
+        Params params{first};
+        for (std::string& array : arrays_) {
+            params.push_back(array + "}");
+            array = "{";
+        }
+        rows_ = 0;
+        return params;
+    }
+
+  private:
+    void Add(std::size_t column, std::string_view text) {
+        if (arrays_[column].size() > 1) {
+            arrays_[column] += ',';
+        }
+        arrays_[column] += text;
+    }
+
+    std::vector<std::string> arrays_;
+    int rows_ = 0;
+};
+
+// Sends the rows of one kind of a run in batches through `insert`.
+class RowSender {
+  public:
+    RowSender(PgConnection& db, std::string uuid, std::string insert, std::size_t columns,
+              const std::function<void()>& afterBatch)
+        : db_(db),
+          uuid_(std::move(uuid)),
+          insert_(std::move(insert)),
+          arrays_(columns),
+          afterBatch_(afterBatch) {}
+
+    ColumnArrays& Row() { return arrays_; }
+    // After each row: sends a full batch.
+    bool EndRow() { return !arrays_.EndRow() || Send(); }
+    bool Finish() { return arrays_.Rows() == 0 || Send(); }
+
+  private:
+    bool Send() {
+        if (!db_.Exec(insert_, arrays_.Take(uuid_)).Ok()) {
+            return false;
+        }
+        if (afterBatch_) {
+            afterBatch_();
+        }
+        return true;
+    }
+
+    PgConnection& db_;
+    std::string uuid_;
+    std::string insert_;
+    ColumnArrays arrays_;
+    const std::function<void()>& afterBatch_;
+};
+
+bool SendStability(PgConnection& db, MeasurementStore& store, const StoredRun& run,
+                   const std::function<void()>& afterBatch) {
+    StabilityRecord record;
+    if (!store.ReadStability(run.id, record)) {
+        return false;
+    }
+    RowSender samples(db, run.uuid,
+                      "INSERT INTO stability_samples SELECT $1::uuid, * FROM unnest($2::integer[], "
+                      "$3::bigint[], $4::double precision[], $5::bigint[]) ON CONFLICT DO NOTHING",
+                      4, afterBatch);
+    for (uint32_t i = 0; i < record.samples.Count(); ++i) {
+        const StabilitySample& sample = record.samples[i];
+        ColumnArrays& row = samples.Row();
+        row.Number(0, std::to_string(i));
+        row.Number(1, std::to_string(sample.seconds));
+        row.Number(2, Exact(sample.deviation));
+        row.Number(3, std::to_string(record.sampleTimes.TakenAt(i, sample.seconds)));
+        if (!samples.EndRow()) {
+            return false;
+        }
+    }
+    RowSender events(db, run.uuid,
+                     "INSERT INTO stability_events SELECT $1::uuid, * FROM unnest($2::integer[], "
+                     "$3::bigint[], $4::bigint[], $5::text[]) ON CONFLICT DO NOTHING",
+                     4, afterBatch);
+    for (uint32_t i = 0; i < record.events.Count(); ++i) {
+        const StabilityEvent& event = record.events[i];
+        ColumnArrays& row = events.Row();
+        row.Number(0, std::to_string(i));
+        row.Number(1, std::to_string(event.seconds));
+        row.Number(2, std::to_string(event.takenAt));
+        row.Text(3, std::string_view(event.text, strnlen(event.text, sizeof event.text)));
+        if (!events.EndRow()) {
+            return false;
+        }
+    }
+    return samples.Finish() && events.Finish();
+}
+
+bool SendCapture(PgConnection& db, MeasurementStore& store, const StoredRun& run,
+                 const std::function<void()>& afterBatch) {
+    CaptureTable table;
+    if (!store.ReadCapture(run.id, table)) {
+        return false;
+    }
+    RowSender points(db, run.uuid,
+                     "INSERT INTO capture_points SELECT $1::uuid, * FROM unnest($2::integer[], "
+                     "$3::integer[], $4::integer[], $5::double precision[]) ON CONFLICT DO NOTHING",
+                     4, afterBatch);
+    for (const CapturePoint& point : table.points) {
+        ColumnArrays& row = points.Row();
+        row.Number(0, std::to_string(point.filter));
+        row.Number(1, std::to_string(point.magnification));
+        row.Number(2, std::to_string(point.row));
+        row.Number(3, Exact(point.watts));
+        if (!points.EndRow()) {
+            return false;
+        }
+    }
+    return points.Finish();
+}
+
+bool SendDataLog(PgConnection& db, MeasurementStore& store, const StoredRun& run,
+                 const std::function<void()>& afterBatch) {
+    std::vector<DataLogRow> rows;
+    if (!store.ReadDataLog(run.id, rows)) {
+        return false;
+    }
+    RowSender sender(db, run.uuid,
+                     "INSERT INTO data_log_rows SELECT $1::uuid, * FROM unnest($2::integer[], "
+                     "$3::text[], $4::integer[], $5::double precision[], $6::integer[]) "
+                     "ON CONFLICT DO NOTHING",
+                     5, afterBatch);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ColumnArrays& row = sender.Row();
+        row.Number(0, std::to_string(i));
+        row.Text(1, rows[i].timeStamp);
+        row.Number(2, std::to_string(rows[i].serial));
+        row.Number(3, Exact(rows[i].power));
+        row.Number(4, std::to_string(rows[i].input));
+        if (!sender.EndRow()) {
+            return false;
+        }
+    }
+    return sender.Finish();
+}
+
+bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope);
+
+// The run with all its rows, inside the caller's transaction.
+bool SendRun(PgConnection& db, MeasurementStore& store, const StoredRun& run,
+             const std::string& microscope, const std::function<void()>& afterBatch) {
+    if (!InsertRun(db, run, microscope)) {
+        return false;
+    }
+    switch (run.info.kind) {
+        case RunKind::Stability: return SendStability(db, store, run, afterBatch);
+        case RunKind::Capture: return SendCapture(db, store, run, afterBatch);
+        case RunKind::DataLog: return SendDataLog(db, store, run, afterBatch);
+    }
+    return false;
+}
+
+bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope) {
+    const RunInfo& info = run.info;
+    const RunFigures figures = run.figures.value_or(RunFigures{});
+    const Params params{
+        run.uuid,
+        info.microscope.empty() ? microscope : info.microscope,
+        RunKindName(info.kind),
+        std::to_string(info.startedAt),
+        std::to_string(info.kind == RunKind::Stability ? run.lastSeconds : 0),
+        std::to_string(run.items),
+        info.sourceKind,
+        info.sourceSerial,
+        info.sourceVersion,
+        info.meterSerial,
+        info.meterVersion,
+        std::to_string(info.intervalSeconds),
+        JoinNumbers(info.magnifications),
+        JoinNumbers(info.filterSets),
+        std::to_string(info.intensityAxis),
+        Figure(figures.stabilityPercent),
+        Figure(figures.variationPercent),
+        Figure(figures.largestDeviationPercent),
+        Figure(figures.driftPercentPerHour),
+        Figure(figures.lowestRSquared),
+        std::isnan(figures.monotonic)
+            ? std::nullopt
+            : std::optional<std::string>(figures.monotonic != 0.0 ? "t" : "f"),
+        Figure(figures.highestMilliwatts),
+        info.lampHours >= 0 ? std::optional<std::string>(std::to_string(info.lampHours))
+                            : std::nullopt,
+        info.wavelengthNm > 0 ? std::optional<std::string>(std::to_string(info.wavelengthNm))
+                              : std::nullopt,
+    };
+    return db
+        .Exec(
+            "INSERT INTO runs(uuid, microscope, kind, started_at, duration_seconds, items, "
+            "source_kind, source_serial, source_version, meter_serial, meter_version, "
+            "interval_seconds, magnifications, filter_sets, intensity_axis, stability_percent, "
+            "variation_percent, largest_deviation_percent, drift_percent_per_hour, "
+            "lowest_r_squared, monotonic, highest_milliwatts, lamp_hours, wavelength_nm) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
+            "$17, $18, $19, $20, $21, $22, $23, $24) ON CONFLICT DO NOTHING",
+            params)
+        .Ok();
+}
+
+}  // namespace
+
+PushOutcome PushWaitingRuns(PgConnection& db, MeasurementStore& store,
+                            const std::string& microscope,
+                            const std::function<void()>& afterBatch) {
+    PushOutcome outcome;
+    std::vector<StoredRun> runs = store.RunsToPush();
+    std::size_t next = 0;
+    while (next < runs.size() && outcome.problem.empty()) {
+        if (!db.Run("BEGIN")) {
+            outcome.problem = db.Problem();
+            break;
+        }
+        // Small runs share a transaction (a commit costs a disk flush on both sides); a run is
+        // never split across two.
+        std::vector<int64_t> sent;
+        int64_t rows = 0;
+        while (next < runs.size() &&
+               (sent.empty() || (rows < kPushBatchRows && sent.size() < kRunsPerTransaction))) {
+            StoredRun& run = runs[next];
+            if (!FiguresOfRun(store, run) || !SendRun(db, store, run, microscope, afterBatch)) {
+                outcome.problem = db.Problem().empty() ? store.Problem() : db.Problem();
+                break;
+            }
+            rows += run.items + 1;
+            sent.push_back(run.id);
+            ++next;
+        }
+        if (!outcome.problem.empty() || !db.Run("COMMIT")) {
+            outcome.problem = outcome.problem.empty() ? db.Problem() : outcome.problem;
+            db.Run("ROLLBACK");
+            break;
+        }
+        // Should a mark fail, its run is sent again later and adds nothing.
+        store.Begin();
+        for (int64_t id : sent) {
+            store.MarkPushed(id);
+        }
+        store.Commit();
+        outcome.pushed += static_cast<int64_t>(sent.size());
+    }
+    outcome.waiting = store.WaitingCount();
+    return outcome;
+}
+
+}  // namespace varden

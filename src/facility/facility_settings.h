@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace varden {
+
+// Where the facility database is and what this microscope is called in it.
+struct FacilitySettings {
+    // A libpq connection string or "service=NAME"; empty: no facility database.
+    std::string connection;
+    // Set once; empty: the host name.
+    std::string microscope;
+};
+
+inline constexpr const char* kFacilityDbVariable = "VARDEN_FACILITY_DB";
+
+// The connection to use: the command line's, else the environment's VARDEN_FACILITY_DB, else
+// the saved setting.
+std::string ChooseFacilityConnection(const std::string& commandLine, const std::string& saved);
+
+// The microscope's name as the runs carry it: the one set, else this computer's host name.
+std::string MicroscopeName(const std::string& set);
+
+// The status bar's note: "Facility: n runs waiting", empty when none waits.
+std::string FacilityWaitingText(int64_t waiting);
+
+}  // namespace varden

@@ -1,0 +1,72 @@
+#include "facility/facility_sync.h"
+
+#include <chrono>
+
+#include "facility/facility_push.h"
+#include "facility/facility_schema.h"
+#include "facility/pg_connection.h"
+#include "store/measurement_store.h"
+
+namespace varden {
+
+FacilitySync::FacilitySync(std::string storePath, FacilitySettings settings, Clock& clock,
+                           Listener listener, int retrySeconds)
+    : storePath_(std::move(storePath)),
+      settings_(std::move(settings)),
+      clock_(clock),
+      listener_(std::move(listener)),
+      retrySeconds_(retrySeconds),
+      thread_([this] { Loop(); }) {}
+
+FacilitySync::~FacilitySync() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void FacilitySync::Kick() {
+    {
+        std::lock_guard lock(mutex_);
+        kicked_ = true;
+    }
+    wake_.notify_all();
+}
+
+void FacilitySync::Loop() {
+    MeasurementStore store;
+    PgConnection db;
+    const std::string microscope = MicroscopeName(settings_.microscope);
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::seconds(retrySeconds_),
+                       [this] { return kicked_ || stopping_; });
+        if (stopping_) {
+            break;
+        }
+        kicked_ = false;
+        lock.unlock();
+        Report report;
+        if (!store.Usable() && !store.Open(storePath_, clock_)) {
+            report.problem = store.Problem();
+        } else if (report.waiting = store.WaitingCount(); report.waiting > 0) {
+            // A connection lost in an outage is made anew; the schema is checked on each new one.
+            if (!db.Connected() &&
+                (!db.Connect(settings_.connection) || !PrepareFacilitySchema(db, report.problem))) {
+                report.problem = report.problem.empty() ? db.Problem() : report.problem;
+            } else {
+                const PushOutcome outcome = PushWaitingRuns(db, store, microscope);
+                report.waiting = outcome.waiting;
+                report.problem = outcome.problem;
+            }
+        }
+        if (listener_) {
+            listener_(report);
+        }
+        lock.lock();
+    }
+}
+
+}  // namespace varden

@@ -1,0 +1,96 @@
+#include "facility/pg_connection.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace varden {
+
+namespace {
+
+// libpq's messages end with a line break and may hold several lines.
+std::string OneLine(const char* message) {
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    for (char& c : text) {
+        if (c == '\n' || c == '\t') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+bool PgResult::Ok() const {
+    const ExecStatusType status = result_ ? PQresultStatus(result_.get()) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+long long PgResult::Int(int row, int column) const {
+    return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+}
+
+double PgResult::Real(int row, int column) const {
+    return IsNull(row, column) ? NAN : std::strtod(PQgetvalue(result_.get(), row, column), nullptr);
+}
+
+std::string PgResult::State() const {
+    const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
+    return state != nullptr ? state : "";
+}
+
+bool PgConnection::Connect(const std::string& connection) {
+    const std::string timeout = std::to_string(kConnectTimeoutSeconds);
+    // Defaults first: the string, expanded in place of dbname, overrides them.
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), "varden-panel", connection.c_str(), nullptr};
+    conn_.reset(PQconnectdbParams(keys, values, 1));
+    if (Connected()) {
+        problem_.clear();
+        return true;
+    }
+    problem_ = conn_ ? OneLine(PQerrorMessage(conn_.get())) : "out of memory";
+    return false;
+}
+
+bool PgConnection::Connected() const {
+    return conn_ && PQstatus(conn_.get()) == CONNECTION_OK;
+}
+
+bool PgConnection::Note(const PgResult& result) {
+    if (result.Ok()) {
+        problem_.clear();
+        return true;
+    }
+    problem_ = conn_ ? OneLine(PQerrorMessage(conn_.get())) : "not connected";
+    return false;
+}
+
+PgResult PgConnection::Exec(const std::string& sql,
+                            const std::vector<std::optional<std::string>>& params) {
+    if (!conn_) {
+        problem_ = "not connected";
+        return PgResult();
+    }
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const auto& param : params) {
+        values.push_back(param ? param->c_str() : nullptr);
+    }
+    PgResult result(PQexecParams(conn_.get(), sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0));
+    Note(result);
+    return result;
+}
+
+bool PgConnection::Run(const std::string& sql) {
+    if (!conn_) {
+        problem_ = "not connected";
+        return false;
+    }
+    return Note(PgResult(PQexec(conn_.get(), sql.c_str())));
+}
+
+}  // namespace varden
