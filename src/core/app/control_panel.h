@@ -19,6 +19,7 @@
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
+#include "core/snapshot/power_snapshot.h"
 #include "core/source/lamp_source.h"
 #include "core/source/led_source.h"
 #include "core/source/source_display.h"
@@ -45,8 +46,8 @@ enum class CommandGroup { PowerMeter, LightSource };
 
 // The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
 // in order, and routes menu and panel events to the parts it owns (the two light sources, the
-// power meter, the stored data log, the stability recorder). The snapshot, the window layout
-// and the command groups are still its own state. Everything runs on the one user-interface
+// power meter, the stored data log, the stability recorder, the power snapshot). The window
+// layout and the command groups are still its own state. Everything runs on the one user-interface
 // thread. Methods are defined in the folder of their subsystem.
 class ControlPanel : private RecordedSource {
   public:
@@ -113,6 +114,9 @@ class ControlPanel : private RecordedSource {
     StoredDataLog& DataLog() { return dataLog_; }
     StabilityRecorder& Recorder() { return recorder_; }
     const StabilityRecorder& Recorder() const { return recorder_; }
+    // The snapshot's axes, capture sequence and table state.
+    PowerSnapshot& Snapshot() { return snapshot_; }
+    const PowerSnapshot& Snapshot() const { return snapshot_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -237,29 +241,6 @@ class ControlPanel : private RecordedSource {
     MeterApi meterApi;
     LedApi ledApi;
 
-    // The first tick restores the snapshot axes.
-    int32_t axesPending = true;
-
-    // Power snapshot.
-    int32_t captureRunning = false;
-    uint8_t captureState = 0;
-    uint8_t captureLevel = 0;
-    uint8_t settleCountdown = 0;
-    uint16_t intensityAxis = 10;
-    // The column of the running capture, as the operator chose it.
-    uint16_t captureMagnification = 0;
-    uint16_t captureWavelength = 0;
-    // The source the running capture drives (a LightSource value) and whether it has been seen
-    // lit since the capture started: a source that leaves or goes dark ends the capture.
-    uint8_t captureSource = 0;
-    bool captureSawLight = false;
-    std::array<std::string, 10> intensityLabels{};
-    // Set from the start of an automatic capture (selection dialog included) until it ends:
-    // the six capture-locked commands stay greyed meanwhile, whatever the meter group does.
-    bool captureLocked = false;
-    // The snapshot table holds captured readings, and some of them are not yet in a file.
-    bool snapshotHeld = false;
-    bool snapshotUnsaved = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
@@ -279,6 +260,7 @@ class ControlPanel : private RecordedSource {
     PowerMeter meter_{meterApi, shell, tabPanel, clock};
     StoredDataLog dataLog_{meterApi, tabPanel};
     StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
+    PowerSnapshot snapshot_;
     bool lampInFront_ = true;
 };
 

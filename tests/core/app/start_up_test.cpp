@@ -110,9 +110,9 @@ TEST_F(StartUpTest, ConfiguresTheStripChartAndHidesItOnTheTabPanel) {
     EXPECT_FALSE(shell.childVisible[ChildWindow::StripChart]);
     EXPECT_TRUE(log.Contains("shell.ParentStripChartToTabPanel()"));
     EXPECT_EQ(shell.childRects[ChildWindow::TabPanel], (Rect{7, 12, 361, 202}));
-    EXPECT_TRUE(dlg.axesPending);
+    EXPECT_TRUE(dlg.Snapshot().AxesPending());
     EXPECT_EQ(dlg.Recorder().SampleInterval(), 10);
-    EXPECT_EQ(dlg.intensityAxis, 10);
+    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
 }
 
 // Caption plus menu-bar height decides how much taller than designed the window gets.
