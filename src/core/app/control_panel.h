@@ -74,6 +74,16 @@ class ControlPanel : private RecordedSource {
     void OnTabPanelEvent(int event, uint32_t arg1 = 0, uint32_t arg2 = 0, uint32_t arg3 = 0);
     void OnStripChartEvent(int event);
     bool Ended() const { return ended; }
+    // Which driver libraries were found and bound at start-up.
+    bool LampBound() const { return lampBound != 0; }
+    bool MeterBound() const { return meterBound != 0; }
+    bool LedBound() const { return ledBound != 0; }
+    // Tests mark libraries bound or unbound by hand (unbound ones get no shutdown calls).
+    void SetLibrariesBoundForTesting(bool lamp, bool meter, bool led) {
+        lampBound = lamp;
+        meterBound = meter;
+        ledBound = led;
+    }
 
     // ---- Window layout, painting, mouse, About (app/) ----
     // Draws the background; returns whether it was erased.
@@ -85,6 +95,20 @@ class ControlPanel : private RecordedSource {
     // Brings the window to the layout of the current section flags after a header click.
     void ApplyLayout(bool tabSectionChanged);
     void ShowAboutBox();
+    bool TabSectionShown() const { return tabSectionShown; }
+    bool SourceSectionShown() const { return sourceSectionShown; }
+    // Sets the section flags only; ApplyLayout brings the window to them.
+    void SetSectionsShown(bool tabs, bool source) {
+        tabSectionShown = tabs;
+        sourceSectionShown = source;
+    }
+    int32_t ShownContentHeight() const { return contentHeight; }
+    int32_t ShownBackgroundWidth() const { return backgroundWidth; }
+    const Rect& StatusBarRect() const { return statusBarRect; }
+    // Height the window's caption takes beyond the usual one.
+    int32_t CaptionExtra() const { return captionExtra; }
+    bool BackgroundLoaded() const { return backgroundBitmap.has_value(); }
+    void DropExpandBitmapForTesting() { expandBitmap.reset(); }
     void ShowLightSourceProperties();
 
     // ---- Poll cycle (poll/) ----
@@ -205,7 +229,7 @@ class ControlPanel : private RecordedSource {
                                 std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
-    // ==== State not yet moved into a part of its own; the subsystems and tests reach it. ====
+    // ==== Collaborators and driver tables that the subsystems reach. ====
 
     // Collaborators.
     Shell& shell;
@@ -216,6 +240,16 @@ class ControlPanel : private RecordedSource {
     SourceButtonPanel& buttonPanel;
     StripChart& stripChart;
 
+    // Driver libraries, never unloaded while the process runs, and the tables that binding
+    // fills from them; the parts call the drivers through the tables.
+    std::unique_ptr<Library> lampLibrary;
+    std::unique_ptr<Library> meterLibrary;
+    std::unique_ptr<Library> ledLibrary;
+    LampApi lampApi;
+    MeterApi meterApi;
+    LedApi ledApi;
+
+  private:
     // Window resources and layout. A bitmap member holds the bitmap's size once it is loaded.
     std::optional<Size> backgroundBitmap;
     std::optional<Size> barBitmap;
@@ -230,17 +264,10 @@ class ControlPanel : private RecordedSource {
     int32_t captionExtra = 0;
     bool ended = false;
 
-    // Driver libraries, never unloaded while the process runs.
-    std::unique_ptr<Library> lampLibrary;
-    std::unique_ptr<Library> meterLibrary;
-    std::unique_ptr<Library> ledLibrary;
+    // Whether each driver library is bound.
     int32_t lampBound = false;
     int32_t meterBound = false;
     int32_t ledBound = false;
-    LampApi lampApi;
-    MeterApi meterApi;
-    LedApi ledApi;
-
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
@@ -248,7 +275,6 @@ class ControlPanel : private RecordedSource {
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
-  private:
     // What the recorder reads: the shown source's events, the lamp's monitor reading.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;

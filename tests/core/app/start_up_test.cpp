@@ -10,7 +10,7 @@ using StartUpTest = ControllerFixture;
 
 TEST_F(StartUpTest, BindsTheThreeLibrariesInOrderAndStartsTheTimer) {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(dlg.lampBound && dlg.meterBound && dlg.ledBound);
+    EXPECT_TRUE(dlg.LampBound() && dlg.MeterBound() && dlg.LedBound());
     EXPECT_EQ(log.Matching({"loader."}),
               (std::vector<std::string>{
                   "loader.ReadVersion(Orvane ovata.dll)", "loader.Load(Orvane ovata.dll)",
@@ -132,7 +132,7 @@ TEST(CaptionExtra, TableOfCases) {
         f.shell.menuBarHeight = c.menu;
         f.dlg.OnInitDialog();
         SCOPED_TRACE(c.caption + c.menu);
-        EXPECT_EQ(f.dlg.captionExtra, c.expectedExtra);
+        EXPECT_EQ(f.dlg.CaptionExtra(), c.expectedExtra);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].top, c.expectedPanelTop);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].Height(), 81);
         EXPECT_EQ(f.shell.windowRect.Height(), c.expectedHeight);
@@ -144,13 +144,13 @@ TEST(CaptionExtra, TableOfCases) {
 TEST_F(StartUpTest, StatusBarPanesEndAtFifthsOfTheWindowWidth) {
     Start();
     EXPECT_EQ(shell.paneEdges, (std::array<int, 4>{150, 225, 300, 375}));
-    EXPECT_EQ(dlg.statusBarRect, (Rect{0, 347, 376, 372}));
+    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 347, 376, 372}));
 }
 
 TEST_F(StartUpTest, CaptionHeightIsReadAgainWhileImplausible) {
     shell.captionHeightReads = {20000, 65000, 30};
     Start();
-    EXPECT_EQ(dlg.captionExtra, 4);
+    EXPECT_EQ(dlg.CaptionExtra(), 4);
     EXPECT_TRUE(shell.captionHeightReads.empty());
 }
 
