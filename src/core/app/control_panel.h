@@ -47,8 +47,8 @@ enum class CommandGroup { PowerMeter, LightSource };
 // The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
 // in order, and routes menu and panel events to the parts it owns (the two light sources, the
 // power meter, the stored data log, the stability recorder, the power snapshot). The window
-// layout and the command groups are still its own state. Everything runs on the one user-interface
-// thread. Methods are defined in the folder of their subsystem.
+// layout and the command groups are still its own, private state. Everything runs on the one
+// user-interface thread. Methods are defined in the folder of their subsystem.
 class ControlPanel : private RecordedSource {
   public:
     explicit ControlPanel(const ControlPanelEnvironment& environment);
