@@ -134,10 +134,10 @@ void MainWindow::PlaceSectionToggles() {
     if (controller_ == nullptr) {
         return;
     }
-    const bool tabsShown = controller_->tabSectionShown;
+    const bool tabsShown = controller_->TabSectionShown();
     tabToggle_->Show(kUpperBarY, tabsShown);
     sourceToggle_->Show(tabsShown ? kLowerBarYBelowTabs : kLowerBarYAlone,
-                        controller_->sourceSectionShown);
+                        controller_->SourceSectionShown());
 }
 
 void MainWindow::BuildMenus() {

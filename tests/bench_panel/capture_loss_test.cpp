@@ -59,13 +59,13 @@ TEST_F(CaptureLossTest, UnpluggedUnitStopsTheCaptureWithWhatWasMeasured) {
         p.Ticks(2);  // connects the lamp and the meter; the axis is 10 %
         PromptAnswerer answerer;
         p.window.CommandAction(kCmdAutoCapture)->trigger();
-        ASSERT_TRUE(p.dlg.captureRunning);
+        ASSERT_TRUE(p.dlg.Snapshot().Running());
 
         p.Ticks(2 * 33);  // 0 % and 10 % measured
         ASSERT_EQ(bench_detach(c.family, 0), 1);
         p.Ticks(2);
 
-        EXPECT_FALSE(p.dlg.captureRunning);
+        EXPECT_FALSE(p.dlg.Snapshot().Running());
         EXPECT_TRUE(answerer.texts.last().contains(QString::fromLatin1(c.reason)))
             << answerer.texts.join(QStringLiteral(" | ")).toStdString();
         float watts = -1.0f;
@@ -93,7 +93,7 @@ TEST_F(CaptureLossTest, CapturesStaySavableAfterTheMeterLeftAndClosingAsks) {
     p.Ticks(33);  // 0 % measured
     ASSERT_EQ(bench_detach(BENCH_METER, 0), 1);
     p.Ticks(2);
-    ASSERT_FALSE(p.dlg.captureRunning);
+    ASSERT_FALSE(p.dlg.Snapshot().Running());
 
     EXPECT_TRUE(p.window.CommandAction(kCmdSavePowerSnapshotAs)->isEnabled());
     EXPECT_FALSE(p.window.CommandAction(kCmdAutoCapture)->isEnabled());

@@ -198,11 +198,11 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     });
     acceptDialogs.start(5);
     p.window.CommandAction(kCmdAutoCapture)->trigger();
-    ASSERT_TRUE(p.dlg.captureRunning) << messages.join(QStringLiteral(" | ")).toStdString();
-    for (int i = 0; i < 60 && p.dlg.captureRunning; ++i) {
+    ASSERT_TRUE(p.dlg.Snapshot().Running()) << messages.join(QStringLiteral(" | ")).toStdString();
+    for (int i = 0; i < 60 && p.dlg.Snapshot().Running(); ++i) {
         p.Ticks(10);
     }
-    ASSERT_FALSE(p.dlg.captureRunning);
+    ASSERT_FALSE(p.dlg.Snapshot().Running());
     acceptDialogs.stop();
 
     TempFolder temp;

@@ -115,7 +115,7 @@ TEST_F(ProfileStoreTest, HandEditedLabelsReachTheSnapshotTable) {
     EXPECT_EQ(tab.intensityLabels[0], "Low, dim");
     EXPECT_EQ(tab.intensityLabels[1], "High");
     EXPECT_EQ(tab.intensityLabels[2], std::string(98, 'x'));
-    EXPECT_EQ(dlg.intensityLabels[2], tab.intensityLabels[2]);
+    EXPECT_EQ(dlg.Snapshot().IntensityLabel(2), tab.intensityLabels[2]);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ void FakeInstruments::InstallInto(ControlPanel& dlg) const {
     dlg.lampApi = LampTable();
     dlg.meterApi = MeterTable();
     dlg.ledApi = LedTable();
-    dlg.lampBound = dlg.meterBound = dlg.ledBound = true;
+    dlg.SetLibrariesBoundForTesting(true, true, true);
 }
 
 // Behaviour shared by the lamp and LED families.

@@ -19,7 +19,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
         {[this] { return recorder_.Unsaved(); },
          "The stability record has not been saved. Do you want to save it before closing?",
          &ControlPanel::SaveStabilityRecord},
-        {[this] { return snapshotUnsaved; },
+        {[this] { return snapshot_.Unsaved(); },
          "The Power Snapshot captures have not been saved. Do you want to save them before "
          "closing?",
          &ControlPanel::SavePowerSnapshot},

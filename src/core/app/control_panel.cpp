@@ -130,9 +130,9 @@ bool ControlPanel::OnInitDialog() {
     stripChart.SetXAxisRange(0.0, 1.0);
     stripChart.SetYAxisTitle("%");
 
-    intensityAxis = 10;
-    captureRunning = false;
-    axesPending = true;
+    snapshot_.SetIntensityAxis(10);
+    snapshot_.End();
+    snapshot_.SetAxesPending(true);
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
@@ -184,7 +184,7 @@ void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
                 continue;
             }
             // A running capture can always be aborted, whatever the meter does.
-            const bool keptForCapture = id == kCmdAbortCapture && captureRunning;
+            const bool keptForCapture = id == kCmdAbortCapture && snapshot_.Running();
             shell.EnableMenuCommand(id, enabled || keptForCapture || KeptForSaving(id));
         }
     } else {

@@ -19,6 +19,7 @@
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
+#include "core/snapshot/power_snapshot.h"
 #include "core/source/lamp_source.h"
 #include "core/source/led_source.h"
 #include "core/source/source_display.h"
@@ -45,9 +46,9 @@ enum class CommandGroup { PowerMeter, LightSource };
 
 // The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
 // in order, and routes menu and panel events to the parts it owns (the two light sources, the
-// power meter, the stored data log, the stability recorder). The snapshot, the window layout
-// and the command groups are still its own state. Everything runs on the one user-interface
-// thread. Methods are defined in the folder of their subsystem.
+// power meter, the stored data log, the stability recorder, the power snapshot). The window
+// layout and the command groups are still its own, private state. Everything runs on the one
+// user-interface thread. Methods are defined in the folder of their subsystem.
 class ControlPanel : private RecordedSource {
   public:
     explicit ControlPanel(const ControlPanelEnvironment& environment);
@@ -73,6 +74,16 @@ class ControlPanel : private RecordedSource {
     void OnTabPanelEvent(int event, uint32_t arg1 = 0, uint32_t arg2 = 0, uint32_t arg3 = 0);
     void OnStripChartEvent(int event);
     bool Ended() const { return ended; }
+    // Which driver libraries were found and bound at start-up.
+    bool LampBound() const { return lampBound != 0; }
+    bool MeterBound() const { return meterBound != 0; }
+    bool LedBound() const { return ledBound != 0; }
+    // Tests mark libraries bound or unbound by hand (unbound ones get no shutdown calls).
+    void SetLibrariesBoundForTesting(bool lamp, bool meter, bool led) {
+        lampBound = lamp;
+        meterBound = meter;
+        ledBound = led;
+    }
 
     // ---- Window layout, painting, mouse, About (app/) ----
     // Draws the background; returns whether it was erased.
@@ -84,6 +95,20 @@ class ControlPanel : private RecordedSource {
     // Brings the window to the layout of the current section flags after a header click.
     void ApplyLayout(bool tabSectionChanged);
     void ShowAboutBox();
+    bool TabSectionShown() const { return tabSectionShown; }
+    bool SourceSectionShown() const { return sourceSectionShown; }
+    // Sets the section flags only; ApplyLayout brings the window to them.
+    void SetSectionsShown(bool tabs, bool source) {
+        tabSectionShown = tabs;
+        sourceSectionShown = source;
+    }
+    int32_t ShownContentHeight() const { return contentHeight; }
+    int32_t ShownBackgroundWidth() const { return backgroundWidth; }
+    const Rect& StatusBarRect() const { return statusBarRect; }
+    // Height the window's caption takes beyond the usual one.
+    int32_t CaptionExtra() const { return captionExtra; }
+    bool BackgroundLoaded() const { return backgroundBitmap.has_value(); }
+    void DropExpandBitmapForTesting() { expandBitmap.reset(); }
     void ShowLightSourceProperties();
 
     // ---- Poll cycle (poll/) ----
@@ -113,6 +138,9 @@ class ControlPanel : private RecordedSource {
     StoredDataLog& DataLog() { return dataLog_; }
     StabilityRecorder& Recorder() { return recorder_; }
     const StabilityRecorder& Recorder() const { return recorder_; }
+    // The snapshot's axes, capture sequence and table state.
+    PowerSnapshot& Snapshot() { return snapshot_; }
+    const PowerSnapshot& Snapshot() const { return snapshot_; }
 
     // ---- Light-source commands (source/) ----
     void OnLampSwitchRequested(uint8_t on);
@@ -201,7 +229,7 @@ class ControlPanel : private RecordedSource {
                                 std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
-    // ==== State not yet moved into a part of its own; the subsystems and tests reach it. ====
+    // ==== Collaborators and driver tables that the subsystems reach. ====
 
     // Collaborators.
     Shell& shell;
@@ -212,6 +240,16 @@ class ControlPanel : private RecordedSource {
     SourceButtonPanel& buttonPanel;
     StripChart& stripChart;
 
+    // Driver libraries, never unloaded while the process runs, and the tables that binding
+    // fills from them; the parts call the drivers through the tables.
+    std::unique_ptr<Library> lampLibrary;
+    std::unique_ptr<Library> meterLibrary;
+    std::unique_ptr<Library> ledLibrary;
+    LampApi lampApi;
+    MeterApi meterApi;
+    LedApi ledApi;
+
+  private:
     // Window resources and layout. A bitmap member holds the bitmap's size once it is loaded.
     std::optional<Size> backgroundBitmap;
     std::optional<Size> barBitmap;
@@ -226,40 +264,10 @@ class ControlPanel : private RecordedSource {
     int32_t captionExtra = 0;
     bool ended = false;
 
-    // Driver libraries, never unloaded while the process runs.
-    std::unique_ptr<Library> lampLibrary;
-    std::unique_ptr<Library> meterLibrary;
-    std::unique_ptr<Library> ledLibrary;
+    // Whether each driver library is bound.
     int32_t lampBound = false;
     int32_t meterBound = false;
     int32_t ledBound = false;
-    LampApi lampApi;
-    MeterApi meterApi;
-    LedApi ledApi;
-
-    // The first tick restores the snapshot axes.
-    int32_t axesPending = true;
-
-    // Power snapshot.
-    int32_t captureRunning = false;
-    uint8_t captureState = 0;
-    uint8_t captureLevel = 0;
-    uint8_t settleCountdown = 0;
-    uint16_t intensityAxis = 10;
-    // The column of the running capture, as the operator chose it.
-    uint16_t captureMagnification = 0;
-    uint16_t captureWavelength = 0;
-    // The source the running capture drives (a LightSource value) and whether it has been seen
-    // lit since the capture started: a source that leaves or goes dark ends the capture.
-    uint8_t captureSource = 0;
-    bool captureSawLight = false;
-    std::array<std::string, 10> intensityLabels{};
-    // Set from the start of an automatic capture (selection dialog included) until it ends:
-    // the six capture-locked commands stay greyed meanwhile, whatever the meter group does.
-    bool captureLocked = false;
-    // The snapshot table holds captured readings, and some of them are not yet in a file.
-    bool snapshotHeld = false;
-    bool snapshotUnsaved = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
@@ -267,7 +275,6 @@ class ControlPanel : private RecordedSource {
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
-  private:
     // What the recorder reads: the shown source's events, the lamp's monitor reading.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;
@@ -279,6 +286,7 @@ class ControlPanel : private RecordedSource {
     PowerMeter meter_{meterApi, shell, tabPanel, clock};
     StoredDataLog dataLog_{meterApi, tabPanel};
     StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
+    PowerSnapshot snapshot_;
     bool lampInFront_ = true;
 };
 

@@ -140,7 +140,7 @@ void GatherLinearity(ControlPanel& dlg, QualityReport& report) {
 }  // namespace
 
 bool QualityReportAvailable(const ControlPanel& dlg) {
-    return dlg.Recorder().Record().samples.Count() > 0 || dlg.snapshotHeld;
+    return dlg.Recorder().Record().samples.Count() > 0 || dlg.Snapshot().Held();
 }
 
 QualityReport GatherQualityReport(ControlPanel& dlg) {

@@ -46,7 +46,7 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
          [&](const std::string& path, std::string& error) {
              return WriteStabilityFile(path, now, error);
          });
-    save(snapshotUnsaved, "power snapshot", "power-snapshot",
+    save(snapshot_.Unsaved(), "power snapshot", "power-snapshot",
          [&](const std::string& path, std::string& error) {
              return WritePowerSnapshotFile(path, ReadSnapshotAxes(), error);
          });

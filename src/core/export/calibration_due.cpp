@@ -5,7 +5,7 @@
 namespace varden {
 
 const std::array<uint8_t, 3>& CalibrationDueForExport(ControlPanel& dlg) {
-    return dlg.Meter().CalibrationDueForExport(dlg.meterBound != 0);
+    return dlg.Meter().CalibrationDueForExport(dlg.MeterBound());
 }
 
 }  // namespace varden

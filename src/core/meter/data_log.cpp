@@ -66,7 +66,7 @@ bool ControlPanel::KeptForSaving(int commandId) const {
     if (commandId == kCmdSaveStabilityGraphDataAs) {
         return recorder_.Unsaved();
     }
-    return commandId == kCmdSavePowerSnapshotAs && snapshotHeld;
+    return commandId == kCmdSavePowerSnapshotAs && snapshot_.Held();
 }
 
 void ControlPanel::OnDownloadDataLog() {

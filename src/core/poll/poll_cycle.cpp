@@ -16,9 +16,9 @@ const char* const kSourceNotAnsweringPane = "Source not answering";
 }  // namespace
 
 void ControlPanel::OnPollTick() {
-    if (axesPending) {
+    if (snapshot_.AxesPending()) {
         RestoreSnapshotAxes();
-        axesPending = false;
+        snapshot_.SetAxesPending(false);
     }
 
     // The LED driver refreshes itself; only the lamp and meter drivers are asked to.
@@ -79,11 +79,11 @@ void ControlPanel::OnPollTick() {
         OnSourceNotAnswering(false);
     }
     if (meter_.Present(meterCount)) {
-        meter_.Poll(captureRunning != 0);
+        meter_.Poll(snapshot_.Running());
     } else if (meter_.Connected() && meterCount != 0) {
         meter_.NoteSilence();
     }
-    if (captureRunning) {
+    if (snapshot_.Running()) {
         CaptureStep();
     }
 }

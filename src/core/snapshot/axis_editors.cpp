@@ -64,12 +64,12 @@ void ApplyIncrement(ControlPanel& dlg, int increment) {
     }
     const auto word = static_cast<uint16_t>(increment);
     dlg.tabPanel.SetIntensityAxis(word);
-    dlg.intensityAxis = word;
+    dlg.Snapshot().SetIntensityAxis(word);
     dlg.tabPanel.ClearCaptures();
     dlg.CapturesCleared();
     dlg.profile.WriteInt(kIntensitySection, kIncrementKey, increment);
     for (int i = 0; i < kMaxIntensityLabels; ++i) {
-        dlg.intensityLabels[static_cast<std::size_t>(i)].clear();
+        dlg.Snapshot().SetIntensityLabel(i, {});
         dlg.profile.WriteString(kIntensitySection, IntensityLabelKey(i), "");
     }
 }
@@ -78,17 +78,17 @@ void ApplyLabels(ControlPanel& dlg, const std::vector<std::string>& labels) {
     const int count = static_cast<int>(labels.size());
     for (int n = 0; n < count; ++n) {
         const std::string& label = labels[static_cast<std::size_t>(n)];
-        dlg.intensityLabels[static_cast<std::size_t>(n)] = label;
+        dlg.Snapshot().SetIntensityLabel(n, label);
         dlg.tabPanel.SetIntensityLabel(static_cast<uint8_t>(n), label);
         dlg.profile.WriteString(kIntensitySection, IntensityLabelKey(n), label);
     }
     for (int i = count; i < kMaxIntensityLabels; ++i) {
-        dlg.intensityLabels[static_cast<std::size_t>(i)].clear();
+        dlg.Snapshot().SetIntensityLabel(i, {});
         dlg.profile.DeleteValue(kIntensitySection, IntensityLabelKey(i));
     }
     // "Increment" keeps its stored value: it comes back when the labels are removed.
-    dlg.intensityAxis = static_cast<uint16_t>(kLabelModeBase + count);
-    dlg.tabPanel.SetIntensityAxis(dlg.intensityAxis);
+    dlg.Snapshot().SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + count));
+    dlg.tabPanel.SetIntensityAxis(dlg.Snapshot().IntensityAxis());
     dlg.tabPanel.ClearCaptures();
     dlg.CapturesCleared();
 }
@@ -105,11 +105,10 @@ void ControlPanel::OnModifyMagnifications() {
 
 void ControlPanel::OnModifyIntensityIncrement() {
     CDataCapInc editor;
-    if (!intensityLabels[0].empty()) {
+    if (!snapshot_.IntensityLabel(0).empty()) {
         int count = 0;
-        while (count < kMaxIntensityLabels &&
-               !intensityLabels[static_cast<std::size_t>(count)].empty()) {
-            editor.m_labelsText += intensityLabels[static_cast<std::size_t>(count)] + "\r\n";
+        while (count < kMaxIntensityLabels && !snapshot_.IntensityLabel(count).empty()) {
+            editor.m_labelsText += snapshot_.IntensityLabel(count) + "\r\n";
             ++count;
         }
         editor.m_increment = kLabelModeBase + count;

@@ -17,8 +17,6 @@ namespace varden {
 
 namespace {
 
-enum CaptureState : uint8_t { kSetLevel = 0, kSettle = 1, kRecord = 2 };
-
 // Ticks a level is left to settle after the source was set (the change to recording takes
 // one more tick).
 constexpr uint8_t kSettleTicks = 30;
@@ -33,14 +31,14 @@ constexpr std::array kCaptureLockedCommands{
 };
 
 void LockCaptureCommands(ControlPanel& dlg) {
-    dlg.captureLocked = true;
+    dlg.Snapshot().SetLocked(true);
     for (int id : kCaptureLockedCommands) {
         dlg.shell.EnableMenuCommand(id, false);
     }
 }
 
 void UnlockCaptureCommands(ControlPanel& dlg) {
-    dlg.captureLocked = false;
+    dlg.Snapshot().SetLocked(false);
     // Without a meter they stay greyed, but for a save of what was captured; a running
     // download may still hold one.
     for (int id : kCaptureLockedCommands) {
@@ -88,7 +86,7 @@ void DriveSourceToLevel(ControlPanel& dlg, uint8_t level) {
 // at its lowest level and gives the commands back.
 void FinishCapture(ControlPanel& dlg) {
     dlg.tabPanel.SetCaptureState(0);
-    dlg.captureRunning = false;
+    dlg.Snapshot().End();
     dlg.tabPanel.EndCapture();
     switch (ActiveSource(dlg)) {
         case LightSource::Lamp:
@@ -145,12 +143,13 @@ std::string LostInstrument(ControlPanel& dlg) {
     if (!dlg.Meter().Active()) {
         return "the power meter was disconnected";
     }
-    if (static_cast<uint8_t>(ActiveSource(dlg)) != dlg.captureSource) {
+    PowerSnapshot& snapshot = dlg.Snapshot();
+    if (static_cast<uint8_t>(ActiveSource(dlg)) != snapshot.Source()) {
         return "the light source was disconnected";
     }
-    if (StatusOf(dlg, static_cast<LightSource>(dlg.captureSource)).lampOn != 0) {
-        dlg.captureSawLight = true;
-    } else if (dlg.captureSawLight) {
+    if (StatusOf(dlg, static_cast<LightSource>(snapshot.Source())).lampOn != 0) {
+        snapshot.SourceLit();
+    } else if (snapshot.SawLight()) {
         return "the light source went off";
     }
     return {};
@@ -165,10 +164,11 @@ int CaptureLevelCount(uint16_t axisWord) {
 int CaptureTicksLeft(const ControlPanel& dlg, int levelsAfterThis) {
     constexpr int kTicksPerLevel = 1 + kSettleTicks + 1 + 1;
     int thisLevel = 1;
-    if (dlg.captureState == kSetLevel) {
+    const PowerSnapshot& snapshot = dlg.Snapshot();
+    if (snapshot.Stage() == CaptureStage::SetLevel) {
         thisLevel = kTicksPerLevel;
-    } else if (dlg.captureState == kSettle) {
-        thisLevel = dlg.settleCountdown + 2;
+    } else if (snapshot.Stage() == CaptureStage::Settle) {
+        thisLevel = snapshot.SettleCountdown() + 2;
     }
     return thisLevel + levelsAfterThis * kTicksPerLevel;
 }
@@ -176,29 +176,32 @@ int CaptureTicksLeft(const ControlPanel& dlg, int levelsAfterThis) {
 }  // namespace
 
 void ControlPanel::ShowCaptureProgress() {
-    const int count = CaptureLevelCount(intensityAxis);
-    const int index = intensityAxis == 0 ? 0 : captureLevel / intensityAxis;
+    const uint16_t axis = snapshot_.IntensityAxis();
+    const uint8_t level = snapshot_.Level();
+    const int count = CaptureLevelCount(axis);
+    const int index = axis == 0 ? 0 : level / axis;
     const int ticksLeft = CaptureTicksLeft(*this, count - index - 1);
     const int64_t secondsLeft = (ticksLeft * kPollPeriodMs + 999) / 1000;
-    const std::string text = "Level " + std::to_string(captureLevel) + "% (" +
-                             std::to_string(index + 1) + " of " + std::to_string(count) + ") at " +
-                             std::to_string(captureMagnification) + "X, " +
-                             std::to_string(captureWavelength) + "nm, " + TimeLeftText(secondsLeft);
+    const std::string text =
+        "Level " + std::to_string(level) + "% (" + std::to_string(index + 1) + " of " +
+        std::to_string(count) + ") at " + std::to_string(snapshot_.Magnification()) + "X, " +
+        std::to_string(snapshot_.Wavelength()) + "nm, " + TimeLeftText(secondsLeft);
     shell.ShowProgress(ProgressJob::Capture, JobProgress{"Power Snapshot", text, index, count,
                                                          "Abort Capture...", kCmdAbortCapture});
 }
 
 bool ControlPanel::CaptureHoldsCommand(int commandId) const {
-    return captureLocked && std::find(kCaptureLockedCommands.begin(), kCaptureLockedCommands.end(),
-                                      commandId) != kCaptureLockedCommands.end();
+    return snapshot_.Locked() &&
+           std::find(kCaptureLockedCommands.begin(), kCaptureLockedCommands.end(), commandId) !=
+               kCaptureLockedCommands.end();
 }
 
 void ControlPanel::OnAutoCapture() {
     // The command is greyed while a capture holds it; a second start would nest transactions.
-    if (captureLocked || captureRunning) {
+    if (snapshot_.Locked() || snapshot_.Running()) {
         return;
     }
-    if (IsLabelMode(intensityAxis)) {
+    if (IsLabelMode(snapshot_.IntensityAxis())) {
         shell.ShowMessage(
             "An Orvane Auto Capture cannot be performed with manually entered intensities!",
             "Scan Error", MessageButtons::Ok);
@@ -220,7 +223,7 @@ void ControlPanel::OnAutoCapture() {
     selection.SetLists(magnifications, wavelengths);
     // Nothing is sent to the source before the operator confirms the column.
     if (shell.RunModal(selection) != DialogResult::Ok) {
-        captureRunning = false;
+        snapshot_.End();
         UnlockCaptureCommands(*this);
         return;
     }
@@ -238,13 +241,10 @@ void ControlPanel::OnAutoCapture() {
     tabPanel.BeginCapture();
     tabPanel.SelectCaptureColumn(static_cast<int16_t>(selection.m_wavelengthIndex),
                                  static_cast<int16_t>(selection.m_magnificationIndex));
-    captureRunning = true;
-    captureState = kSetLevel;
-    captureLevel = 0;
-    captureMagnification = ListEntry(selection.m_magnifications, selection.m_magnificationIndex);
-    captureWavelength = ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex);
-    captureSource = static_cast<uint8_t>(ActiveSource(*this));
-    captureSawLight = StatusOf(*this, static_cast<LightSource>(captureSource)).lampOn != 0;
+    const LightSource source = ActiveSource(*this);
+    snapshot_.Begin(ListEntry(selection.m_magnifications, selection.m_magnificationIndex),
+                    ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex),
+                    static_cast<uint8_t>(source), StatusOf(*this, source).lampOn != 0);
     ShowCaptureProgress();
     switch (ActiveSource(*this)) {
         case LightSource::Lamp:
@@ -261,7 +261,7 @@ void ControlPanel::OnAutoCapture() {
 }
 
 void ControlPanel::CaptureStep() {
-    if (!captureRunning) {
+    if (!snapshot_.Running()) {
         return;
     }
     // A reading taken without the meter or the light it measures would be stored as measured.
@@ -270,40 +270,33 @@ void ControlPanel::CaptureStep() {
         StopCapture(lost);
         return;
     }
-    switch (captureState) {
-        case kSetLevel:
-            DriveSourceToLevel(*this, captureLevel);
-            settleCountdown = kSettleTicks;
-            captureState = kSettle;
+    switch (snapshot_.Stage()) {
+        case CaptureStage::SetLevel:
+            DriveSourceToLevel(*this, snapshot_.Level());
+            snapshot_.Settle(kSettleTicks);
             break;
-        case kSettle:
-            if (settleCountdown > 0) {
-                --settleCountdown;
-            } else {
-                captureState = kRecord;
-            }
-            break;
-        case kRecord:
+        case CaptureStage::Settle: snapshot_.SettleTick(); break;
+        case CaptureStage::Record:
         default: {
-            tabPanel.AddCapturePoint(captureLevel, meter_.Power());
-            snapshotHeld = snapshotUnsaved = true;
-            const std::optional<int> next = NextCaptureLevel(captureLevel, intensityAxis);
+            tabPanel.AddCapturePoint(snapshot_.Level(), meter_.Power());
+            snapshot_.ReadingCaptured();
+            const std::optional<int> next =
+                NextCaptureLevel(snapshot_.Level(), snapshot_.IntensityAxis());
             if (next) {
-                captureLevel = static_cast<uint8_t>(*next);
-                captureState = kSetLevel;
+                snapshot_.MoveToLevel(static_cast<uint8_t>(*next));
             } else {
                 FinishCapture(*this);
             }
             break;
         }
     }
-    if (captureRunning) {
+    if (snapshot_.Running()) {
         ShowCaptureProgress();
     }
 }
 
 void ControlPanel::OnAbortCapture() {
-    if (!captureRunning) {
+    if (!snapshot_.Running()) {
         return;
     }
     if (shell.ShowMessage("Do you want to abort the Power Snapshot in progress?",
@@ -312,22 +305,22 @@ void ControlPanel::OnAbortCapture() {
         return;
     }
     // The capture went on behind the question and may have finished meanwhile.
-    if (captureRunning) {
+    if (snapshot_.Running()) {
         FinishCapture(*this);
     }
 }
 
 void ControlPanel::StopCapture(const std::string& reason) {
-    if (!captureRunning) {
+    if (!snapshot_.Running()) {
         return;
     }
-    const int stoppedAt = captureLevel;
+    const int stoppedAt = snapshot_.Level();
     // The level being measured and those after it get the "no reading" marker, so that the
     // column never mixes this capture's readings with older ones.
-    std::optional<int> level = captureLevel;
+    std::optional<int> level = stoppedAt;
     while (level) {
         tabPanel.AddCapturePoint(static_cast<int16_t>(*level), kNoReading);
-        level = NextCaptureLevel(*level, intensityAxis);
+        level = NextCaptureLevel(*level, snapshot_.IntensityAxis());
     }
     FinishCapture(*this);
     if (!reason.empty()) {
@@ -347,7 +340,7 @@ void ControlPanel::OnClearCaptures() {
 }
 
 void ControlPanel::CapturesCleared() {
-    snapshotHeld = snapshotUnsaved = false;
+    snapshot_.Cleared();
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
@@ -355,10 +348,10 @@ void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                     uint8_t magnificationIndex, uint8_t row) {
     // A cell capture opens a transaction of its own, which must not end inside the one of a
     // running automatic capture.
-    if (captureRunning) {
+    if (snapshot_.Running()) {
         return;
     }
-    const uint16_t axis = WalkableAxisWord(intensityAxis);
+    const uint16_t axis = WalkableAxisWord(snapshot_.IntensityAxis());
     const int rows = IntensityRowCount(axis);
     tabPanel.BeginCapture();
     tabPanel.SelectCaptureColumn(wavelengthIndex, magnificationIndex);
@@ -371,7 +364,7 @@ void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                         static_cast<uint16_t>(i), &stored);
         if (i == row) {
             tabPanel.AddCapturePoint(level, meter_.Power());
-            snapshotHeld = snapshotUnsaved = true;
+            snapshot_.ReadingCaptured();
         } else if (status == 0) {
             tabPanel.AddCapturePoint(level, kNoReading);
         }

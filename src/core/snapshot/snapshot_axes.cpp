@@ -87,21 +87,22 @@ void ControlPanel::RestoreSnapshotAxes() {
 
     // An increment outside 1 to 100 would give the capture and the export no usable rows.
     const std::optional<uint16_t> increment = ReadWord(profile, kIntensitySection, kIncrementKey);
-    intensityAxis = increment && IsValidIncrement(*increment) ? *increment : kDefaultIncrement;
+    snapshot_.SetIntensityAxis(increment && IsValidIncrement(*increment) ? *increment
+                                                                         : kDefaultIncrement);
 
     // Stored labels put the axis into label mode whatever the increment says; the first missing
     // or empty label ends the list.
     for (int index = 0; index < kMaxIntensityLabels; ++index) {
         const std::string label = CutIntensityLabel(
             profile.ReadString(kIntensitySection, IntensityLabelKey(index)).value_or(""));
-        intensityLabels[static_cast<std::size_t>(index)] = label;
+        snapshot_.SetIntensityLabel(index, label);
         tabPanel.SetIntensityLabel(static_cast<uint8_t>(index), label);
         if (label.empty()) {
             break;
         }
-        intensityAxis = static_cast<uint16_t>(kLabelModeBase + index + 1);
+        snapshot_.SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + index + 1));
     }
-    tabPanel.SetIntensityAxis(intensityAxis);
+    tabPanel.SetIntensityAxis(snapshot_.IntensityAxis());
 }
 
 }  // namespace varden

@@ -30,7 +30,7 @@ std::string CellText(float watts) {
 
 std::string RowHeading(const ControlPanel& dlg, uint16_t axisWord, int row) {
     if (IsLabelMode(axisWord)) {
-        return CsvField(dlg.intensityLabels[static_cast<std::size_t>(row)]);
+        return CsvField(dlg.Snapshot().IntensityLabel(row));
     }
     return std::to_string(IntensityRowLevel(axisWord, row)) + "%";
 }
@@ -98,7 +98,7 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
         error = file.Error();
         return false;
     }
-    snapshotUnsaved = false;
+    snapshot_.Saved();
     return true;
 }
 

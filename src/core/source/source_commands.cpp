@@ -15,7 +15,7 @@ void ControlPanel::OnLampSwitchRequested(uint8_t on) {
         return;
     }
     // Switching off under a running capture would fill the rest of its column with darkness.
-    const char* question = captureRunning
+    const char* question = snapshot_.Running()
                                ? "A Power Snapshot is in progress. Turning off the lamp aborts "
                                  "it. Do you want to turn off the lamp?"
                                : "Do you want to turn off the lamp?";

@@ -47,7 +47,7 @@ std::size_t RecordedSamples(ControlPanel& panel) {
     return panel.Recorder().Record().samples.Count();
 }
 
-bool CaptureRuns(ControlPanel& panel) { return panel.captureRunning != 0; }
+bool CaptureRuns(ControlPanel& panel) { return panel.Snapshot().Running(); }
 
 void StopCaptureNow(ControlPanel& panel) { panel.StopCapture(std::string()); }
 

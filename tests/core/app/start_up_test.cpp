@@ -10,7 +10,7 @@ using StartUpTest = ControllerFixture;
 
 TEST_F(StartUpTest, BindsTheThreeLibrariesInOrderAndStartsTheTimer) {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(dlg.lampBound && dlg.meterBound && dlg.ledBound);
+    EXPECT_TRUE(dlg.LampBound() && dlg.MeterBound() && dlg.LedBound());
     EXPECT_EQ(log.Matching({"loader."}),
               (std::vector<std::string>{
                   "loader.ReadVersion(Orvane ovata.dll)", "loader.Load(Orvane ovata.dll)",
@@ -110,9 +110,9 @@ TEST_F(StartUpTest, ConfiguresTheStripChartAndHidesItOnTheTabPanel) {
     EXPECT_FALSE(shell.childVisible[ChildWindow::StripChart]);
     EXPECT_TRUE(log.Contains("shell.ParentStripChartToTabPanel()"));
     EXPECT_EQ(shell.childRects[ChildWindow::TabPanel], (Rect{7, 12, 361, 202}));
-    EXPECT_TRUE(dlg.axesPending);
+    EXPECT_TRUE(dlg.Snapshot().AxesPending());
     EXPECT_EQ(dlg.Recorder().SampleInterval(), 10);
-    EXPECT_EQ(dlg.intensityAxis, 10);
+    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
 }
 
 // Caption plus menu-bar height decides how much taller than designed the window gets.
@@ -132,7 +132,7 @@ TEST(CaptionExtra, TableOfCases) {
         f.shell.menuBarHeight = c.menu;
         f.dlg.OnInitDialog();
         SCOPED_TRACE(c.caption + c.menu);
-        EXPECT_EQ(f.dlg.captionExtra, c.expectedExtra);
+        EXPECT_EQ(f.dlg.CaptionExtra(), c.expectedExtra);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].top, c.expectedPanelTop);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].Height(), 81);
         EXPECT_EQ(f.shell.windowRect.Height(), c.expectedHeight);
@@ -144,13 +144,13 @@ TEST(CaptionExtra, TableOfCases) {
 TEST_F(StartUpTest, StatusBarPanesEndAtFifthsOfTheWindowWidth) {
     Start();
     EXPECT_EQ(shell.paneEdges, (std::array<int, 4>{150, 225, 300, 375}));
-    EXPECT_EQ(dlg.statusBarRect, (Rect{0, 347, 376, 372}));
+    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 347, 376, 372}));
 }
 
 TEST_F(StartUpTest, CaptionHeightIsReadAgainWhileImplausible) {
     shell.captionHeightReads = {20000, 65000, 30};
     Start();
-    EXPECT_EQ(dlg.captionExtra, 4);
+    EXPECT_EQ(dlg.CaptionExtra(), 4);
     EXPECT_TRUE(shell.captionHeightReads.empty());
 }
 

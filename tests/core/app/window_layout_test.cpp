@@ -110,9 +110,9 @@ class WindowLayoutControllerTest : public ControllerFixture {
 
 TEST_F(WindowLayoutControllerTest, StartsWithBothSectionsShown) {
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
-    EXPECT_TRUE(dlg.tabSectionShown && dlg.sourceSectionShown);
-    EXPECT_EQ(dlg.contentHeight, 340);
-    EXPECT_EQ(dlg.backgroundWidth, 370);
+    EXPECT_TRUE(dlg.TabSectionShown() && dlg.SourceSectionShown());
+    EXPECT_EQ(dlg.ShownContentHeight(), 340);
+    EXPECT_EQ(dlg.ShownBackgroundWidth(), 370);
 }
 
 TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
@@ -133,17 +133,16 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "tabs " << c.tabs << " source " << c.source
                                           << " click (" << c.x << "," << c.y << ")");
-        dlg.tabSectionShown = c.tabs;
-        dlg.sourceSectionShown = c.source;
+        dlg.SetSectionsShown(c.tabs, c.source);
         shell.childVisible[ChildWindow::TabPanel] = c.tabs;
         shell.childVisible[ChildWindow::ButtonPanel] = c.source;
         shell.childRects[ChildWindow::ButtonPanel].top = -1;
         dlg.OnLButtonDown(c.x, c.y);
 
         const WindowLayout expected = LayoutFor(c.tabsAfter, c.sourceAfter, 0, 370);
-        EXPECT_EQ(dlg.tabSectionShown, c.tabsAfter);
-        EXPECT_EQ(dlg.sourceSectionShown, c.sourceAfter);
-        EXPECT_EQ(dlg.contentHeight, expected.contentHeight);
+        EXPECT_EQ(dlg.TabSectionShown(), c.tabsAfter);
+        EXPECT_EQ(dlg.SourceSectionShown(), c.sourceAfter);
+        EXPECT_EQ(dlg.ShownContentHeight(), expected.contentHeight);
         EXPECT_EQ(WindowSize(), expected.window);
         EXPECT_EQ(Visible(ChildWindow::TabPanel), c.tabsAfter);
         EXPECT_EQ(Visible(ChildWindow::StatusBar), c.sourceAfter);
@@ -154,7 +153,7 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
             EXPECT_EQ(ButtonPanelTop(), -1) << "the button panel moves only with the tabs";
         }
         if (c.sourceAfter) {
-            EXPECT_EQ(dlg.statusBarRect, expected.statusBarRect);
+            EXPECT_EQ(dlg.StatusBarRect(), expected.statusBarRect);
         }
     }
 }
@@ -166,7 +165,7 @@ TEST_F(WindowLayoutControllerTest, CollapsingTheTabsResizesMovesThenRepaints) {
                                         "shell.MoveChild(ButtonPanel,0 20 370 101,1)",
                                         "shell.ShowChild(TabPanel,0)", "shell.RepaintBackground()",
                                         "shell.ShowChild(StatusBar,1)"}));
-    EXPECT_EQ(dlg.statusBarRect, (Rect{0, 156, 376, 181}));
+    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 156, 376, 181}));
 
     log.Clear();
     dlg.OnLButtonDown(335, 5);
@@ -180,7 +179,7 @@ TEST_F(WindowLayoutControllerTest, ClicksOffTheButtonsOnlyReassertTheStatusBar) 
         dlg.OnLButtonDown(x, y);
     }
     EXPECT_EQ(log.Without({"shell.ShowChild(StatusBar,1)"}), std::vector<std::string>{});
-    EXPECT_TRUE(dlg.tabSectionShown && dlg.sourceSectionShown);
+    EXPECT_TRUE(dlg.TabSectionShown() && dlg.SourceSectionShown());
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
 }
 
@@ -195,7 +194,7 @@ TEST_F(WindowLayoutControllerTest, RoundTripEndsWithTheStatusBarAlongTheBottom) 
     EXPECT_TRUE(Visible(ChildWindow::StatusBar));
     EXPECT_TRUE(Visible(ChildWindow::TabPanel));
     EXPECT_EQ(ButtonPanelTop(), 212);
-    EXPECT_EQ(dlg.statusBarRect, (Rect{0, 347, 376, 372}));
+    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 347, 376, 372}));
 }
 
 TEST(WindowLayoutCaptionTest, TallerCaptionKeepsItsExtraAndTheFirstChangeMovesThePanelToTheTable) {
@@ -241,7 +240,7 @@ TEST_F(BackgroundTest, DrawsPictureBarsAndButtonsInOrder) {
 }
 
 TEST_F(BackgroundTest, TabsHiddenLeavesOutThePictureAndRaisesTheLowerBar) {
-    dlg.tabSectionShown = false;
+    dlg.SetSectionsShown(false, dlg.SourceSectionShown());
     RecordingCanvas canvas;
     dlg.OnEraseBackground(canvas);
     EXPECT_EQ(canvas.draws, (std::vector<std::string>{"fill", "draw(131,0,11)", "draw(131,0,0)",
@@ -267,7 +266,7 @@ TEST_F(BackgroundTest, ReturnsWhatTheDefaultEraseReturned) {
 }
 
 TEST_F(BackgroundTest, MissingSmallBitmapOnlySkipsItsCopies) {
-    dlg.expandBitmap.reset();
+    dlg.DropExpandBitmapForTesting();
     RecordingCanvas canvas;
     dlg.OnEraseBackground(canvas);
     EXPECT_EQ(canvas.draws,
@@ -276,7 +275,7 @@ TEST_F(BackgroundTest, MissingSmallBitmapOnlySkipsItsCopies) {
 }
 
 TEST_F(BackgroundTest, NothingIsDrawnUntilAllThreeLibrariesAreBound) {
-    dlg.ledBound = false;
+    dlg.SetLibrariesBoundForTesting(true, true, false);
     RecordingCanvas canvas;
     EXPECT_FALSE(dlg.OnEraseBackground(canvas));
     EXPECT_TRUE(canvas.draws.empty());
@@ -294,7 +293,7 @@ TEST(MissingBackgroundTest, SectionsStillToggleButTheWindowKeepsItsSize) {
     ControllerHarness f;
     f.shell.bitmaps.erase(kBitmapBackground);
     ASSERT_TRUE(f.Start());
-    EXPECT_FALSE(f.dlg.backgroundBitmap);
+    EXPECT_FALSE(f.dlg.BackgroundLoaded());
     f.log.Clear();
 
     RecordingCanvas canvas;
@@ -304,8 +303,8 @@ TEST(MissingBackgroundTest, SectionsStillToggleButTheWindowKeepsItsSize) {
 
     f.dlg.OnLButtonDown(350, 5);
     f.dlg.OnLButtonDown(350, 15);
-    EXPECT_FALSE(f.dlg.tabSectionShown);
-    EXPECT_FALSE(f.dlg.sourceSectionShown);
+    EXPECT_FALSE(f.dlg.TabSectionShown());
+    EXPECT_FALSE(f.dlg.SourceSectionShown());
     EXPECT_EQ(f.log.Matching({"shell.SetWindowSize", "shell.InvalidateAll"}),
               std::vector<std::string>{});
     EXPECT_EQ(f.shell.windowRect.Height(), 372);

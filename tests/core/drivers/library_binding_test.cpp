@@ -109,11 +109,11 @@ Outcome StartWith(Lib family, const std::string& variant,
             EXPECT_EQ(h.shell.timerPeriod, 0) << "no tick may start after a failure";
         }
         // Bound flags follow the order lamp, meter, LED, up to the first failure.
-        const bool bound[] = {h.dlg.lampBound != 0, h.dlg.meterBound != 0, h.dlg.ledBound != 0};
+        const bool bound[] = {h.dlg.LampBound(), h.dlg.MeterBound(), h.dlg.LedBound()};
         for (Lib lib : {kLamp, kMeter, kLed}) {
             EXPECT_EQ(bound[lib], !outcome.message || lib < family) << kFile[lib];
         }
-        h.dlg.lampBound = h.dlg.meterBound = h.dlg.ledBound = false;  // no shutdown calls
+        h.dlg.SetLibrariesBoundForTesting(false, false, false);  // no shutdown calls
     }
     if (calls != nullptr) {
         *calls = folder.Calls();
@@ -202,7 +202,7 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
         EXPECT_EQ(h.dlg.Meter().Device(), 2);
         EXPECT_EQ(h.dlg.Meter().Favourites()[0], 0) << "start-up sets the favourites back to 0";
         EXPECT_FALSE(h.dlg.Meter().FavouritesKnown());
-        h.dlg.lampBound = h.dlg.meterBound = h.dlg.ledBound = false;
+        h.dlg.SetLibrariesBoundForTesting(false, false, false);
     }
     calls = folder.Calls();
     unsetenv("VARDEN_TEST_METER_COUNT");

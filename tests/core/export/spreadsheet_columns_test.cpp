@@ -62,7 +62,7 @@ TEST_F(SpreadsheetColumnsTest, SnapshotExportKeepsItsColumns) {
     tab.filters = {405, 488};
     tab.magnifications = {10, 40};
     tab.intensityAxis = 104;
-    dlg.intensityLabels = {"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"};
+    dlg.Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
     tab.cells = {{{0, 0, 0}, 0.001f}, {{1, 1, 3}, 0.0125f}};
     shell.savePaths = {(folder / "snapshot.csv").string()};
     dlg.OnSavePowerSnapshotAs();

@@ -32,7 +32,7 @@ class DataLogTest : public ControllerFixture {
         fake.quiet = {"lamp.UpdateData", "meter.UpdateData", "lamp.GetNumDevicesConnected",
                       "meter.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
         SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
-        dlg.axesPending = false;
+        dlg.Snapshot().SetAxesPending(false);
     }
     FakeMeter& Meter() { return fake.meter[0]; }
     // Starts a download and runs it to its end as the event loop would.

@@ -172,9 +172,8 @@ TEST_F(MeterPollTest, PageFourRefreshesThePowerWithoutShowingIt) {
 // A running capture stores the reading of the tick it records in: the power is read in every
 // tick, whichever page is in front, and a page read of that tick does not ask for it again.
 TEST_F(MeterPollTest, WhileACaptureRunsThePowerIsReadEveryTickOnEveryPage) {
-    dlg.captureRunning = true;
-    dlg.captureState = 1;  // settling: the capture step itself sends nothing
-    dlg.settleCountdown = 200;
+    dlg.Snapshot().Begin(0, 0, 0, false);
+    dlg.Snapshot().Settle(200);  // settling: the capture step itself sends nothing
     for (uint16_t page : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(page);
         dlg.Meter().SelectPage(page);
@@ -198,7 +197,7 @@ TEST_F(MeterPollTest, WhileACaptureRunsThePowerIsReadEveryTickOnEveryPage) {
               (Log{"meter.GetOutputPower(0)", "tab.ShowPower(12.5)"}));
 
     // Without a capture, page 5 reads nothing again.
-    dlg.captureRunning = false;
+    dlg.Snapshot().End();
     dlg.Meter().SelectPage(5);
     dlg.Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(ReadTicks(14), std::vector<int>{});

@@ -59,14 +59,14 @@ const std::initializer_list<std::string> kSearches{"lamp.DeviceActive", "meter.D
 using PollCycleTest = PollFixture;
 
 TEST_F(PollCycleTest, WithoutInstrumentsATickOnlyRefreshesCountsAndAsksEachPhaseOnce) {
-    dlg.axesPending = true;
+    dlg.Snapshot().SetAxesPending(true);
     Ticks(1);
     // The first tick restores the snapshot axes before anything else.
     EXPECT_EQ(log.Matching({"tab."}).front(), "tab.SetFilterList(4,425 480 560 580)");
     EXPECT_EQ(log.Without({"tab."}),
               Concat({kRefreshAndCounts,
                       {"lamp.DeviceActive(0)", "led.DeviceActive(0)", "meter.DeviceActive(0)"}}));
-    EXPECT_FALSE(dlg.axesPending);
+    EXPECT_FALSE(dlg.Snapshot().AxesPending());
 
     EXPECT_EQ(Tick(),
               Concat({kRefreshAndCounts,

@@ -37,9 +37,9 @@ TEST_F(QualityReportTest, GreyedUntilThereIsARecordOrACapture) {
     dlg.OnMenuCommand(kCmdQualityReport);
     EXPECT_TRUE(shell.reports.empty());
 
-    dlg.snapshotHeld = true;
+    dlg.Snapshot().ReadingCaptured();
     EXPECT_TRUE(QualityReportAvailable(dlg));
-    dlg.snapshotHeld = false;
+    dlg.Snapshot().Cleared();
     dlg.Recorder().RecordForTesting().Create();
     EXPECT_FALSE(QualityReportAvailable(dlg));  // a record without samples
     AddSample(10, 0.0);
@@ -67,7 +67,7 @@ TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
     tab.cells[{0, 0, 0}] = 0.0f;
     tab.cells[{0, 0, 1}] = 0.0050004f;
     tab.cells[{0, 0, 2}] = 0.01f;
-    dlg.snapshotHeld = true;
+    dlg.Snapshot().ReadingCaptured();
 
     const QualityReport report = GatherQualityReport(dlg);
 

@@ -172,7 +172,8 @@ class AxisEditorTest : public ControllerFixture {
         InstallDrivers();
         tab.filters = {425, 480, 560, 580};
         tab.magnifications = {10, 20};
-        tab.intensityAxis = dlg.intensityAxis = 10;
+        tab.intensityAxis = 10;
+        dlg.Snapshot().SetIntensityAxis(10);
         tab.cells[{0, 0, 0}] = 0.01f;
     }
 
@@ -289,13 +290,13 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
         dlg.OnModifyIntensityIncrement();
         EXPECT_FALSE(log.Contains(kConfirmation));
         EXPECT_EQ(Changes(), Lines{});
-        EXPECT_EQ(dlg.intensityAxis, 10);
+        EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
     }
 }
 
 TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
-    dlg.intensityLabels[0] = "Low";
-    dlg.intensityLabels[1] = "High";
+    dlg.Snapshot().SetIntensityLabel(0, "Low");
+    dlg.Snapshot().SetIntensityLabel(1, "High");
     TypeIncrement("25");
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnModifyIntensityIncrement();
@@ -309,9 +310,9 @@ TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
             Call("profile.WriteString", "Intensity", "Label" + std::to_string(k), ""));
     }
     EXPECT_EQ(Changes(), expected);
-    EXPECT_EQ(dlg.intensityAxis, 25);
-    EXPECT_EQ(dlg.intensityLabels[0], "");
-    EXPECT_EQ(dlg.intensityLabels[1], "");
+    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 25);
+    EXPECT_EQ(dlg.Snapshot().IntensityLabel(0), "");
+    EXPECT_EQ(dlg.Snapshot().IntensityLabel(1), "");
 }
 
 TEST_F(AxisEditorTest, LabelsPutTheAxisIntoLabelMode) {
@@ -330,17 +331,17 @@ TEST_F(AxisEditorTest, LabelsPutTheAxisIntoLabelMode) {
     }
     expected.insert(expected.end(), {"tab.SetIntensityAxis(103)", "tab.ClearCaptures()"});
     EXPECT_EQ(Changes(), expected);
-    EXPECT_EQ(dlg.intensityAxis, 103);
+    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 103);
     EXPECT_EQ(std::get<long long>(profile.sections["Intensity"]["Increment"]), 20);
 }
 
 TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
-    dlg.intensityLabels = {"A1", "B2", "C3", "D4", "E5"};
+    dlg.Snapshot().SetIntensityLabels({"A1", "B2", "C3", "D4", "E5"});
     TypeIncrement("", "A1\r\nB2\r\nC3\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnModifyIntensityIncrement();
-    EXPECT_EQ(dlg.intensityLabels[3], "");
-    EXPECT_EQ(dlg.intensityLabels[4], "");
+    EXPECT_EQ(dlg.Snapshot().IntensityLabel(3), "");
+    EXPECT_EQ(dlg.Snapshot().IntensityLabel(4), "");
 
     shell.QueueDialog<CDataCapInc>([this](CDataCapInc& editor) {
         shownInc = editor;

@@ -40,7 +40,7 @@ struct CaptureBench : ControllerHarness {
     }
 
     void SetAxis(uint16_t word) {
-        dlg.intensityAxis = word;
+        dlg.Snapshot().SetIntensityAxis(word);
         tab.intensityAxis = word;
     }
 
@@ -58,7 +58,7 @@ struct CaptureBench : ControllerHarness {
         fake.lamp.Attach(0);
         ChooseColumn(1, 1);
         dlg.OnAutoCapture();
-        ASSERT_TRUE(dlg.captureRunning);
+        ASSERT_TRUE(dlg.Snapshot().Running());
         log.Clear();
     }
 
@@ -74,7 +74,7 @@ struct CaptureBench : ControllerHarness {
                                            : fake.led.At(dlg.Led().Device());
             SetBothSources(dlg, &SourceStatus::shutterOpen, source.status[3]);
             dlg.Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
-            if (dlg.captureRunning) {
+            if (dlg.Snapshot().Running()) {
                 dlg.CaptureStep();
             }
         }
@@ -130,8 +130,8 @@ TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
                  "lamp.ClearCalibration(0)", "tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
                  "lamp.SendConnect(0)", "lamp.EnablePCShutterControl(0)", "lamp.OpenShutter(0)"}}))
         << log.Dump();
-    EXPECT_TRUE(dlg.captureRunning);
-    EXPECT_EQ(dlg.captureLevel, 0);
+    EXPECT_TRUE(dlg.Snapshot().Running());
+    EXPECT_EQ(dlg.Snapshot().Level(), 0);
 }
 
 TEST_F(CaptureTest, SelectionDialogShowsThePanelsLists) {
@@ -165,9 +165,9 @@ TEST(CaptureRunTest, WholeLampCaptureRecordsEveryRowOfTheTableOnce) {
 
         const int ticks = 33 * static_cast<int>(c.levels.size());
         b.CaptureTicks(ticks - 1);
-        EXPECT_TRUE(b.dlg.captureRunning);
+        EXPECT_TRUE(b.dlg.Snapshot().Running());
         b.CaptureTicks(1);
-        EXPECT_FALSE(b.dlg.captureRunning);
+        EXPECT_FALSE(b.dlg.Snapshot().Running());
 
         Lines expected;
         for (int level : c.levels) {
@@ -204,18 +204,18 @@ TEST_F(CapturePollTest, CaptureThroughThePollCycleFillsItsColumnAndReleasesTheLa
         return 1;
     });
     Ticks(2);  // restores the axes (increment 10) and connects both instruments
-    ASSERT_EQ(dlg.intensityAxis, 10);
+    ASSERT_EQ(dlg.Snapshot().IntensityAxis(), 10);
     shell.QueueDialog<CMagAndFilSelection>([](CMagAndFilSelection& selection) {
         selection.m_wavelengthIndex = 2;
         selection.m_magnificationIndex = 1;
         return DialogResult::Ok;
     });
     dlg.OnMenuCommand(kCmdAutoCapture);
-    ASSERT_TRUE(dlg.captureRunning);
+    ASSERT_TRUE(dlg.Snapshot().Running());
 
     Ticks(11 * 33);
 
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     for (int row = 0; row <= 10; ++row) {
         EXPECT_FLOAT_EQ((tab.cells[{2, 1, row}]), static_cast<float>(row * 10) * 1e-4f) << row;
     }
@@ -244,7 +244,7 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
         return DialogResult::Ok;
     });
     dlg.OnMenuCommand(kCmdAutoCapture);
-    ASSERT_TRUE(dlg.captureRunning);
+    ASSERT_TRUE(dlg.Snapshot().Running());
     ASSERT_EQ(dlg.Meter().SelectedPage(), 4);
 
     Ticks(33 + 5);  // level 0 recorded on the snapshot page, level 10 settling
@@ -255,7 +255,7 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
     dlg.OnTabPanelEvent(kPageSelected, 1, 0, 0);
     Ticks(4 * 33 - 5);
 
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     for (int row = 0; row <= 10; ++row) {
         EXPECT_FLOAT_EQ((tab.cells[{0, 0, row}]), static_cast<float>(row * 10) * 1e-4f) << row;
     }
@@ -277,7 +277,7 @@ TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {
 
     CaptureTicks(3 * 33);
 
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Without({"led.DeviceActive", "lamp.DeviceActive", "meter.DeviceActive",
                            "shell.EnableMenuCommand"}),
               (Lines{"led.CloseShutter(0)", "led.SetPercentageLevel(0,1)",
@@ -327,7 +327,7 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
         if (!c.meter) {
             h.fake.meter.Detach(0);
         }
-        h.dlg.intensityAxis = c.axis;
+        h.dlg.Snapshot().SetIntensityAxis(c.axis);
         SetBothSources(h.dlg, &SourceStatus::calibrationHours, c.calibrationHours);
         SetBothSources(h.dlg, &SourceStatus::feedbackOn, 1);
         h.shell.messageAnswers = {c.answer, c.answer};
@@ -338,8 +338,8 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
                                  "led.DeviceActive", "meter.DeviceActive"}),
                   Lines{})
             << h.log.Dump();
-        EXPECT_FALSE(h.dlg.captureRunning);
-        EXPECT_FALSE(h.dlg.captureLocked);
+        EXPECT_FALSE(h.dlg.Snapshot().Running());
+        EXPECT_FALSE(h.dlg.Snapshot().Locked());
     }
 }
 
@@ -365,7 +365,7 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
         c.lose(b);
         b.CaptureTicks(1);
 
-        EXPECT_FALSE(b.dlg.captureRunning);
+        EXPECT_FALSE(b.dlg.Snapshot().Running());
         EXPECT_EQ(b.tab.captureDepth, 0);
         EXPECT_FLOAT_EQ((b.tab.cells[{1, 1, 1}]), 25 * 1e-4f);
         for (int row = 2; row <= 4; ++row) {
@@ -398,13 +398,13 @@ TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
     CaptureTicks(40);
     shell.messageAnswers = {MessageAnswer::No};
     dlg.OnLampSwitchRequested(0);
-    EXPECT_TRUE(dlg.captureRunning);
+    EXPECT_TRUE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "lamp.TurnLampOff"}), Lines{question});
 
     log.Clear();
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnLampSwitchRequested(0);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "tab.EndCapture", "lamp.TurnLampOff"}),
               (Lines{question, "tab.EndCapture()", "lamp.TurnLampOff(0)"}));
     EXPECT_EQ((tab.cells[{1, 1, 1}]), -1.0f);  // level 25 was settling: not measured
@@ -445,8 +445,8 @@ TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsIt
                                   "tab.GetFilterList()", "shell.RunModal(CMagAndFilSelection)",
                                   "shell.Answer(Cancel)"},
                                  LockedCommands(true)}));
-    EXPECT_FALSE(dlg.captureRunning);
-    EXPECT_FALSE(dlg.captureLocked);
+    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(dlg.Snapshot().Locked());
     EXPECT_EQ(tab.captureDepth, 0);
 }
 
@@ -470,7 +470,7 @@ TEST_F(CaptureTest, ReturningMeterLeavesTheCaptureCommandsGreyed) {
     EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
 
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     for (int id : kLockedCommands) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
     }
@@ -481,7 +481,7 @@ TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyedButItsSave)
     StartLampCapture();
     dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     for (int id : kLockedCommands) {
         EXPECT_EQ(shell.menuEnabled[id], id == kCmdSavePowerSnapshotAs) << id;
     }
@@ -506,7 +506,7 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesAndKeepsTheRecordedPoints) {
                        "tab.EndCapture()", "lamp.CloseShutter(0)", "lamp.SetPercentageLevel(0,0)",
                        "lamp.DisableShutterControl(0)", "lamp.DisconnectPC(0)"},
                       LockedCommands(true)}));
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(tab.cells.size(), 1u);
     log.Clear();
     CaptureTicks(100);
@@ -526,7 +526,7 @@ TEST_F(CaptureTest, ProgressShowsLevelColumnAndTimeLeft) {
     EXPECT_EQ(shell.progress.at(ProgressJob::Capture).text,
               "Level 25% (2 of 5) at 40X, 488nm, about 13 s left");
     CaptureTicks(4 * 33);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_FALSE(shell.progress.contains(ProgressJob::Capture));
 }
 
@@ -534,10 +534,10 @@ TEST_F(CaptureTest, AbortAnsweredNoLetsTheCaptureRunOn) {
     StartLampCapture();
     CaptureTicks(40);
     dlg.OnAbortCapture();  // No by default
-    EXPECT_TRUE(dlg.captureRunning);
+    EXPECT_TRUE(dlg.Snapshot().Running());
     EXPECT_FALSE(log.Contains("tab.EndCapture()"));
     CaptureTicks(4 * 33 - 7);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(tab.cells.size(), 5u);
 }
 
@@ -549,7 +549,7 @@ TEST_F(CaptureTest, AbortConfirmedAfterTheCaptureFinishedDoesNothingMore) {
     shell.messageAnswers = {MessageAnswer::Yes};
     dlg.OnAbortCapture();
 
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Count("tab.EndCapture()"), 1);
     EXPECT_EQ(log.Count("tab.SetCaptureState(0)"), 1);
     EXPECT_EQ(log.Count("lamp.DisconnectPC(0)"), 1);
@@ -610,7 +610,7 @@ TEST_F(CaptureTest, CellCaptureWalksTheRowsOfTheIntensityAxis) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
-        dlg.intensityAxis = c.axis;
+        dlg.Snapshot().SetIntensityAxis(c.axis);
         tab.intensityAxis = c.axis == 0 ? 10 : c.axis;  // the panel files the points by row
         tab.cells.clear();
         log.Clear();
@@ -633,7 +633,7 @@ TEST_F(CaptureTest, CellCaptureIsRefusedWhileACaptureRuns) {
     EXPECT_EQ(tab.captureDepth, 1);
 
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.captureRunning);
+    EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(tab.captureDepth, 0);
     EXPECT_EQ(tab.cells.size(), 5u);
 }

@@ -56,13 +56,13 @@ TEST_P(RestoreTest, RestoresTheAxesFromTheProfile) {
 
     EXPECT_EQ(f.tab.filters, c.filters);
     EXPECT_EQ(f.tab.magnifications, c.magnifications);
-    EXPECT_EQ(f.dlg.intensityAxis, c.axis);
+    EXPECT_EQ(f.dlg.Snapshot().IntensityAxis(), c.axis);
     EXPECT_EQ(f.tab.intensityAxis, c.axis);
     // Every label up to and including the first empty one reaches the panel.
     std::vector<std::string> expectedCalls;
     for (std::size_t i = 0; i < c.labels.size(); ++i) {
         expectedCalls.push_back(Call("tab.SetIntensityLabel", i, c.labels[i]));
-        EXPECT_EQ(f.dlg.intensityLabels[i], c.labels[i]);
+        EXPECT_EQ(f.dlg.Snapshot().IntensityLabel(i), c.labels[i]);
     }
     if (c.labels.size() < 10) {
         expectedCalls.push_back(Call("tab.SetIntensityLabel", c.labels.size(), ""));

@@ -77,7 +77,7 @@ TEST_F(SnapshotExportTest, RowsFollowThePanelsIntensityAxis) {
         {115, {"Dim,", ",", ",", ",", ",", ",", ",", ",", ",", ","}},
     };
     tab.filters = {561};
-    dlg.intensityLabels[0] = "Dim";
+    dlg.Snapshot().SetIntensityLabel(0, "Dim");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         tab.intensityAxis = c.axis;
@@ -98,7 +98,7 @@ TEST_F(SnapshotExportTest, LabelRowsKeepTheirColumns) {
     tab.filters = {405, 488};
     tab.magnifications = {10, 40};
     tab.intensityAxis = 104;
-    dlg.intensityLabels = {"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"};
+    dlg.Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
     tab.cells = {{{0, 0, 0}, 0.001f}, {{1, 1, 3}, 0.0125f}};
 
     const std::string text = Export();

@@ -272,7 +272,7 @@ TEST_F(RecordingTest, ThePollCycleSamplesAndStopsWhenFeedbackGoesOff) {
     FakeSource& lamp = fake.lamp[0];
     lamp.statusExt[0] = 1;  // closed-loop feedback on
     lamp.status[3] = 1;     // shutter open
-    dlg.axesPending = false;
+    dlg.Snapshot().SetAxesPending(false);
     Ticks(1);
     Start();
     Ticks(60);
