@@ -189,6 +189,7 @@ TEST(UnattendedRunTest, EachFailureEndsWithItsStatusAndSavesWhatWasMeasured) {
         {"source unplugged", kExitInstrumentAbsent, "The recording stopped early", true},
         {"folder missing", kExitNotWritten, "does not exist", false},
         {"library missing", kExitNotBound, "DLL Module not Found!", false},
+        {"LED alone", kExitInstrumentAbsent, "Nothing was recorded", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +201,9 @@ TEST(UnattendedRunTest, EachFailureEndsWithItsStatusAndSavesWhatWasMeasured) {
             output = folder / "gone/run.csv";
         } else if (std::string(c.name) == "library missing") {
             p.loader.files["Orvane ovata.dll"].loadError = 126;
+        } else if (std::string(c.name) == "LED alone") {
+            p.fake.lamp.Detach(0);
+            p.fake.led.Attach(0).statusExt[0] = 1;  // under feedback
         }
         const int status = p.Run(RecordRequest(output, 3600), 5000, [&](int tick) {
             if (std::string(c.name) == "source unplugged" && tick == 200) {

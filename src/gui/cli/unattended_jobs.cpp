@@ -175,6 +175,12 @@ class RecordJob : public UnattendedJob {
 
     int SaveRecord(int status) {
         const std::size_t samples = RecordedSamples(context_.panel);
+        // A record without a sample has nothing to write (an LED source gives no monitor
+        // reading): that is the run's failure, not the output's.
+        if (samples == 0) {
+            Say("Nothing was recorded, so no file was written.");
+            return status == kExitSuccess ? kExitInstrumentAbsent : status;
+        }
         return Save(WriteStabilityExport,
                     "Recorded " + Counted(samples, "sample") + " over " +
                         DurationText(RecordedSeconds(context_.panel)),
