@@ -14,6 +14,7 @@
 
 #include "core/app/about_dlg.h"
 #include "core/app/command_ids.h"
+#include "core/app/program_version.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {
@@ -34,7 +35,8 @@ TEST(AboutDialogViewTest, ShowsTheModelAndClosesWithOkEscapeOrTheCloseBox) {
         view.show();
         EXPECT_EQ(view.windowTitle(), "About Orvane Control Panel");
         EXPECT_EQ(view.findChild<QLabel*>("title")->text(), "Orvane Control Panel");
-        EXPECT_EQ(view.findChild<QLabel*>("version")->text(), "Version 1.0");
+        EXPECT_EQ(view.findChild<QLabel*>("version")->text(),
+                  QStringLiteral("Version ") + QString::fromUtf8(ProgramVersion()));
         EXPECT_EQ(view.findChild<QLabel*>("detail")->text(), "second line");
         close(view);
         EXPECT_FALSE(view.isVisible());

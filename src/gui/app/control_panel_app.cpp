@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/app/control_panel.h"
+#include "core/app/program_version.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
@@ -64,10 +65,9 @@ int RunCommandLine() {
 }
 
 // Another panel drives the instruments: say so, touching none of them, and end.
-int RefuseSecondStart() {
+int RefuseSecondStart(TerminationSignals& termination) {
     MainWindow window;
     QtShell shell(window);
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                      [&shell] { shell.BeginTermination(); });
     shell.ShowMessage(InstanceLock::kAlreadyRunning, "Varden Control Panel", MessageButtons::Ok);
@@ -86,15 +86,20 @@ int RunControlPanelApp(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Osterlin"));
     QCoreApplication::setApplicationName(
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    QCoreApplication::setApplicationVersion(QStringLiteral(VARDEN_PROGRAM_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(ProgramVersion()));
     if (commandLine) {
         return RunCommandLine();
     }
 
+    // Caught from here on: a SIGTERM while the window is still being set up waits in the
+    // notifier's pipe and closes the window normally once it runs, instead of killing the
+    // program before it has released the light sources.
+    TerminationSignals termination;
+
     // Taken before the driver libraries are bound, held until the program ends.
     InstanceLock lock;
     if (!lock.TryLock()) {
-        return RefuseSecondStart();
+        return RefuseSecondStart(termination);
     }
 
     MainWindow window;
@@ -107,7 +112,6 @@ int RunControlPanelApp(int argc, char** argv) {
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
                                     window.ButtonPanel(), window.StripChart()});
         window.AttachController(&controller);
-        TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                          [&shell, &controller] {
                              SaveUnsavedRecordOnTermination(controller);

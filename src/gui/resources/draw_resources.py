@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the main window's bitmaps and the application icon as PNG files.
+"""Draws the main window's bitmaps and the application icon as PNG files, and the icon at the
+desktop's sizes for the package (packaging/icons).
 
 Run from anywhere: `python3 src/gui/resources/draw_resources.py` rewrites the PNGs beside this
 script. Plain Python 3 only (zlib and struct), so the pictures can be regenerated on any machine.
@@ -228,12 +229,26 @@ def app_icon(size=64):
     return icon
 
 
+# The sizes a desktop looks for in the hicolor theme.
+DESKTOP_ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def desktop_icons():
+    """The icon for the desktop entry, drawn at each size rather than scaled from one."""
+    root = os.path.join(HERE, "..", "..", "..", "packaging", "icons")
+    for size in DESKTOP_ICON_SIZES:
+        folder = os.path.join(root, "%dx%d" % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        app_icon(size).write_png(os.path.join(folder, "varden-control-panel.png"), with_alpha=True)
+
+
 def main():
     header_bar().write_png(os.path.join(HERE, "bar.png"))
     header_button(pointing_up=False).write_png(os.path.join(HERE, "expand.png"))
     header_button(pointing_up=True).write_png(os.path.join(HERE, "collapse.png"))
     background().write_png(os.path.join(HERE, "background.png"))
     app_icon().write_png(os.path.join(HERE, "app_icon.png"), with_alpha=True)
+    desktop_icons()
 
 
 if __name__ == "__main__":
