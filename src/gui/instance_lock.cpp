@@ -2,12 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
+
+#include "gui/profile_folder.h"
 
 namespace varden {
 
 QString InstanceLock::DefaultPath() {
-    const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
+    const QString folder = ProfileFolder();
     return folder + QStringLiteral("/VardenControlPanel.lock");
 }
 

@@ -6,7 +6,7 @@
 namespace varden {
 
 QString MeasurementStorePath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (folder.isEmpty()) return {};
     QDir().mkpath(folder);
     return QDir(folder).filePath(QStringLiteral("measurements.sqlite"));

@@ -16,7 +16,13 @@
 extern "C" {
 #endif
 
+#if !defined(_WIN32)
 #define BENCH_CONTROL_API __attribute__((visibility("default")))
+#elif defined(varden_bench_EXPORTS)
+#define BENCH_CONTROL_API __declspec(dllexport)
+#else
+#define BENCH_CONTROL_API /* found through the bench library's import library */
+#endif
 
 enum BenchFamily { BENCH_LAMP = 0, BENCH_METER = 1, BENCH_LED = 2 };
 

@@ -14,7 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#if !defined(_WIN32)
 #define BENCH_API __attribute__((visibility("default")))
+#elif defined(varden_bench_EXPORTS)
+#define BENCH_API __declspec(dllexport)
+#else
+#define BENCH_API  // found through the bench library's import library
+#endif
 
 namespace varden::sim {
 

@@ -11,6 +11,36 @@ namespace varden::sim {
 
 namespace {
 
+// The C library's calendar conversions under their names on each platform.
+void UtcFields(std::time_t seconds, std::tm& fields) {
+#ifdef _WIN32
+    gmtime_s(&fields, &seconds);
+#else
+    gmtime_r(&seconds, &fields);
+#endif
+}
+
+std::time_t UtcSeconds(std::tm& fields) {
+#ifdef _WIN32
+    return _mkgmtime(&fields);
+#else
+    return timegm(&fields);
+#endif
+}
+
+// How far the workstation's local time is ahead of UTC at that moment, in seconds.
+double LocalOffset(std::time_t seconds) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+    local.tm_isdst = 0;  // read as if it were UTC: the difference is the whole offset
+    return static_cast<double>(_mkgmtime(&local) - seconds);
+#else
+    localtime_r(&seconds, &local);
+    return static_cast<double>(local.tm_gmtoff);
+#endif
+}
+
 bool LeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -23,7 +53,7 @@ int DaysInMonth(int month, int year) {
 CalendarTime FromSeconds(double seconds) {
     const std::time_t whole = static_cast<std::time_t>(std::floor(seconds));
     std::tm fields{};
-    gmtime_r(&whole, &fields);
+    UtcFields(whole, fields);
     CalendarTime time;
     time.year = fields.tm_year + 1900;
     time.month = fields.tm_mon + 1;
@@ -42,7 +72,7 @@ double ToSeconds(const CalendarTime& time) {
     fields.tm_hour = time.hour;
     fields.tm_min = time.minute;
     fields.tm_sec = time.second;
-    return static_cast<double>(timegm(&fields));
+    return static_cast<double>(UtcSeconds(fields));
 }
 
 void StoreDate(uint8_t fields[3], const CalendarTime& time) {
@@ -78,9 +108,7 @@ PowerMeter PowerMeter::Make(uint16_t unit, double now) {
     meter.headSerial = static_cast<uint16_t>(3105 + unit);
     // The meter's clock was last set to the local time of the workstation.
     const std::time_t whole = static_cast<std::time_t>(now);
-    std::tm local{};
-    localtime_r(&whole, &local);
-    meter.clockOffset = static_cast<double>(local.tm_gmtoff);
+    meter.clockOffset = LocalOffset(whole);
     StoreDate(meter.calDue, FromSeconds(now + meter.clockOffset + 300.0 * 86400.0));
     StoreDate(meter.oprCalDue, FromSeconds(now + meter.clockOffset + 480.0 * 86400.0));
     return meter;

@@ -4,18 +4,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/platform_calls.h"
+
 namespace varden::testing {
 
 namespace {
 
+#ifdef _WIN32
+// The Windows name of the German locale; every Windows has it.
+constexpr const char* kLocaleName = "German_Germany.1252";
+#else
 constexpr const char* kLocaleName = "de_DE.UTF-8";
+#endif
 
 }  // namespace
 
 DecimalCommaLocale::DecimalCommaLocale() {
     previous_ = std::setlocale(LC_ALL, nullptr);
     // glibc reads LOCPATH at every setlocale call.
-    setenv("LOCPATH", VARDEN_TEST_LOCALE_DIR, 1);
+    SetEnvironmentValue("LOCPATH", VARDEN_TEST_LOCALE_DIR);
     if (std::setlocale(LC_ALL, kLocaleName) == nullptr) {
         problem_ = std::string("the locale ") + kLocaleName + " was not found in " +
                    VARDEN_TEST_LOCALE_DIR +
@@ -31,7 +38,7 @@ DecimalCommaLocale::DecimalCommaLocale() {
 
 DecimalCommaLocale::~DecimalCommaLocale() {
     std::setlocale(LC_ALL, previous_.c_str());
-    unsetenv("LOCPATH");
+    RemoveEnvironmentValue("LOCPATH");
 }
 
 }  // namespace varden::testing

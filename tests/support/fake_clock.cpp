@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "support/platform_calls.h"
+
 namespace varden::testing {
 
 void FakeClock::Set(int year, int month, int day, int hour, int minute, int second) {
@@ -12,13 +14,12 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    now = static_cast<int64_t>(timegm(&tm));
+    now = static_cast<int64_t>(UtcSeconds(tm));
 }
 
 LocalTime FakeClock::ToLocalTime(int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = UtcFields(t);
     return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                      tm.tm_hour,        tm.tm_min,     tm.tm_sec};
 }

@@ -1,6 +1,8 @@
 #include "support/scratch_mount.h"
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,20 @@
 #include <vector>
 
 namespace varden::testing {
+
+#ifdef _WIN32
+
+ScratchMount::ScratchMount(std::size_t) : path_(folder_.Path().string()) {
+    why_ = "Windows has no small file system that a test can mount";
+}
+
+ScratchMount::~ScratchMount() = default;
+
+bool ScratchMount::MakeReadOnly() {
+    return false;
+}
+
+#else
 
 ScratchMount::ScratchMount(std::size_t bytes) : path_(folder_.Path().string()) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
@@ -30,6 +46,8 @@ bool ScratchMount::MakeReadOnly() {
     return mounted_ &&
            ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
+
+#endif
 
 std::string FolderListing(const std::string& folder) {
     std::vector<std::string> names;

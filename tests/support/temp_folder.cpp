@@ -1,10 +1,11 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "support/platform_calls.h"
 
 namespace varden::testing {
 
@@ -13,7 +14,7 @@ TempFolder::TempFolder() {
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
         name += std::string("_") + test->test_suite_name() + "_" + test->name();
     }
-    name += "_" + std::to_string(::getpid());
+    name += "_" + std::to_string(ProcessId());
     path_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/app/control_panel.h"
+#include "core/platform/utf8_path.h"
 
 namespace varden {
 
@@ -29,11 +30,9 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
         if (!pending) {
             return;
         }
-        std::string path = folder;
-        if (!path.empty() && path.back() != '/') {
-            path += '/';
-        }
-        path += stem + "-" + stamp + ".csv";
+        // Joined with the platform's own separator, as the operator reads paths there.
+        const std::string path =
+            Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(stem + "-" + stamp + ".csv"));
         std::string error;
         if (!report.empty()) {
             report += '\n';

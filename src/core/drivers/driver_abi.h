@@ -230,7 +230,11 @@ typedef struct OvataDeviceInfo {
  *     LAMP_API_ENTRIES(DRIVER_DECLARE_EXPORT)
  * after which a definition whose signature differs from the contract does not compile.
  */
+#ifdef _WIN32
+#define DRIVER_EXPORT __declspec(dllexport)
+#else
 #define DRIVER_EXPORT __attribute__((visibility("default")))
+#endif
 
 #ifdef __cplusplus
 }

@@ -40,9 +40,15 @@ struct DriverFileVersionNote {
         }                                                                                          \
     }
 
+#ifdef _WIN32
+/* On Windows the record is the library's version resource, compiled from a .rc file; the line
+ * stays in the sources of both platforms and declares nothing here. */
+#define DRIVER_FILE_VERSION(major, minor) struct DriverFileVersionInResource
+#else
 #define DRIVER_FILE_VERSION(major, minor)                                                         \
     __attribute__((section(FILE_VERSION_NOTE_SECTION), used,                                      \
                    aligned(4))) static const struct DriverFileVersionNote driverFileVersionNote = \
         DRIVER_FILE_VERSION_NOTE(major, minor, 0, 0)
+#endif
 
 #endif /* VARDEN_VERSION_NOTE_H */

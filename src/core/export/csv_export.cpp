@@ -8,11 +8,16 @@
 
 #include "core/export/fixed_decimal.h"
 #include "core/platform/shell.h"
+#include "core/platform/utf8_path.h"
 
 namespace varden {
 
 std::string CompleteExportPath(const std::string& chosen) {
+#ifdef _WIN32
+    const std::size_t slash = chosen.find_last_of("/\\:");
+#else
     const std::size_t slash = chosen.find_last_of('/');
+#endif
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     std::string path = chosen;
     for (std::size_t i = nameStart; i < path.size(); ++i) {
@@ -36,7 +41,7 @@ std::optional<std::string> AskExportPath(Shell& shell) {
         }
         std::string path = CompleteExportPath(*chosen);
         std::error_code ignored;
-        if (!std::filesystem::exists(path, ignored) ||
+        if (!std::filesystem::exists(PathFromUtf8(path), ignored) ||
             shell.ShowMessage(path + " already exists.\nDo you want to replace it?",
                               "Confirm Save As", MessageButtons::YesNo) == MessageAnswer::Yes) {
             return path;

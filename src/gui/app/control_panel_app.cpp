@@ -9,7 +9,7 @@
 
 #include "core/app/control_panel.h"
 #include "core/app/program_version.h"
-#include "core/drivers/linux_library_loader.h"
+#include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
 #include "gui/cli/unattended_run.h"
@@ -18,6 +18,7 @@
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
+#include "gui/profile_folder.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
 #include "gui/termination_signals.h"
@@ -29,7 +30,7 @@ namespace {
 // Nobody is there to answer a question when the program is told to end: an unsaved stability
 // record goes beside the profile, and the terminal says where.
 void SaveUnsavedRecordOnTermination(ControlPanel& controller) {
-    const QString folder = QFileInfo(QSettings().fileName()).absolutePath();
+    const QString folder = ProfileFolder();
     QDir().mkpath(folder);
     const std::string report = controller.SaveUnsavedOnTermination(folder.toStdString());
     if (!report.empty()) {
@@ -79,7 +80,7 @@ int RefuseSecondStart(TerminationSignals& termination) {
 int RunControlPanelApp(int argc, char** argv) {
     const bool commandLine = AsksForCommandLine(ArgumentsOf(argc, argv));
     if (commandLine) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     // The profile lives under "Osterlin", in a part named after the program file.
@@ -106,7 +107,7 @@ int RunControlPanelApp(int argc, char** argv) {
     QtShell shell(window);
     QSettingsProfileStore profile;
     SystemClock clock;
-    LinuxLibraryLoader loader;
+    SystemLibraryLoader loader;
     {
         ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/app/control_panel.h"
-#include "core/drivers/linux_library_loader.h"
+#include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/exit_status.h"
 #include "gui/cli/unattended_jobs.h"
@@ -32,7 +32,7 @@ int RunUnattended(const UnattendedRequest& request) {
     UnattendedShell shell(windowShell);
     QSettingsProfileStore profile;
     SystemClock clock;
-    LinuxLibraryLoader loader;
+    SystemLibraryLoader loader;
     ProgressLine progress(stderr);
 
     int status = kExitSuccess;

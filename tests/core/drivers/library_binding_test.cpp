@@ -1,5 +1,7 @@
-// Binding against real shared objects built for the purpose: versions, missing version records,
-// missing files, exports and dependencies, and the meter discovery at binding.
+// Binding against real libraries built for the purpose (ELF shared objects on Linux, DLLs on
+// Windows): versions, missing version records, missing files, exports and dependencies, a folder
+// whose name is not ASCII, and the meter discovery at binding. Both platforms show the same
+// messages and codes.
 #include "core/drivers/library_binding.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +13,12 @@
 #include <optional>
 
 #include "core/app/control_panel.h"
-#include "core/drivers/linux_library_loader.h"
+#include "core/drivers/system_library_loader.h"
+#include "core/platform/utf8_path.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
 #include "support/memory_profile_store.h"
+#include "support/platform_calls.h"
 #include "support/recording_controls.h"
 #include "support/scripted_shell.h"
 
@@ -32,28 +36,35 @@ const char* const kCaption[] = {"Orvane ovata.DLL Module load failure",
                                 "Tarsa-Comm.DLL Module load failure"};
 
 // A folder holding the three libraries: `family` from the variant folder (or absent when the
-// variant is empty), the other two from the good 1.1 build. The driver calls go to one log file.
+// variant is empty), the other two from the good 1.1 build. The folder's name ends in
+// `nameEnd` (UTF-8). The driver calls go to one log file beside it.
 class DriverFolder {
   public:
-    DriverFolder(Lib family, const std::string& variant) {
+    DriverFolder(Lib family, const std::string& variant, const std::string& nameEnd = "") {
         static int counter = 0;
-        folder_ = fs::temp_directory_path() /
-                  ("varden_binding_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        const std::string name =
+            "varden_binding_" + std::to_string(ProcessId()) + "_" + std::to_string(++counter);
+        folder_ = fs::temp_directory_path() / PathFromUtf8(name + nameEnd);
+        // Windows keeps a loaded library's file, so an earlier run (process ids repeat under
+        // Wine) may have left its folder behind.
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
         fs::create_directories(folder_);
         for (Lib lib : {kLamp, kMeter, kLed}) {
             if (lib == family && variant.empty()) {
                 continue;
             }
             const fs::path source = kDrivers / (lib == family ? variant : "v1_1") / kFile[lib];
-            fs::create_symlink(source, folder_ / kFile[lib]);
+            fs::copy_file(source, folder_ / kFile[lib]);
         }
-        callLog_ = folder_ / "calls.log";
-        setenv("VARDEN_TEST_CALL_LOG", callLog_.c_str(), 1);
+        callLog_ = fs::temp_directory_path() / (name + "_calls.log");
+        SetEnvironmentValue("VARDEN_TEST_CALL_LOG", callLog_.string());
     }
     ~DriverFolder() {
-        unsetenv("VARDEN_TEST_CALL_LOG");
+        RemoveEnvironmentValue("VARDEN_TEST_CALL_LOG");
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
+        fs::remove(callLog_, ignored);
     }
 
     const fs::path& Path() const { return folder_; }
@@ -72,10 +83,10 @@ class DriverFolder {
     fs::path callLog_;
 };
 
-// A controller that binds through the Linux loader from one folder only.
+// A controller that binds through the platform's loader from one folder only.
 struct BindingHarness {
     explicit BindingHarness(const fs::path& folder)
-        : loader(std::vector<std::string>{folder.string()}) {}
+        : loader(std::vector<std::string>{Utf8FromPath(folder)}) {}
 
     CallLog log;
     ScriptedShell shell{log};
@@ -84,9 +95,8 @@ struct BindingHarness {
     RecordingTabPanel tab{log};
     RecordingButtonPanel buttons{log};
     RecordingStripChart chart{log};
-    LinuxLibraryLoader loader;
-    ControlPanel dlg{
-        ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    SystemLibraryLoader loader;
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 struct Outcome {
@@ -94,9 +104,9 @@ struct Outcome {
     Lib failed = kLamp;
 };
 
-Outcome StartWith(Lib family, const std::string& variant,
-                  std::vector<std::string>* calls = nullptr) {
-    DriverFolder folder(family, variant);
+Outcome StartWith(Lib family, const std::string& variant, std::vector<std::string>* calls = nullptr,
+                  const std::string& folderNameEnd = "") {
+    DriverFolder folder(family, variant, folderNameEnd);
     Outcome outcome;
     {
         BindingHarness h(folder.Path());
@@ -151,18 +161,37 @@ TEST(LibraryBindingTest, EachFailureShowsItsMessageWithTheLibrarysCaption) {
         const char* variant;
         const char* message;
     };
-    for (Case c : {Case{"", "Unable to obtain DLL version information!"},
-                   Case{"no_note", "Unable to obtain DLL version information!"},
-                   Case{"short_note", "Unable to obtain DLL version information!"},
-                   Case{"missing_dependency", "DLL Module not Found!"},
-                   Case{"undefined_symbol", "DLL Module not Loaded! Error Code: 127"},
-                   Case{"missing_export", "Unable to load all DLL functions!"},
-                   // The export is there, but only in a library the driver depends on.
-                   Case{"export_in_dependency", "Unable to load all DLL functions!"}}) {
+    for (Case c : {
+             Case{"", "Unable to obtain DLL version information!"},
+             Case{"no_note", "Unable to obtain DLL version information!"},
+             Case{"missing_dependency", "DLL Module not Found!"},
+             Case{"missing_export", "Unable to load all DLL functions!"},
+#ifndef _WIN32
+             // Forms a Windows DLL has no counterpart of (see the test drivers' build).
+             Case{"short_note", "Unable to obtain DLL version information!"},
+             Case{"undefined_symbol", "DLL Module not Loaded! Error Code: 127"},
+             // The export is there, but only in a library the driver depends on.
+             Case{"export_in_dependency", "Unable to load all DLL functions!"},
+#endif
+         }) {
         for (Lib lib : {kLamp, kMeter, kLed}) {
             SCOPED_TRACE(std::string(c.variant) + " " + kFile[lib]);
             EXPECT_EQ(StartWith(lib, c.variant).message, Message(c.message, lib));
         }
+    }
+}
+
+TEST(LibraryBindingTest, AFolderWhoseNameIsNotAsciiWorks) {
+    // Greek, German and a sign outside the Basic Multilingual Plane.
+    const std::string nameEnd =
+        "_\xCE\xBC\xCE\xB9\xCE\xBA\xCF\x81\xCE\xBF_Gr\xC3\xBC\xC3\x9F"
+        "e_\xF0\x9F\x94\xAC";
+    EXPECT_FALSE(StartWith(kLamp, "v1_1", nullptr, nameEnd).message);
+    for (Lib lib : {kLamp, kMeter, kLed}) {
+        SCOPED_TRACE(kFile[lib]);
+        EXPECT_EQ(StartWith(lib, "v0_9", nullptr, nameEnd).message,
+                  Message("Incompatible DLL Version!", lib))
+            << "the version is read from the file in that folder";
     }
 }
 
@@ -174,15 +203,26 @@ TEST(LibraryBindingTest, LampFailureLeavesTheOtherLibrariesUntouched) {
 }
 
 TEST(LibraryBindingTest, UnloadableFileGivesTheLoadersErrorCode) {
-    // A library whose header says "relocatable object": its version is readable, the load fails.
+    // A library built for another machine: its version is readable, the load fails.
     const fs::path folder = fs::temp_directory_path() / "varden_binding_bad_format";
     fs::create_directories(folder);
     const fs::path broken = folder / kFile[kLamp];
     fs::copy_file(kDrivers / "v1_1" / kFile[kLamp], broken, fs::copy_options::overwrite_existing);
     {
         std::fstream file(broken, std::ios::in | std::ios::out | std::ios::binary);
+#ifdef _WIN32
+        // The machine field of the PE header, which starts where the word at 0x3C says.
+        file.seekg(0x3C);
+        unsigned char offset[4] = {};
+        file.read(reinterpret_cast<char*>(offset), 4);
+        file.seekp(offset[0] | offset[1] << 8 | offset[2] << 16 | offset[3] << 24);
+        file.seekp(4, std::ios::cur);
+        file.put(static_cast<char>(0xC4));  // 0x01C4: 32-bit ARM
+        file.put(0x01);
+#else
         file.seekp(16);  // e_type
         file.put(1);     // ET_REL
+#endif
     }
     BindingHarness h(folder);
     h.dlg.OnInitDialog();
@@ -192,8 +232,8 @@ TEST(LibraryBindingTest, UnloadableFileGivesTheLoadersErrorCode) {
 }
 
 TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
-    setenv("VARDEN_TEST_METER_COUNT", "3", 1);
-    setenv("VARDEN_TEST_METER_ACTIVE", "0,2", 1);
+    SetEnvironmentValue("VARDEN_TEST_METER_COUNT", "3");
+    SetEnvironmentValue("VARDEN_TEST_METER_ACTIVE", "0,2");
     std::vector<std::string> calls;
     DriverFolder folder(kMeter, "v1_1");
     {
@@ -205,8 +245,8 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
         h.dlg.SetLibrariesBoundForTesting(false, false, false);
     }
     calls = folder.Calls();
-    unsetenv("VARDEN_TEST_METER_COUNT");
-    unsetenv("VARDEN_TEST_METER_ACTIVE");
+    RemoveEnvironmentValue("VARDEN_TEST_METER_COUNT");
+    RemoveEnvironmentValue("VARDEN_TEST_METER_ACTIVE");
     std::vector<std::string> meterCalls;
     for (const std::string& call : calls) {
         if (call.rfind("meter.", 0) == 0) {
@@ -222,6 +262,8 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
     EXPECT_EQ(calls.front(), "lamp.UpdateData()");
 }
 
+#ifndef _WIN32
+// On Windows the loader's code is GetLastError's own; on Linux it is read from dlerror's text.
 TEST(LibraryLocatorTest, ErrorCodesOfTheDynamicLoader) {
     const std::pair<const char*, long> cases[] = {
         {"libx.so: cannot open shared object file: No such file or directory", 126},
@@ -235,6 +277,8 @@ TEST(LibraryLocatorTest, ErrorCodesOfTheDynamicLoader) {
         EXPECT_EQ(LoadErrorCode(message), code) << message;
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace varden::testing

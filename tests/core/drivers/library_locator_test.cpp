@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/platform_calls.h"
 #include "support/temp_folder.h"
 
 namespace varden::testing {
@@ -17,22 +18,45 @@ TEST(LibraryLocatorTest, TheFirstFolderHoldingTheFileWins) {
     std::ofstream(root / "second/Tarsa-Comm.dll") << "x";
     const std::vector<std::string> folders{root / "first", root / "second"};
 
-    EXPECT_EQ(LocateLibrary("Tarsa-Comm.dll", folders), root / "second/Tarsa-Comm.dll");
+    // Compared as paths: Windows joins with a backslash.
+    using std::filesystem::path;
+    EXPECT_EQ(path(LocateLibrary("Tarsa-Comm.dll", folders).value_or("")),
+              root.Path() / "second" / "Tarsa-Comm.dll");
     std::ofstream(root / "first/Tarsa-Comm.dll") << "x";
-    EXPECT_EQ(LocateLibrary("Tarsa-Comm.dll", folders), root / "first/Tarsa-Comm.dll");
+    EXPECT_EQ(path(LocateLibrary("Tarsa-Comm.dll", folders).value_or("")),
+              root.Path() / "first" / "Tarsa-Comm.dll");
     EXPECT_EQ(LocateLibrary("VardenComm.dll", folders), std::nullopt);
     // A folder of that name is not a library.
     std::filesystem::create_directories(root.Path() / "first/VardenComm.dll");
     EXPECT_EQ(LocateLibrary("VardenComm.dll", folders), std::nullopt);
 }
 
+#ifdef _WIN32
+// The secure search order: the program's folder and the system folder; neither the current
+// folder nor PATH.
+TEST(LibraryLocatorTest, SearchPathIsTheProgramsFolderThenTheSystemFolder) {
+    const std::vector<std::string> path = DefaultLibrarySearchPath();
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0], ExecutableDirectory());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(path[0]) / "core_tests.exe"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(path[1]) / "kernel32.dll"))
+        << path[1];
+}
+
+TEST(LibraryLocatorTest, APathWithBackslashesIsTakenAsItIs) {
+    TempFolder root;
+    std::ofstream(root / "Tarsa-Comm.dll") << "x";
+    const std::string path = root.Path().string() + "\\Tarsa-Comm.dll";
+    EXPECT_EQ(LocateLibrary(path, {"C:\\nowhere"}), path);
+}
+#else
 TEST(LibraryLocatorTest, SearchPathIsTheProgramsFolderThenLdLibraryPathThenTheSystem) {
     const char* saved = std::getenv("LD_LIBRARY_PATH");
     const std::string previous = saved != nullptr ? saved : "";
-    setenv("LD_LIBRARY_PATH", "/opt/a::/opt/b", 1);
+    SetEnvironmentValue("LD_LIBRARY_PATH", "/opt/a::/opt/b");
     const std::vector<std::string> path = DefaultLibrarySearchPath();
-    saved != nullptr ? setenv("LD_LIBRARY_PATH", previous.c_str(), 1)
-                     : unsetenv("LD_LIBRARY_PATH");
+    saved != nullptr ? SetEnvironmentValue("LD_LIBRARY_PATH", previous)
+                     : RemoveEnvironmentValue("LD_LIBRARY_PATH");
 
     ASSERT_GE(path.size(), 5u);
     EXPECT_EQ(path[0], ExecutableDirectory());
@@ -40,6 +64,7 @@ TEST(LibraryLocatorTest, SearchPathIsTheProgramsFolderThenLdLibraryPathThenTheSy
               (std::vector<std::string>{"/opt/a", ".", "/opt/b"}));
     EXPECT_EQ(path[4], "/lib/x86_64-linux-gnu");
 }
+#endif
 
 }  // namespace
 }  // namespace varden::testing

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/platform/utf8_path.h"
 #include "support/call_log.h"
 #include "support/scratch_mount.h"
 #include "support/scripted_shell.h"
@@ -92,6 +93,24 @@ TEST(ExportFile, EndsEveryLineWithCrLfAndReplacesAnExistingFile) {
     EXPECT_EQ(ReadFileBytes(path), "a,b\r\nc,d\r\n");
 }
 
+// Paths are UTF-8 text; Windows would read a narrow path in its ANSI code page and miss the
+// folder.
+TEST(ExportFile, ReplacesAFileInAFolderWhoseNameIsNotAscii) {
+    TempFolder temp;
+    const std::filesystem::path folder = temp.Path() / PathFromUtf8("Messungen_\xCE\xBC\xCE\xB9");
+    std::filesystem::create_directory(folder);
+    const std::string path = Utf8FromPath(folder / PathFromUtf8("L\xC3\xA4mpchen.csv"));
+    for (const char* line : {"first", "second"}) {
+        ExportFile file(path);
+        file.Line(line);
+        ASSERT_TRUE(file.Close()) << file.Error();
+    }
+    EXPECT_EQ(ReadFileBytes(PathFromUtf8(path)), "second\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 // A file that cannot be written, or not to its end, leaves the previous one as it was and no
 // temporary beside it, and says why.
 struct FailedWrite {
@@ -117,7 +136,7 @@ TEST(ExportFile, AFullDiskLeavesThePreviousFile) {
         GTEST_SKIP() << disk.Why();
     }
     const std::string path = disk / "run.csv";
-    std::ofstream(path) << kPrevious;
+    std::ofstream(path, std::ios::binary) << kPrevious;
     // Beyond the disk both in one block and in several.
     for (std::size_t lines : {2000u, 40000u}) {
         const FailedWrite result = WriteOver(path, lines);
@@ -134,7 +153,7 @@ TEST(ExportFile, AReadOnlyFolderLeavesThePreviousFile) {
         GTEST_SKIP() << disk.Why();
     }
     const std::string path = disk / "run.csv";
-    std::ofstream(path) << kPrevious;
+    std::ofstream(path, std::ios::binary) << kPrevious;
     ASSERT_TRUE(disk.MakeReadOnly());
     const FailedWrite result = WriteOver(path, 10);
     EXPECT_FALSE(result.closed);
@@ -152,7 +171,7 @@ TEST(ExportFile, AFolderThatWentAwayIsReportedAndNothingIsLeft) {
     EXPECT_FALSE(result.closed);
     EXPECT_EQ(result.error, "No such file or directory");
     std::filesystem::create_directory(folder);
-    std::ofstream(path) << kPrevious;
+    std::ofstream(path, std::ios::binary) << kPrevious;
     result = WriteOver(path, 10, [&] { std::filesystem::remove_all(folder); });
     EXPECT_FALSE(result.closed);
     EXPECT_EQ(result.error, "No such file or directory");
@@ -162,7 +181,7 @@ TEST(ExportFile, AFolderThatWentAwayIsReportedAndNothingIsLeft) {
 TEST(ExportFile, AFileNeverClosedIsThrownAway) {
     TempFolder temp;
     const std::string path = temp / "run.csv";
-    std::ofstream(path) << kPrevious;
+    std::ofstream(path, std::ios::binary) << kPrevious;
     {
         ExportFile file(path);
         file.Line("a,b");

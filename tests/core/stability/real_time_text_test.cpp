@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "support/platform_calls.h"
+
 namespace varden {
 namespace {
 
@@ -18,8 +20,7 @@ class OneChangeClock : public Clock {
     int64_t Now() override { return 0; }
     LocalTime ToLocalTime(int64_t seconds) override {
         const std::time_t local = seconds + (seconds < change_ ? before_ : after_);
-        std::tm tm{};
-        gmtime_r(&local, &tm);
+        const std::tm tm = varden::testing::UtcFields(local);
         return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     }
     void SleepMs(int) override {}
