@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,14 +12,18 @@
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
+#include "gui/cli/recover_command.h"
 #include "gui/cli/unattended_run.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
+#include "gui/pane_status_bar.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
+#include "gui/store/panel_store.h"
+#include "gui/store/recovery_offer.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -54,7 +59,8 @@ int RunCommandLine() {
             std::fprintf(stderr, "%s\n", InstanceLock::kAlreadyRunning);
             return InstanceLock::kAlreadyRunningStatus;
         }
-        return RunUnattended(*outcome.request);
+        return outcome.request->mode == UnattendedMode::Recover ? RunRecover(*outcome.request)
+                                                                 : RunUnattended(*outcome.request);
     }
     std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
     if (!outcome.text.endsWith(QLatin1Char('\n'))) {
@@ -102,10 +108,14 @@ int RunControlPanelApp(int argc, char** argv) {
     QSettingsProfileStore profile;
     SystemClock clock;
     LinuxLibraryLoader loader;
+    // Every measurement goes to the store as it is taken. StoreJournal::OnRunEnded is where a
+    // finished run (closed or exported) can be picked up.
+    PanelStore store(clock);
     {
         ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
                                     window.ButtonPanel(), window.StripChart()});
+        controller.SetJournal(store.Journal());
         window.AttachController(&controller);
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
@@ -115,6 +125,16 @@ int RunControlPanelApp(int argc, char** argv) {
                          });
 
         controller.OnInitDialog();
+        // Once the window is up: what became of the store, then what it kept unsaved.
+        QTimer::singleShot(0, &window, [&] {
+            if (!store.Notice().empty()) {
+                window.StatusBar().ShowNotice(QString::fromStdString(store.StatusNotice()));
+                shell.ShowMessage(store.Notice(), "Varden Control Panel", MessageButtons::Ok);
+            }
+            if (store.Usable()) {
+                OfferUnfinishedRuns(controller, store.Path(), clock);
+            }
+        });
         window.exec();
 
         window.DetachController();
