@@ -1,5 +1,6 @@
 #include "gui/app/control_panel_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
@@ -22,6 +24,7 @@
 #include "gui/pane_status_bar.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
+#include "gui/store/measurement_store_window.h"
 #include "gui/store/panel_store.h"
 #include "gui/store/recovery_offer.h"
 #include "gui/termination_signals.h"
@@ -124,6 +127,12 @@ int RunControlPanelApp(int argc, char** argv) {
                              shell.BeginTermination();
                          });
 
+        // The store's window is the face's own: the controller has nothing to do with it.
+        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered,
+                         &window, [&] {
+                             MeasurementStoreWindow storeWindow(store.Path(), clock, &window);
+                             storeWindow.exec();
+                         });
         controller.OnInitDialog();
         // Once the window is up: what became of the store, then what it kept unsaved.
         QTimer::singleShot(0, &window, [&] {
