@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -15,6 +16,7 @@
 
 #include "core/platform/system_clock.h"
 #include "store/measurement_store.h"
+#include "store/store_journal.h"
 #include "store/store_writer.h"
 
 namespace varden {
@@ -124,6 +126,39 @@ const fs::path& MillionSampleStore() {
     static const MillionSamples store;
     return store.file;
 }
+
+// What the recording's tick itself calls: the panel's journal in the store, a sample and, one
+// tick in ten, an event. The run is started without waiting for the store.
+void BM_JournalSampleInATick(benchmark::State& state) {
+    const fs::path folder = BenchFolder("journal");
+    SystemClock clock;
+    auto store = std::make_unique<MeasurementStore>();
+    store->Open((folder / "store.sqlite").string(), clock);
+    std::vector<double> micros;
+    {
+        StoreJournal journal(std::move(store));
+        const JournalRun run = journal.BeginRun(Run());
+        StabilityEvent event;
+        std::snprintf(event.text, sizeof event.text, "Shutter Closed");
+        uint32_t i = 0;
+        for (auto _ : state) {
+            const auto start = Clock::now();
+            journal.Sample(run, i, Sample(i), i);
+            if (i % 10 == 0) {
+                journal.Event(run, i / 10, event);
+            }
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            ++i;
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            state.ResumeTiming();
+        }
+    }
+    ReportPercentiles(state, micros);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_JournalSampleInATick)->Iterations(5000);
 
 void BM_OpenMillionSampleStore(benchmark::State& state) {
     const std::string path = MillionSampleStore().string();

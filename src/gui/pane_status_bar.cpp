@@ -1,6 +1,7 @@
 #include "gui/pane_status_bar.h"
 
 #include <QLabel>
+#include <QTimer>
 
 namespace varden {
 
@@ -15,6 +16,27 @@ PaneStatusBar::PaneStatusBar(QWidget* parent) : QWidget(parent) {
         panes_[i]->setAccessibleName(names[i]);
     }
     setAutoFillBackground(true);
+}
+
+void PaneStatusBar::ShowNotice(const QString& text) {
+    if (notice_ == nullptr) {
+        // Made when first needed: most sessions have nothing to tell.
+        notice_ = new QLabel(this);
+        notice_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        notice_->setIndent(4);
+        notice_->setAutoFillBackground(true);
+        notice_->setAccessibleName(tr("Notice"));
+        LayOutPanes();
+    }
+    notice_->setText(text);
+    notice_->setToolTip(text);
+    notice_->show();
+    notice_->raise();
+    QTimer::singleShot(kNoticeMs, notice_, [this] { notice_->hide(); });
+}
+
+QString PaneStatusBar::Notice() const {
+    return notice_ == nullptr || notice_->isHidden() ? QString() : notice_->text();
 }
 
 void PaneStatusBar::SetPaneEdges(const std::array<int, 4>& rightEdges) {
@@ -40,6 +62,9 @@ void PaneStatusBar::resizeEvent(QResizeEvent*) {
 }
 
 void PaneStatusBar::LayOutPanes() {
+    if (notice_ != nullptr) {
+        notice_->setGeometry(0, 2, width(), height() - 3);
+    }
     int left = 0;
     for (std::size_t i = 0; i < panes_.size(); ++i) {
         const int right = std::min(edges_[i], width());

@@ -17,6 +17,11 @@ class PaneStatusBar : public QWidget {
     void SetPaneEdges(const std::array<int, 4>& rightEdges);
     void SetPaneText(int pane, const QString& text);
     QString PaneText(int pane) const;
+    // A notice over the whole bar for a while (the panes are back after it): something the
+    // operator is told once, beside its message.
+    void ShowNotice(const QString& text);
+    QString Notice() const;
+    static constexpr int kNoticeMs = 20000;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,6 +31,7 @@ class PaneStatusBar : public QWidget {
 
     std::array<QLabel*, 4> panes_{};
     std::array<int, 4> edges_{};
+    QLabel* notice_ = nullptr;
 };
 
 }  // namespace varden

@@ -376,6 +376,15 @@ bool MeasurementStore::SetState(int64_t run, RunState state) {
            Fail(sqlite3_errmsg(db_));
 }
 
+bool MeasurementStore::SetCalibrationDue(int64_t run, const std::array<uint8_t, 3>& due) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_, "UPDATE runs SET calibration_due = ?1 WHERE id = ?2");
+    const int64_t packed = int64_t{due[0]} << 16 | int64_t{due[1]} << 8 | int64_t{due[2]};
+    return update.Bind(1, packed).Bind(2, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
 bool MeasurementStore::DeleteRun(int64_t run) {
     if (!Usable()) {
         return false;

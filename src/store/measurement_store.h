@@ -52,6 +52,8 @@ class MeasurementStore {
     bool AppendCapturePoint(int64_t run, const CapturePoint& point);
     bool AppendDataLogRow(int64_t run, uint32_t index, const DataLogRow& row);
     bool SetState(int64_t run, RunState state);
+    // The meter's calibration-due date once it is known (a run may start before it was read).
+    bool SetCalibrationDue(int64_t run, const std::array<uint8_t, 3>& due);
     // Removes a run and all it holds.
     bool DeleteRun(int64_t run);
 

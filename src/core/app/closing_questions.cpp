@@ -39,6 +39,8 @@ bool ControlPanel::AskSaveBeforeClosing() {
             return false;
         }
     }
+    // What the operator let go is closed in the journal: it is not offered again by itself.
+    recorder_.DropRun();
     return true;
 }
 

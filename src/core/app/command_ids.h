@@ -23,6 +23,7 @@ enum CommandId : int {
     kCmdClearFavouriteWavelengths = 32790,
     kCmdAbortCapture = 32792,
     kCmdQualityReport = 32793,
+    kCmdMeasurementStore = 32796,
 };
 
 // Raised by the Cancel button of the download's progress line; no menu entry carries it.

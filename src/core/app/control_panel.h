@@ -74,6 +74,9 @@ class ControlPanel : private RecordedSource {
     void OnTabPanelEvent(int event, uint32_t arg1 = 0, uint32_t arg2 = 0, uint32_t arg3 = 0);
     void OnStripChartEvent(int event);
     bool Ended() const { return ended; }
+    // Where the measurements are reported as they are taken; none until this is called.
+    void SetJournal(MeasurementJournal& journal);
+    MeasurementJournal& Journal() { return *journal_; }
     // Which driver libraries were found and bound at start-up.
     bool LampBound() const { return lampBound != 0; }
     bool MeterBound() const { return meterBound != 0; }
@@ -206,6 +209,10 @@ class ControlPanel : private RecordedSource {
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
     bool AskSavePreviousRecord();
+    // What identifies a run started now: the source, the meter and its settings as last read.
+    RunInfo RunIdentity();
+    // A record kept from an earlier run (the journal's `run`) becomes the current one, unsaved.
+    void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
     // Writes the stability record to a file the operator names; true once it is written.
     bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left
@@ -272,6 +279,7 @@ class ControlPanel : private RecordedSource {
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
     bool sourceCommandsEnabled = false;
+    MeasurementJournal* journal_ = &NoJournal();
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 

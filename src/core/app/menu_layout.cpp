@@ -22,6 +22,7 @@ std::vector<MenuEntry> BuildLayout() {
                        Command(kCmdSaveDataLogAs, "Save Data Log As..."),
                        Command(kCmdSaveStabilityGraphDataAs, "Save Stability Graph Data As..."),
                        Separator(), Command(kCmdQualityReport, "Quality Report..."),
+                       Command(kCmdMeasurementStore, "Measurement Store..."),
                        Separator(), Command(kCmdExit, "Exit")}),
         Popup("&Data Log", {Command(kCmdDownloadDataLog, "Download Irvel STORE Data Log"),
                            Command(kCmdClearDataLog, "Clear Irvel STORE Data Log")}),

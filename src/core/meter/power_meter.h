@@ -61,6 +61,9 @@ class PowerMeter {
     // The power as last read, in watts.
     float Power() const { return power_; }
     uint16_t Wavelength() const { return wavelength_; }
+    // As the settings page last read them; 0 when never read.
+    uint16_t Serial() const { return serial_; }
+    uint16_t SoftwareVersion() const { return version_; }
     const std::array<uint16_t, 5>& Favourites() const { return favourites_; }
     bool FavouritesKnown() const { return favouritesKnown_ != 0; }
     bool ContrastKnown() const { return contrastKnown_ != 0; }

@@ -2,6 +2,9 @@
 // shown source's closed-loop feedback and after the previous record was offered for saving;
 // remarks come through the event-entry dialog.
 #include <optional>
+#include <utility>
+
+#include "core/app/command_ids.h"
 
 #include "core/app/control_panel.h"
 #include "core/stability/event_entry.h"
@@ -52,10 +55,39 @@ void ControlPanel::StartRecording() {
     if (recorder_.Unsaved() && !AskSavePreviousRecord()) {
         return;
     }
-    recorder_.Begin();
+    recorder_.Begin(RunIdentity());
     // The state of each source at the start is its baseline: it yields no events.
     lamp_.TakeBaseline();
     led_.TakeBaseline();
+}
+
+void ControlPanel::SetJournal(MeasurementJournal& journal) {
+    journal_ = &journal;
+    recorder_.SetJournal(journal);
+}
+
+RunInfo ControlPanel::RunIdentity() {
+    RunInfo info;
+    info.startedAt = clock.Now();
+    info.sourceKind = lampInFront_ ? "lamp" : "LED";
+    if (meter_.Serial() != 0) {
+        info.meterSerial = std::to_string(meter_.Serial());
+    }
+    if (meter_.SoftwareVersion() != 0) {
+        info.meterVersion = std::to_string(meter_.SoftwareVersion());
+    }
+    info.wavelengthNm = meter_.Wavelength();
+    // Everything as last read: the start of a run asks the instruments nothing more.
+    if (lampInFront_) {
+        info.lampHours = lamp_.Status().sourceHours;
+    }
+    info.calibrationDue = meter_.CalibrationDueForExport(false);
+    return info;
+}
+
+void ControlPanel::TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run) {
+    recorder_.TakeBack(std::move(record), interval, journal_->ResumeRun(run));
+    shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, true);
 }
 
 std::vector<std::string> ControlPanel::DetectEvents() {

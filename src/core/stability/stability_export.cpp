@@ -1,6 +1,8 @@
 // The stability export: the record's samples with its events merged in by time, each row with
 // its elapsed minutes, a local calendar time and the deviation; and the question whether to
 // save the previous record before a new recording replaces it.
+#include "core/stability/stability_export.h"
+
 #include <string_view>
 
 #include "core/app/control_panel.h"
@@ -99,29 +101,19 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
     }
 }
 
-// Writes the record to `path` (a record without times of its own placed with its last sample
-// at `now`). A file that cannot be written
-// is reported by the caller; the record stays unsaved then.
+// Writes the record to `path` for the panel; a file that cannot be written is reported by the
+// caller, and the record stays unsaved then.
 ExportOutcome WriteRecordFile(ControlPanel& dlg, const std::string& path, int64_t now,
                               std::string& error) {
     const StabilityRecord& record = dlg.Recorder().Record();
-    const uint32_t sampleCount = record.samples.Count();
-    if (sampleCount == 0) {
+    if (record.samples.Count() == 0) {
         return ExportOutcome::NothingToWrite;
     }
-    const int64_t anchor = now - record.samples[sampleCount - 1].seconds;
-
-    ExportFile file(path);
-    if (file.IsOpen()) {
-        file.Line(CalibrationDueLine(CalibrationDueForExport(dlg)));
-        file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
-        StabilityRowWriter rows(file, dlg.clock);
-        WriteMergedRows(record, RowTimes{record, anchor}, rows, file);
-    }
-    if (!file.Close()) {
-        error = file.Error();
+    const std::array<uint8_t, 3> due = CalibrationDueForExport(dlg);
+    if (!WriteStabilityExport(path, record, due, dlg.clock, now, error)) {
         return ExportOutcome::Failed;
     }
+    dlg.Recorder().MarkSaved(due);
     dlg.OnRecordSaved();
     return ExportOutcome::Written;
 }
@@ -143,6 +135,29 @@ ExportOutcome ExportRecord(ControlPanel& dlg) {
 }
 
 }  // namespace
+
+bool WriteStabilityExport(const std::string& path, const StabilityRecord& record,
+                          const std::array<uint8_t, 3>& calibrationDue, Clock& clock, int64_t now,
+                          std::string& error) {
+    const uint32_t sampleCount = record.samples.Count();
+    if (sampleCount == 0) {
+        error = "the record holds no samples";
+        return false;
+    }
+    const int64_t anchor = now - record.samples[sampleCount - 1].seconds;
+    ExportFile file(path);
+    if (file.IsOpen()) {
+        file.Line(CalibrationDueLine(calibrationDue));
+        file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
+        StabilityRowWriter rows(file, clock);
+        WriteMergedRows(record, RowTimes{record, anchor}, rows, file);
+    }
+    if (!file.Close()) {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
 
 void ControlPanel::OnSaveStabilityGraphDataAs() {
     if (recorder_.Record().samples.Count() == 0) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/stability/stability_figures_text.h"
 
@@ -28,6 +29,8 @@ unsigned short MonitorReadingCount(uint16_t sampleInterval) {
 
 void StabilityRecorder::Reset() {
     record_ = StabilityRecord{};
+    run_ = JournalledRun{};
+    takenBack_ = false;
     recording_ = false;
     unsaved_ = false;
     elapsedSeconds_ = 0;
@@ -41,7 +44,9 @@ void StabilityRecorder::ShowIdle() {
     tabPanel_.EnableStabilityStop(0);
 }
 
-void StabilityRecorder::Begin() {
+void StabilityRecorder::Begin(const RunInfo& identity) {
+    run_.Drop(*journal_);
+    takenBack_ = false;
     chart_.ClearData();
     sampleInterval_ = tabPanel_.GetSampleInterval(0, 0);
     tabPanel_.EnableStabilityStart(0);
@@ -54,6 +59,41 @@ void StabilityRecorder::Begin() {
     recordFigures_.Clear();
     tabPanel_.ShowStabilityFigures("");
     ShowState("Recording");
+    RunInfo info = identity;
+    info.kind = RunKind::Stability;
+    info.startedAt = lastSampleTime_;
+    info.intervalSeconds = sampleInterval_;
+    run_.Begin(*journal_, info);
+}
+
+void StabilityRecorder::TakeBack(StabilityRecord record, uint16_t interval, JournalRun run) {
+    run_.Drop(*journal_);
+    record_ = std::move(record);
+    recording_ = false;
+    unsaved_ = true;
+    takenBack_ = true;
+    sampleInterval_ = interval;
+    referenceReading_ = 0;
+    const uint32_t count = record_.samples.Count();
+    elapsedSeconds_ = count > 0 ? record_.samples[count - 1].seconds : 0;
+    lastSampleTime_ = clock_.Now();
+    chart_.ClearData();
+    recordFigures_.Clear();
+    record_.samples.ForEach([this](const StabilitySample& sample) {
+        ShowSample(sample.seconds, sample.deviation);
+        recordFigures_.Add(sample.seconds, sample.deviation);
+    });
+    tabPanel_.ShowStabilityFigures(count > 0 ? StabilityFiguresText(recordFigures_) : "");
+    ShowIdle();
+    ShowState("Recovered, not saved");
+    run_.Adopt(run);
+}
+
+void StabilityRecorder::ShowSample(uint32_t seconds, double deviation) {
+    const double minutes = static_cast<double>(seconds) / 60.0;
+    chart_.SetXAxisRange(0.0, std::ceil(minutes));
+    chart_.AddXValue(minutes);
+    chart_.SetYValue(0, -1, deviation);
 }
 
 void StabilityRecorder::PauseOrResume() {
@@ -61,6 +101,10 @@ void StabilityRecorder::PauseOrResume() {
         recording_ = false;  // pause: the page keeps its controls
         ShowState("Paused");
     } else if (record_.Exists()) {
+        if (takenBack_) {
+            ShowState("A recovered record cannot be resumed");
+            return;
+        }
         if (elapsedSeconds_ != 0 && referenceReading_ == 0) {
             // The record's first reading was 0: every deviation would divide by it. It stays
             // held, and the page offers a new start.
@@ -125,14 +169,13 @@ void StabilityRecorder::TakeSample(int64_t now) {
         deviation = (static_cast<double>(reading) / referenceReading_ - 1.0) * 100.0;
     }
     elapsedSeconds_ += sampleInterval_;
-    const double minutes = static_cast<double>(elapsedSeconds_) / 60.0;
+    ShowSample(elapsedSeconds_, deviation);
 
-    chart_.SetXAxisRange(0.0, std::ceil(minutes));
-    chart_.AddXValue(minutes);
-    chart_.SetYValue(0, -1, deviation);
-
-    if (record_.samples.Append(StabilitySample{elapsedSeconds_, deviation})) {
+    const StabilitySample sample{elapsedSeconds_, deviation};
+    if (record_.samples.Append(sample)) {
         record_.sampleTimes.Note(record_.samples.Count() - 1, elapsedSeconds_, now);
+        run_.Reopen(*journal_);
+        journal_->Sample(run_.Handle(), record_.samples.Count() - 1, sample, now);
         recordFigures_.Add(elapsedSeconds_, deviation);
         tabPanel_.ShowStabilityFigures(StabilityFiguresText(recordFigures_));
     } else if (recording_) {
@@ -156,7 +199,10 @@ void StabilityRecorder::AppendEvent(const std::string& text, uint32_t seconds, i
     const std::string_view kept = CutText(std::string_view(text.c_str()), sizeof event.text - 1);
     std::memcpy(event.text, kept.data(), kept.size());
     event.text[kept.size()] = '\0';
-    record_.events.Append(event);
+    if (record_.events.Append(event)) {
+        run_.Reopen(*journal_);
+        journal_->Event(run_.Handle(), record_.events.Count() - 1, event);
+    }
 }
 
 }  // namespace varden

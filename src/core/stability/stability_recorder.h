@@ -8,6 +8,7 @@
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "core/platform/clock.h"
+#include "core/record/measurement_journal.h"
 #include "core/stability/stability_figures.h"
 #include "core/stability/stability_record.h"
 
@@ -40,10 +41,18 @@ class StabilityRecorder {
     int64_t LastSampleTime() const { return lastSampleTime_; }
     uint16_t ReferenceReading() const { return referenceReading_; }
 
+    // Where each sample and event is reported as it is taken; none by default.
+    void SetJournal(MeasurementJournal& journal) { journal_ = &journal; }
     // Start-up: no record, no recording, the page's default interval.
     void Reset();
-    // A new record with the page's interval; the recording runs from now.
-    void Begin();
+    // A new record with the page's interval; the recording runs from now. The previous record
+    // is left behind; `identity` says on what the new one is taken.
+    void Begin(const RunInfo& identity = {});
+    // A record kept from an earlier run becomes the current one, held and unsaved, under the
+    // journal's `run`; it cannot be resumed (its reference reading is not known).
+    void TakeBack(StabilityRecord record, uint16_t interval, JournalRun run);
+    // The record is let go without a file (the operator said so): its run is closed.
+    void DropRun() { run_.Drop(*journal_); }
     // Pauses a running recording, or resumes a held one when it can be measured against.
     void PauseOrResume();
     // Ends the recording after a last step; `reason` says why when the panel ends it, empty
@@ -62,7 +71,14 @@ class StabilityRecorder {
     }
     // Shows on the stability page what the recording does, or why a command was refused.
     void ShowState(const std::string& text) { tabPanel_.ShowStabilityState(text); }
-    void MarkSaved() { unsaved_ = false; }
+    // The record was written whole, with this calibration-due date on its first line.
+    void MarkSaved(const std::array<uint8_t, 3>& calibrationDue = {}) {
+        unsaved_ = false;
+        if (calibrationDue != std::array<uint8_t, 3>{}) {
+            journal_->CalibrationDue(run_.Handle(), calibrationDue);
+        }
+        run_.Set(*journal_, RunState::Exported);
+    }
 
     // Let a test build a record or a state without recording it.
     StabilityRecord& RecordForTesting() { return record_; }
@@ -73,11 +89,15 @@ class StabilityRecorder {
   private:
     void TakeSample(int64_t now);
     void ShowIdle();
+    void ShowSample(uint32_t seconds, double deviation);
 
     TabPanel& tabPanel_;
     StripChart& chart_;
     Clock& clock_;
     RecordedSource& source_;
+    MeasurementJournal* journal_ = &NoJournal();
+    JournalledRun run_;
+    bool takenBack_ = false;
 
     bool recording_ = false;
     bool unsaved_ = false;

@@ -1,26 +1,34 @@
 #include "gui/app/control_panel_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
 #include "core/app/program_version.h"
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
+#include "gui/cli/recover_command.h"
 #include "gui/cli/unattended_run.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
+#include "gui/pane_status_bar.h"
 #include "gui/profile_folder.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
+#include "gui/store/measurement_store_window.h"
+#include "gui/store/panel_store.h"
+#include "gui/store/recovery_offer.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -56,7 +64,8 @@ int RunCommandLine() {
             std::fprintf(stderr, "%s\n", InstanceLock::kAlreadyRunning);
             return InstanceLock::kAlreadyRunningStatus;
         }
-        return RunUnattended(*outcome.request);
+        return outcome.request->mode == UnattendedMode::Recover ? RunRecover(*outcome.request)
+                                                                 : RunUnattended(*outcome.request);
     }
     std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
     if (!outcome.text.endsWith(QLatin1Char('\n'))) {
@@ -108,10 +117,14 @@ int RunControlPanelApp(int argc, char** argv) {
     QSettingsProfileStore profile;
     SystemClock clock;
     SystemLibraryLoader loader;
+    // Every measurement goes to the store as it is taken. StoreJournal::OnRunEnded is where a
+    // finished run (closed or exported) can be picked up.
+    PanelStore store(clock);
     {
         ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
                                     window.ButtonPanel(), window.StripChart()});
+        controller.SetJournal(store.Journal());
         window.AttachController(&controller);
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                          [&shell, &controller] {
@@ -119,7 +132,23 @@ int RunControlPanelApp(int argc, char** argv) {
                              shell.BeginTermination();
                          });
 
+        // The store's window is the face's own: the controller has nothing to do with it.
+        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered,
+                         &window, [&] {
+                             MeasurementStoreWindow storeWindow(store.Path(), clock, &window);
+                             storeWindow.exec();
+                         });
         controller.OnInitDialog();
+        // Once the window is up: what became of the store, then what it kept unsaved.
+        QTimer::singleShot(0, &window, [&] {
+            if (!store.Notice().empty()) {
+                window.StatusBar().ShowNotice(QString::fromStdString(store.StatusNotice()));
+                shell.ShowMessage(store.Notice(), "Varden Control Panel", MessageButtons::Ok);
+            }
+            if (store.Usable()) {
+                OfferUnfinishedRuns(controller, store.Path(), clock);
+            }
+        });
         window.exec();
 
         window.DetachController();

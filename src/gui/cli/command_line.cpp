@@ -13,6 +13,7 @@ namespace {
 const QString kRecord = QStringLiteral("record");
 const QString kCapture = QStringLiteral("capture");
 const QString kDownloadLog = QStringLiteral("download-log");
+const QString kRecover = QStringLiteral("recover");
 
 const char* const kDescription =
     "Control panel for microscope illumination: a lamp or LED light source and an optical\n"
@@ -28,11 +29,17 @@ const char* const kDescription =
     "      such as 10X or 405nm, or a position in the list from 1), then the snapshot export\n"
     "  download-log --output FILE\n"
     "      the power meter's stored data log, then its export\n"
+    "  recover --list\n"
+    "      the stability records kept in the measurement store that were never written\n"
+    "      to a file, newest first, one line each: id, start, length, samples\n"
+    "  recover --output FILE [--run ID]\n"
+    "      writes the newest such record (or record ID) as the stability export; it is\n"
+    "      then no longer offered\n"
     "\n"
     "Exit status: 0 done, 1 stopped by SIGINT or SIGTERM (what was measured is saved),\n"
     "2 usage error, 3 driver libraries not bound, 4 instrument absent or lost during the\n"
-    "run (what was measured so far is saved), 5 output not written, 6 another panel is\n"
-    "already running.";
+    "run (what was measured so far is saved) or nothing to recover, 5 output not written,\n"
+    "6 another panel is already running.";
 
 struct Options {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -63,6 +70,11 @@ struct Options {
                                  QStringLiteral("label-or-position")};
     QCommandLineOption all{QStringLiteral("all"),
                            QStringLiteral("Capture every magnification and filter set.")};
+    QCommandLineOption list{QStringLiteral("list"),
+                            QStringLiteral("List the records there are to recover (recover).")};
+    QCommandLineOption run{QStringLiteral("run"),
+                           QStringLiteral("The record to recover, by its id (recover)."),
+                           QStringLiteral("id")};
 };
 
 CommandLineOutcome UsageError(const QString& text) {
@@ -82,6 +94,29 @@ std::optional<int64_t> TimeOption(const QCommandLineParser& parser,
         return std::nullopt;
     }
     return seconds;
+}
+
+// recover: --list, or --output FILE with --run ID when given.
+CommandLineOutcome ReadRecover(const QCommandLineParser& parser, const Options& o,
+                               UnattendedRequest& request) {
+    request.list = parser.isSet(o.list);
+    const bool writing = parser.isSet(o.output) && !parser.value(o.output).isEmpty();
+    if (request.list == writing) {
+        return UsageError(QStringLiteral("recover needs --list, or --output FILE."));
+    }
+    if (request.list && parser.isSet(o.run)) {
+        return UsageError(QStringLiteral("--run does not apply to recover --list."));
+    }
+    request.output = parser.value(o.output);
+    if (parser.isSet(o.run)) {
+        bool number = false;
+        const qlonglong run = parser.value(o.run).toLongLong(&number);
+        if (!number || run < 1) {
+            return UsageError(QStringLiteral("Invalid --run: '%1'.").arg(parser.value(o.run)));
+        }
+        request.run = run;
+    }
+    return CommandLineOutcome{request, QString(), false, kExitSuccess};
 }
 
 }  // namespace
@@ -104,11 +139,11 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("mode"),
-                                 QStringLiteral("record, capture or download-log."),
+                                 QStringLiteral("record, capture, download-log or recover."),
                                  QStringLiteral("[mode]"));
     const Options o;
     parser.addOptions({o.output, o.report, o.duration, o.interval, o.wait, o.increment,
-                       o.magnification, o.filterSet, o.all});
+                       o.magnification, o.filterSet, o.all, o.list, o.run});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -136,6 +171,8 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         request.mode = UnattendedMode::Capture;
     } else if (mode == kDownloadLog) {
         request.mode = UnattendedMode::DownloadLog;
+    } else if (mode == kRecover) {
+        request.mode = UnattendedMode::Recover;
     } else {
         return UsageError(QStringLiteral("Unknown mode '%1'.").arg(mode));
     }
@@ -143,6 +180,7 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
     // Options that belong to another mode are a mistake worth telling, not something to ignore.
     const bool recording = request.mode == UnattendedMode::Record;
     const bool capturing = request.mode == UnattendedMode::Capture;
+    const bool recovering = request.mode == UnattendedMode::Recover;
     const struct {
         const QCommandLineOption& option;
         bool allowed;
@@ -150,7 +188,8 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         {o.report, recording || capturing}, {o.duration, recording},
         {o.interval, recording},           {o.increment, capturing},
         {o.magnification, capturing},      {o.filterSet, capturing},
-        {o.all, capturing},
+        {o.all, capturing},                {o.wait, !recovering},
+        {o.list, recovering},              {o.run, recovering},
     };
     for (const auto& entry : belonging) {
         if (!entry.allowed && parser.isSet(entry.option)) {
@@ -159,6 +198,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         }
     }
 
+    if (recovering) {
+        return ReadRecover(parser, o, request);
+    }
     if (!parser.isSet(o.output) || parser.value(o.output).isEmpty()) {
         return UsageError(QStringLiteral("%1 needs --output FILE.").arg(mode));
     }

@@ -7,7 +7,7 @@
 
 namespace varden {
 
-enum class UnattendedMode { Record, Capture, DownloadLog };
+enum class UnattendedMode { Record, Capture, DownloadLog, Recover };
 
 // What an unattended run was asked to do, as read from the command line.
 struct UnattendedRequest {
@@ -22,6 +22,10 @@ struct UnattendedRequest {
     QStringList magnifications;
     QStringList filterSets;
     bool allColumns = false;
+    // recover: list the records instead of writing one; the record to write (the newest when
+    // not given)
+    bool list = false;
+    std::optional<int64_t> run;
 };
 
 // The outcome of reading the command line: a request to run, or a text to print and the

@@ -443,6 +443,7 @@ std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,
         case UnattendedMode::Capture: return std::make_unique<CaptureJob>(context, request);
         case UnattendedMode::DownloadLog:
             return std::make_unique<DownloadLogJob>(context, request);
+        case UnattendedMode::Recover: break;  // reads the store alone, without the panel
     }
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "gui/main_window.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
+#include "gui/store/panel_store.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -34,12 +35,18 @@ int RunUnattended(const UnattendedRequest& request) {
     SystemClock clock;
     SystemLibraryLoader loader;
     ProgressLine progress(stderr);
+    // What is measured is kept in the store as it is taken, as in the window.
+    PanelStore store(clock);
+    if (!store.Notice().empty()) {
+        std::fprintf(stderr, "%s\n", store.Notice().c_str());
+    }
 
     int status = kExitSuccess;
     {
         ControlPanel panel(ControlPanelEnvironment{
             shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
             window.StripChart()});
+        panel.SetJournal(store.Journal());
         window.AttachController(&panel);
         const std::unique_ptr<UnattendedJob> job = MakeUnattendedJob(
             UnattendedContext{panel, window, shell, clock, progress, stderr}, request);

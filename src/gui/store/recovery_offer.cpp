@@ -1,0 +1,76 @@
+#include "gui/store/recovery_offer.h"
+
+#include <utility>
+
+#include "core/app/control_panel.h"
+#include "gui/store/panel_store.h"
+#include "store/measurement_store.h"
+
+namespace varden {
+
+namespace {
+
+constexpr const char* kCaption = "Varden Control Panel";
+
+std::string Question(const StoredRun& run, Clock& clock) {
+    const std::string from = " from " + RunStartText(clock, run.info.startedAt);
+    switch (run.info.kind) {
+        case RunKind::Stability:
+            return "A stability record of " + RunDurationText(run.lastSeconds) + " (" +
+                   CountText(run.items, "sample") + ")" + from + " was not saved. Recover it?";
+        case RunKind::Capture:
+            return "A capture table of " + CountText(run.items, "point") + from +
+                   " was not saved. Recover it?";
+        case RunKind::DataLog:
+            return "A data log of " + CountText(run.items, "reading") + from +
+                   " was not saved. Recover it?";
+    }
+    return {};
+}
+
+// The run is left in the store, closed: not offered again, still recoverable.
+void LetGo(ControlPanel& panel, int64_t run) {
+    MeasurementJournal& journal = panel.Journal();
+    journal.SetState(journal.ResumeRun(run), RunState::Closed);
+}
+
+}  // namespace
+
+void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Clock& clock) {
+    MeasurementStore store;
+    if (storePath.empty() || !store.Open(storePath, clock)) {
+        return;
+    }
+    bool taken[3] = {};
+    for (const StoredRun& run : store.UnexportedRuns()) {
+        const auto kind = static_cast<std::size_t>(run.info.kind);
+        // One current record of each kind: an older one waits for the next start.
+        if (run.state != RunState::Open || taken[kind]) {
+            continue;
+        }
+        if (run.items == 0) {
+            LetGo(panel, run.id);  // nothing was taken: nothing to offer
+            continue;
+        }
+        if (run.info.kind != RunKind::Stability) {
+            continue;
+        }
+        const MessageAnswer answer =
+            panel.shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            LetGo(panel, run.id);
+            continue;
+        }
+        StabilityRecord record;
+        if (!store.ReadStability(run.id, record)) {
+            panel.shell.ShowMessage("The record could not be read: " + store.Problem(), kCaption,
+                                    MessageButtons::Ok);
+            continue;
+        }
+        panel.TakeBackRecord(std::move(record), static_cast<uint16_t>(run.info.intervalSeconds),
+                             run.id);
+        taken[kind] = true;
+    }
+}
+
+}  // namespace varden

@@ -1,0 +1,130 @@
+// What the measurement store keeps of a command-line recording killed at a random moment, and
+// what `recover` makes of it: the real executable on the simulated bench.
+#include <random>
+
+#include "program_scratch.h"
+
+namespace {
+
+using namespace varden::testing;
+
+// The samples the progress line last reported ("recording, 7 samples, ..."), or -1.
+int LastReportedSamples(const std::string& err) {
+    const std::string marker = "recording, ";
+    const std::size_t at = err.rfind(marker);
+    if (at == std::string::npos) {
+        return -1;
+    }
+    return std::stoi(err.substr(at + marker.size()));
+}
+
+// The rows of a stability export after its two head lines.
+std::vector<std::string> DataRows(const std::string& file) {
+    std::vector<std::string> rows;
+    std::istringstream lines(file);
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i) {
+        if (i >= 2) {
+            rows.push_back(line);
+        }
+    }
+    return rows;
+}
+
+// "0.05" for the 3rd sample at 1 s: what the minutes column holds for `seconds`.
+std::string Minutes(int seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", seconds / 60.0);
+    return text;
+}
+
+TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample) {
+    const unsigned seed = std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1200, 5000);
+
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed));
+        Scratch scratch("_" + std::to_string(trial));
+        const pid_t pid = scratch.Start(
+            VARDEN_PANEL_EXECUTABLE,
+            {"record", "--duration", "10m", "--interval", "1s", "--output",
+             (scratch / "never.csv").string()},
+            "record.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        const int reported = LastReportedSamples(Scratch::Read(scratch / "record.txt"));
+        kill(pid, SIGKILL);
+        const Finished killed = scratch.Wait(pid, "record.txt", 10s);
+        ASSERT_EQ(killed.status, 128 + SIGKILL);
+
+        const Finished recovered = scratch.Run(
+            VARDEN_PANEL_EXECUTABLE, {"recover", "--output", (scratch / "back.csv").string()});
+        if (reported < 1) {
+            // Killed before the first sample: there may be nothing to recover.
+            EXPECT_TRUE(recovered.status == 0 || recovered.status == 4) << recovered.err;
+            continue;
+        }
+        ASSERT_EQ(recovered.status, 0) << recovered.err;
+        const std::vector<std::string> rows = DataRows(Scratch::Read(scratch / "back.csv"));
+        // Every sample reported before the kill, at most the one being written short.
+        EXPECT_GE(static_cast<int>(rows.size()), reported - 1) << killed.err;
+        // One row a second, in order: none doubled, none missing in between.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].substr(0, rows[i].find(',')), Minutes(static_cast<int>(i) + 1))
+                << rows[i];
+        }
+        // Written out, the record is no longer offered.
+        const Finished listed = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"});
+        EXPECT_EQ(listed.status, 4) << listed.err;
+    }
+}
+
+TEST(StoreRecoveryTest, RecoverSaysWhetherThereWasAnythingToRecover) {
+    Scratch scratch;
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {{"recover", "--list"}, 4},
+        {{"recover", "--output", (scratch / "a.csv").string()}, 4},
+        {{"recover", "--output", (scratch / "a.csv").string(), "--run", "7"}, 4},
+        {{"recover"}, 2},
+        {{"recover", "--list", "--output", (scratch / "a.csv").string()}, 2},
+        {{"recover", "--list", "--run", "x"}, 2},
+    };
+    for (const auto& c : cases) {
+        const Finished run = scratch.Run(VARDEN_PANEL_EXECUTABLE, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.back() << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "a.csv"));
+
+    // A record that finished and was written is not there to recover; one killed is, by its id.
+    const Finished record = scratch.Run(
+        VARDEN_PANEL_EXECUTABLE, {"record", "--duration", "2s", "--interval", "1s", "--output",
+                                  (scratch / "run.csv").string()});
+    ASSERT_EQ(record.status, 0) << record.err;
+    EXPECT_EQ(scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"}).status, 4);
+
+    const pid_t pid = scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                                    {"record", "--duration", "10m", "--interval", "1s",
+                                     "--output", (scratch / "never.csv").string()},
+                                    "killed.txt");
+    std::this_thread::sleep_for(4s);
+    kill(pid, SIGKILL);
+    scratch.Wait(pid, "killed.txt", 10s);
+    const Finished listed = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const Finished written = scratch.Run(
+        VARDEN_PANEL_EXECUTABLE, {"recover", "--output", (scratch / "b.csv").string(), "--run",
+                                  "2"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    // The head lines as the recording's own save wrote them, calibration date included.
+    const auto head = [](const std::string& file) {
+        return file.substr(0, file.find('\n', file.find('\n') + 1));
+    };
+    EXPECT_EQ(head(Scratch::Read(scratch / "b.csv")), head(Scratch::Read(scratch / "run.csv")));
+}
+
+}  // namespace

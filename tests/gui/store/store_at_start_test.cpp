@@ -1,0 +1,155 @@
+// The measurement store as the window starts with it: an unfinished record offered once, and a
+// store that cannot be used told about without losing the panel.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <filesystem>
+#include <fstream>
+
+#include "core/app/command_ids.h"
+#include "gui/store/panel_store.h"
+#include "gui/store/recovery_offer.h"
+#include "gui/message_answers.h"
+#include "support/temp_folder.h"
+#include "gui/window_harness.h"
+
+namespace varden::testing {
+namespace {
+
+// 2026-12-12 22:10 UTC, the fake clock's local time.
+constexpr int64_t kStart = 1797113400;
+
+// A store holding a recording of `samples` at 10 s that the program never closed.
+int64_t StoreUnfinishedRecord(const std::string& path, Clock& clock, uint32_t samples) {
+    MeasurementStore store;
+    EXPECT_TRUE(store.Open(path, clock)) << store.Problem();
+    RunInfo info;
+    info.startedAt = kStart;
+    info.sourceKind = "lamp";
+    info.intervalSeconds = 10;
+    const int64_t run = store.BeginRun(info).value_or(0);
+    store.Begin();
+    for (uint32_t i = 1; i <= samples; ++i) {
+        store.AppendSample(run, i - 1, StabilitySample{i * 10, i * 0.01}, kStart + i * 10);
+    }
+    store.Commit();
+    return run;
+}
+
+std::optional<RunState> StateOf(const std::string& path, Clock& clock, int64_t run) {
+    MeasurementStore store;
+    store.Open(path, clock);
+    const std::optional<StoredRun> stored = store.Run(run);
+    return stored ? std::optional<RunState>(stored->state) : std::nullopt;
+}
+
+TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsavedOne) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    const int64_t run = StoreUnfinishedRecord(path, h.clock, 4080);
+    PanelStore store(h.clock, path);
+    ASSERT_TRUE(store.Usable()) << store.Notice();
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Yes, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_EQ(question.toStdString(),
+              "A stability record of 11 h 20 min (4080 samples) from 12/12/2026 22:10 was not "
+              "saved. Recover it?");
+    EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 4080u);
+    EXPECT_TRUE(h.dlg.Recorder().Unsaved());
+    EXPECT_FALSE(h.dlg.Recorder().Recording());
+    EXPECT_TRUE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
+
+    // Saved, it is exported in the store and never offered again.
+    std::string error;
+    ASSERT_TRUE(h.dlg.WriteStabilityFile(temp / "back.csv", h.clock.Now(), error)) << error;
+    store.Store()->Flush();
+    EXPECT_EQ(StateOf(path, h.clock, run), RunState::Exported);
+}
+
+TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    const int64_t run = StoreUnfinishedRecord(path, h.clock, 3);
+    PanelStore store(h.clock, path);
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::No, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 0u);
+    store.Store()->Flush();
+    // Closed: still in the store for `recover`, but the start offers open runs only.
+    EXPECT_EQ(StateOf(path, h.clock, run), RunState::Closed);
+}
+
+// A damaged file is put aside and a new store started; one of a newer program is left alone
+// and the panel records in memory. Either way the operator is told, in a message and on the
+// status bar.
+TEST(StoreAtStartTest, AStoreThatCannotBeUsedIsToldAndKeptAside) {
+    const struct {
+        const char* name;
+        void (*damage)(const std::string& path);
+        bool usable;
+        const char* told;
+    } cases[] = {
+        {"truncated",
+         [](const std::string& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 3);
+         },
+         true, "kept as"},
+        {"random bytes",
+         [](const std::string& path) {
+             std::ofstream file(path, std::ios::binary | std::ios::trunc);
+             for (int i = 0; i < 8192; ++i) {
+                 file.put(static_cast<char>((i * 7919 + 13) % 251));
+             }
+         },
+         true, "kept as"},
+        {"newer schema",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         },
+         false, "in memory only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        CallLog log;
+        FakeClock clock{log};
+        const std::string path = temp / "measurements.sqlite";
+        StoreUnfinishedRecord(path, clock, 200);
+        c.damage(path);
+        const std::string before = ReadFileBytes(path);
+
+        PanelStore store(clock, path);
+        EXPECT_EQ(store.Usable(), c.usable);
+        EXPECT_NE(store.Notice().find(c.told), std::string::npos) << store.Notice();
+        EXPECT_FALSE(store.StatusNotice().empty());
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path())) {
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos &&
+                ReadFileBytes(entry.path()) == before) {
+                ++aside;
+            }
+        }
+        EXPECT_EQ(aside, c.usable ? 1 : 0);
+        if (!c.usable) {
+            EXPECT_EQ(ReadFileBytes(path), before);  // a newer program's file is left as it is
+            EXPECT_EQ(&store.Journal(), &NoJournal());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varden::testing
