@@ -22,6 +22,8 @@ std::vector<MenuEntry> BuildLayout() {
                        Command(kCmdSaveDataLogAs, "Save Data Log As..."),
                        Command(kCmdSaveStabilityGraphDataAs, "Save Stability Graph Data As..."),
                        Separator(), Command(kCmdQualityReport, "Quality Report..."),
+                       Separator(), Command(kCmdFacilityDatabase, "Facility Database..."),
+                       Command(kCmdFacilityHistory, "Facility History..."),
                        Separator(), Command(kCmdExit, "Exit")}),
         Popup("&Data Log", {Command(kCmdDownloadDataLog, "Download Irvel STORE Data Log"),
                            Command(kCmdClearDataLog, "Clear Irvel STORE Data Log")}),

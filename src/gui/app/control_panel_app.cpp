@@ -11,14 +11,17 @@
 #include "core/drivers/linux_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
+#include "gui/cli/facility_command.h"
 #include "gui/cli/unattended_run.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/facility/facility_link.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
+#include "gui/store_location.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -47,6 +50,10 @@ QStringList ArgumentsOf(int argc, char** argv) {
 // A mode, help or version: no window, so no display is needed.
 int RunCommandLine() {
     const CommandLineOutcome outcome = ReadCommandLine(QCoreApplication::arguments());
+    // The store and the facility database only: no instrument, so no lock to take.
+    if (outcome.facility) {
+        return RunFacilityCommand(*outcome.facility);
+    }
     if (outcome.request) {
         // Taken before the driver libraries are bound, as the window takes it.
         InstanceLock lock;
@@ -102,6 +109,11 @@ int RunControlPanelApp(int argc, char** argv) {
     QSettingsProfileStore profile;
     SystemClock clock;
     LinuxLibraryLoader loader;
+    // Sends the store's runs to the facility database in the background while the panel runs.
+    FacilityLink facility(profile, clock, MeasurementStorePath().toStdString(), &window);
+    QObject::connect(&facility, &FacilityLink::StatusChanged, &window,
+                     &MainWindow::SetFacilityStatus);
+    shell.AttachFacility(&facility);
     {
         ControlPanel controller(
             ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),

@@ -13,6 +13,8 @@ namespace {
 const QString kRecord = QStringLiteral("record");
 const QString kCapture = QStringLiteral("capture");
 const QString kDownloadLog = QStringLiteral("download-log");
+const QString kSync = QStringLiteral("sync");
+const QString kHistory = QStringLiteral("history");
 
 const char* const kDescription =
     "Control panel for microscope illumination: a lamp or LED light source and an optical\n"
@@ -28,11 +30,21 @@ const char* const kDescription =
     "      such as 10X or 405nm, or a position in the list from 1), then the snapshot export\n"
     "  download-log --output FILE\n"
     "      the power meter's stored data log, then its export\n"
+    "  sync [--facility-db CONN] [--microscope NAME]\n"
+    "      sends the measurement store's runs that wait to the facility database (CONN: a\n"
+    "      libpq connection string or service=NAME; else VARDEN_FACILITY_DB, else the one\n"
+    "      set in the window)\n"
+    "  history [--csv] [--facility-db CONN] [--microscope NAME]\n"
+    "      every microscope's history with its warnings, from the facility database and\n"
+    "      this computer's store; --csv: one row per run\n"
     "\n"
     "Exit status: 0 done, 1 stopped by SIGINT or SIGTERM (what was measured is saved),\n"
     "2 usage error, 3 driver libraries not bound, 4 instrument absent or lost during the\n"
     "run (what was measured so far is saved), 5 output not written, 6 another panel is\n"
-    "already running.";
+    "already running.\n"
+    "sync and history: 0 done, 1 runs still wait or the facility database could not be\n"
+    "read (history then shows this computer's runs), 2 usage error, no facility database\n"
+    "set (sync) or store unusable, 7 the facility database was made by a newer version.";
 
 struct Options {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -63,6 +75,14 @@ struct Options {
                                  QStringLiteral("label-or-position")};
     QCommandLineOption all{QStringLiteral("all"),
                            QStringLiteral("Capture every magnification and filter set.")};
+    QCommandLineOption facilityDb{QStringLiteral("facility-db"),
+                                  QStringLiteral("The facility database (sync, history)."),
+                                  QStringLiteral("conn")};
+    QCommandLineOption microscope{QStringLiteral("microscope"),
+                                  QStringLiteral("This microscope's name (sync, history)."),
+                                  QStringLiteral("name")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           QStringLiteral("The history as a table, one row per run.")};
 };
 
 CommandLineOutcome UsageError(const QString& text) {
@@ -82,6 +102,33 @@ std::optional<int64_t> TimeOption(const QCommandLineParser& parser,
         return std::nullopt;
     }
     return seconds;
+}
+
+// sync and history take the facility's options only.
+CommandLineOutcome ReadFacilityRequest(const QCommandLineParser& parser, const Options& o,
+                                       const QString& mode) {
+    FacilityRequest request;
+    request.mode = mode == kSync ? FacilityRequest::Mode::Sync : FacilityRequest::Mode::History;
+    for (const QCommandLineOption* option :
+         {&o.output, &o.report, &o.duration, &o.interval, &o.wait, &o.increment, &o.magnification,
+          &o.filterSet, &o.all}) {
+        if (parser.isSet(*option)) {
+            return UsageError(QStringLiteral("--%1 does not apply to %2.")
+                                  .arg(option->names().constLast(), mode));
+        }
+    }
+    if (parser.isSet(o.csv) && request.mode == FacilityRequest::Mode::Sync) {
+        return UsageError(QStringLiteral("--csv does not apply to sync."));
+    }
+    request.csv = parser.isSet(o.csv);
+    request.connection = parser.value(o.facilityDb).trimmed();
+    request.microscope = parser.value(o.microscope).trimmed();
+    if (parser.isSet(o.microscope) && request.microscope.isEmpty()) {
+        return UsageError(QStringLiteral("--microscope needs a name."));
+    }
+    CommandLineOutcome outcome;
+    outcome.facility = request;
+    return outcome;
 }
 
 }  // namespace
@@ -104,11 +151,12 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("mode"),
-                                 QStringLiteral("record, capture or download-log."),
+                                 QStringLiteral("record, capture, download-log, sync or "
+                                                "history."),
                                  QStringLiteral("[mode]"));
     const Options o;
     parser.addOptions({o.output, o.report, o.duration, o.interval, o.wait, o.increment,
-                       o.magnification, o.filterSet, o.all});
+                       o.magnification, o.filterSet, o.all, o.facilityDb, o.microscope, o.csv});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -130,6 +178,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
 
     UnattendedRequest request;
     const QString& mode = positional.constFirst();
+    if (mode == kSync || mode == kHistory) {
+        return ReadFacilityRequest(parser, o, mode);
+    }
     if (mode == kRecord) {
         request.mode = UnattendedMode::Record;
     } else if (mode == kCapture) {
@@ -150,7 +201,8 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         {o.report, recording || capturing}, {o.duration, recording},
         {o.interval, recording},           {o.increment, capturing},
         {o.magnification, capturing},      {o.filterSet, capturing},
-        {o.all, capturing},
+        {o.all, capturing},                {o.facilityDb, false},
+        {o.microscope, false},             {o.csv, false},
     };
     for (const auto& entry : belonging) {
         if (!entry.allowed && parser.isSet(entry.option)) {
