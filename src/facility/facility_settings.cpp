@@ -1,5 +1,6 @@
 #include "facility/facility_settings.h"
 
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <climits>
@@ -24,6 +25,41 @@ std::string MicroscopeName(const std::string& set) {
         return "microscope";
     }
     return host;
+}
+
+std::string ConnectionWithoutPassword(const std::string& connection, bool& hadPassword) {
+    hadPassword = false;
+    PQconninfoOption* options = PQconninfoParse(connection.c_str(), nullptr);
+    if (options == nullptr) {
+        return connection;
+    }
+    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+        hadPassword = hadPassword || (std::string(o->keyword) == "password" && o->val != nullptr);
+    }
+    if (!hadPassword) {
+        PQconninfoFree(options);
+        return connection;
+    }
+    // Written anew as keyword=value pairs (a URI becomes one), quoted as libpq reads them.
+    std::string rebuilt;
+    for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+        if (o->val == nullptr || std::string(o->keyword) == "password") {
+            continue;
+        }
+        std::string value;
+        bool quote = *o->val == '\0';
+        for (const char* c = o->val; *c != '\0'; ++c) {
+            if (*c == '\'' || *c == '\\') {
+                value += '\\';
+            }
+            quote = quote || *c == ' ' || *c == '\'' || *c == '\\';
+            value += *c;
+        }
+        rebuilt += (rebuilt.empty() ? "" : " ") + std::string(o->keyword) + "=" +
+                   (quote ? "'" + value + "'" : value);
+    }
+    PQconninfoFree(options);
+    return rebuilt;
 }
 
 std::string FacilityWaitingText(int64_t waiting) {

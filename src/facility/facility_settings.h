@@ -22,6 +22,11 @@ std::string ChooseFacilityConnection(const std::string& commandLine, const std::
 // The microscope's name as the runs carry it: the one set, else this computer's host name.
 std::string MicroscopeName(const std::string& set);
 
+// The connection string without a password in it (the panel never keeps one: libpq reads it
+// from ~/.pgpass or the service file); `hadPassword` says whether one was left out. A string
+// libpq cannot read is given back as it is, to be refused when connecting.
+std::string ConnectionWithoutPassword(const std::string& connection, bool& hadPassword);
+
 // The status bar's note: "Facility: n runs waiting", empty when none waits.
 std::string FacilityWaitingText(int64_t waiting);
 

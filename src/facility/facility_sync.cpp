@@ -38,6 +38,7 @@ void FacilitySync::Kick() {
 void FacilitySync::Loop() {
     MeasurementStore store;
     PgConnection db;
+    bool schemaReady = false;
     const std::string microscope = MicroscopeName(settings_.microscope);
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -52,11 +53,17 @@ void FacilitySync::Loop() {
         if (!store.Usable() && !store.Open(storePath_, clock_)) {
             report.problem = store.Problem();
         } else if (report.waiting = store.WaitingCount(); report.waiting > 0) {
-            // A connection lost in an outage is made anew; the schema is checked on each new one.
-            if (!db.Connected() &&
-                (!db.Connect(settings_.connection) || !PrepareFacilitySchema(db, report.problem))) {
+            // A connection lost in an outage is made anew; the schema is checked on each new one,
+            // and a connection to tables it refused (a newer version) is not used to send.
+            if (!db.Connected()) {
+                schemaReady = false;
+            }
+            if (!db.Connected() && !db.Connect(settings_.connection)) {
+                report.problem = db.Problem();
+            } else if (!schemaReady && !PrepareFacilitySchema(db, report.problem)) {
                 report.problem = report.problem.empty() ? db.Problem() : report.problem;
             } else {
+                schemaReady = true;
                 const PushOutcome outcome = PushWaitingRuns(db, store, microscope);
                 report.waiting = outcome.waiting;
                 report.problem = outcome.problem;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -69,6 +70,13 @@ MainWindow::MainWindow(QWidget* parent)
     // grows by the strip while a job runs.
     jobProgress_ = new JobProgressStrip(this);
     layout->addWidget(jobProgress_);
+    // The four panes are the source's; the facility database says its state on a line below.
+    facilityLine_ = new QLabel(this);
+    facilityLine_->setObjectName(QStringLiteral("facilityStatus"));
+    facilityLine_->setWordWrap(true);
+    facilityLine_->setContentsMargins(4, 2, 4, 2);
+    facilityLine_->hide();
+    layout->addWidget(facilityLine_);
 
     pollTimer_.setTimerType(Qt::PreciseTimer);
     jobTimer_.setSingleShot(true);
@@ -184,6 +192,17 @@ void MainWindow::RefreshQualityReportCommand() {
     if (action != nullptr) {
         action->setEnabled(controller_ != nullptr && QualityReportAvailable(*controller_));
     }
+}
+
+void MainWindow::SetFacilityStatus(const QString& text) {
+    // Wrapped within the panel's width: a long server message must not widen the window.
+    facilityLine_->setMaximumWidth(client_->width());
+    facilityLine_->setText(text);
+    facilityLine_->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::FacilityStatus() const {
+    return facilityLine_->text();
 }
 
 QAction* MainWindow::CommandAction(int commandId) const {

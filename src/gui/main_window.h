@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <map>
 
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -46,6 +47,9 @@ class MainWindow : public QDialog {
     // The single-shot timer that drives the data-log download.
     QTimer& JobTimer() { return jobTimer_; }
     JobProgressStrip& JobProgress() { return *jobProgress_; }
+    // The facility line below the panel ("Facility: n runs waiting"); hidden while empty.
+    void SetFacilityStatus(const QString& text);
+    QString FacilityStatus() const;
 
     // "Quality Report..." is greyed while there is nothing to report; its menu asks as it
     // opens, since what there is changes with every sample and capture.
@@ -92,6 +96,7 @@ class MainWindow : public QDialog {
     SectionToggle* sourceToggle_ = nullptr;
     PaneStatusBar* statusBar_ = nullptr;
     JobProgressStrip* jobProgress_ = nullptr;
+    QLabel* facilityLine_ = nullptr;
     QTimer pollTimer_;
     QTimer jobTimer_;
     std::map<int, QAction*> actions_;

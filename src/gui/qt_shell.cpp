@@ -12,6 +12,7 @@
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/dialogs/about_dialog_view.h"
+#include "gui/facility/facility_link.h"
 #include "gui/dialogs/data_cap_entry_view.h"
 #include "gui/dialogs/data_cap_inc_view.h"
 #include "gui/dialogs/event_entry_view.h"
@@ -126,6 +127,17 @@ DialogResult QtShell::RunModal(CAboutDlg& dialog) {
 void QtShell::ShowQualityReport(const QualityReport& report) {
     if (!terminating_) {
         RunQualityReportDialog(report, &window_);
+    }
+}
+
+void QtShell::ShowFacilityDatabase() {
+    if (!terminating_ && facility_ != nullptr) {
+        facility_->OpenDatabaseDialog();
+    }
+}
+void QtShell::ShowFacilityHistory() {
+    if (!terminating_ && facility_ != nullptr) {
+        facility_->OpenHistoryWindow();
     }
 }
 

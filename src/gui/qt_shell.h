@@ -6,6 +6,7 @@ class QWidget;
 
 namespace varden {
 
+class FacilityLink;
 class MainWindow;
 
 // The window's services for the logic, on Qt. The layout's window sizes are outer sizes as a
@@ -18,6 +19,8 @@ class QtShell : public Shell {
     // The program is asked to end (SIGTERM): open prompts are closed and new ones are answered
     // at once as if cancelled, so the window can close and the sources be released.
     void BeginTermination();
+    // Where "Facility Database..." and "Facility History..." go; without it they do nothing.
+    void AttachFacility(FacilityLink* facility) { facility_ = facility; }
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons) override;
@@ -29,6 +32,8 @@ class QtShell : public Shell {
     DialogResult RunModal(CMagAndFilSelection& dialog) override;
     DialogResult RunModal(CAboutDlg& dialog) override;
     void ShowQualityReport(const QualityReport& report) override;
+    void ShowFacilityDatabase() override;
+    void ShowFacilityHistory() override;
     std::optional<std::string> AskSaveFileName() override;
     void EnableMenuCommand(int commandId, bool enabled) override;
     bool HasSystemMenu() override;
@@ -65,6 +70,7 @@ class QtShell : public Shell {
 
     MainWindow& window_;
     bool terminating_ = false;
+    FacilityLink* facility_ = nullptr;
 };
 
 }  // namespace varden

@@ -352,5 +352,37 @@ TEST(FacilitySync, SendsInTheBackgroundAndAgainAfterAnOutage) {
     EXPECT_EQ(CountRows(facility.connection).runs, 2);
 }
 
+// A database of a newer version is refused at every try, not only the first: the runs keep
+// waiting in the store and the report says why each time.
+TEST(FacilitySync, NeverSendsToADatabaseItRefused) {
+    Facility facility;
+    ASSERT_TRUE(facility.db.Run("UPDATE facility_schema SET version = 99"));
+    StoreFiles files;
+    MeasurementStore store;
+    ASSERT_TRUE(store.Open(files.path, files.clock));
+    RunMaker{store}.Capture(1363300000, 7.0);
+
+    std::mutex mutex;
+    std::condition_variable reported;
+    std::vector<FacilitySync::Report> reports;
+    FacilitySync sync(files.path, FacilitySettings{facility.connection, "scope"}, files.clock,
+                      [&](const FacilitySync::Report& report) {
+                          std::lock_guard lock(mutex);
+                          reports.push_back(report);
+                          reported.notify_all();
+                      });
+    for (std::size_t tries = 1; tries <= 2; ++tries) {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(reported.wait_for(lock, std::chrono::seconds(30),
+                                      [&] { return reports.size() >= tries; }));
+        EXPECT_EQ(reports.back().waiting, 1);
+        EXPECT_NE(reports.back().problem.find("newer version"), std::string::npos)
+            << reports.back().problem;
+        lock.unlock();
+        sync.Kick();
+    }
+    EXPECT_EQ(CountRows(facility.connection).runs, 0);
+}
+
 }  // namespace
 }  // namespace varden::testing

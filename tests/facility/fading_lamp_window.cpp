@@ -1,5 +1,6 @@
 // The history window on half a year of a lamp that loses 1 % a week, for a look or a
-// screenshot: fading_lamp_window [store-file]. The store is written anew each time.
+// screenshot: fading_lamp_window [store-file [--write-only]]. The store is written anew each
+// time; --write-only ends once it is written (for the panel itself to show it).
 #include <QApplication>
 #include <filesystem>
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
         }
         varden::testing::WriteFadingLamp(store, "scope-1", 1767225600, 26 * 7, 7);
         varden::testing::WriteFadingLamp(store, "scope-2", 1767225600, 26 * 7, 14, 18.0);
+    }
+    if (argc > 2 && std::string(argv[2]) == "--write-only") {
+        return 0;
     }
     varden::FacilityHistoryWindow window;
     window.resize(900, 640);

@@ -83,6 +83,8 @@ class ScriptedShell : public Shell {
     DialogResult RunModal(CMagAndFilSelection& dialog) override;
     DialogResult RunModal(CAboutDlg& dialog) override;
     void ShowQualityReport(const QualityReport& report) override;
+    void ShowFacilityDatabase() override { OpenPrompt("shell.ShowFacilityDatabase()"); }
+    void ShowFacilityHistory() override { log_.Add("shell.ShowFacilityHistory()"); }
     std::optional<std::string> AskSaveFileName() override;
     void EnableMenuCommand(int commandId, bool enabled) override;
     bool HasSystemMenu() override;

@@ -23,6 +23,8 @@ enum CommandId : int {
     kCmdClearFavouriteWavelengths = 32790,
     kCmdAbortCapture = 32792,
     kCmdQualityReport = 32793,
+    kCmdFacilityDatabase = 32794,
+    kCmdFacilityHistory = 32795,
     kCmdMeasurementStore = 32796,
 };
 

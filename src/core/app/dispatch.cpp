@@ -41,6 +41,8 @@ void ControlPanel::OnMenuCommand(int commandId) {
         case kCmdSetRtcToPcClock: meter_.SetClockToComputer(); break;
         case kCmdClearFavouriteWavelengths: meter_.ClearFavourites(); break;
         case kCmdQualityReport: OpenQualityReport(*this); break;
+        case kCmdFacilityDatabase: shell.ShowFacilityDatabase(); break;
+        case kCmdFacilityHistory: shell.ShowFacilityHistory(); break;
         case kCmdAbout: ShowAboutBox(); break;
         default: break;
     }

@@ -60,6 +60,11 @@ class Shell {
     virtual DialogResult RunModal(CAboutDlg& dialog) = 0;
     // The quality report's window, which saves the report itself.
     virtual void ShowQualityReport(const QualityReport& report) = 0;
+    // The facility database's settings (modal) and the facility history's window (modeless);
+    // the window's side keeps the settings and the connection, the logic knows neither. A
+    // shell without a facility (the unattended runs, the benches) ignores them.
+    virtual void ShowFacilityDatabase() {}
+    virtual void ShowFacilityHistory() {}
     // The save-file dialog of the exports ("Save File As", one "CSV (Comma delimited)(*.csv)"
     // filter, empty name, no overwrite question). Nothing when cancelled.
     virtual std::optional<std::string> AskSaveFileName() = 0;

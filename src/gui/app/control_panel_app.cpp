@@ -15,11 +15,13 @@
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/cli/command_line.h"
+#include "gui/cli/facility_command.h"
 #include "gui/cli/recover_command.h"
 #include "gui/cli/unattended_run.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/facility/facility_link.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
@@ -29,6 +31,7 @@
 #include "gui/store/measurement_store_window.h"
 #include "gui/store/panel_store.h"
 #include "gui/store/recovery_offer.h"
+#include "gui/store_location.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -57,6 +60,10 @@ QStringList ArgumentsOf(int argc, char** argv) {
 // A mode, help or version: no window, so no display is needed.
 int RunCommandLine() {
     const CommandLineOutcome outcome = ReadCommandLine(QCoreApplication::arguments());
+    // The store and the facility database only: no instrument, so no lock to take.
+    if (outcome.facility) {
+        return RunFacilityCommand(*outcome.facility);
+    }
     if (outcome.request) {
         // Taken before the driver libraries are bound, as the window takes it.
         InstanceLock lock;
@@ -65,7 +72,7 @@ int RunCommandLine() {
             return InstanceLock::kAlreadyRunningStatus;
         }
         return outcome.request->mode == UnattendedMode::Recover ? RunRecover(*outcome.request)
-                                                                 : RunUnattended(*outcome.request);
+                                                                : RunUnattended(*outcome.request);
     }
     std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
     if (!outcome.text.endsWith(QLatin1Char('\n'))) {
@@ -117,13 +124,21 @@ int RunControlPanelApp(int argc, char** argv) {
     QSettingsProfileStore profile;
     SystemClock clock;
     SystemLibraryLoader loader;
-    // Every measurement goes to the store as it is taken. StoreJournal::OnRunEnded is where a
-    // finished run (closed or exported) can be picked up.
+    // Sends the store's runs to the facility database in the background while the panel runs.
+    FacilityLink facility(profile, clock, MeasurementStorePath().toStdString(), &window);
+    QObject::connect(&facility, &FacilityLink::StatusChanged, &window,
+                     &MainWindow::SetFacilityStatus);
+    shell.AttachFacility(&facility);
+    // Every measurement goes to the store as it is taken; each finished run (closed or
+    // exported) is offered to the facility database at once.
     PanelStore store(clock);
+    if (StoreJournal* journal = store.Store()) {
+        journal->OnRunEnded([&facility](int64_t, RunState) { facility.RunEnded(); });
+    }
     {
-        ControlPanel controller(
-            ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
-                                    window.ButtonPanel(), window.StripChart()});
+        ControlPanel controller(ControlPanelEnvironment{shell, profile, clock, loader,
+                                                        window.TabPanel(), window.ButtonPanel(),
+                                                        window.StripChart()});
         controller.SetJournal(store.Journal());
         window.AttachController(&controller);
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
@@ -133,8 +148,8 @@ int RunControlPanelApp(int argc, char** argv) {
                          });
 
         // The store's window is the face's own: the controller has nothing to do with it.
-        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered,
-                         &window, [&] {
+        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered, &window,
+                         [&] {
                              MeasurementStoreWindow storeWindow(store.Path(), clock, &window);
                              storeWindow.exec();
                          });

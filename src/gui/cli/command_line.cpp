@@ -14,6 +14,8 @@ const QString kRecord = QStringLiteral("record");
 const QString kCapture = QStringLiteral("capture");
 const QString kDownloadLog = QStringLiteral("download-log");
 const QString kRecover = QStringLiteral("recover");
+const QString kSync = QStringLiteral("sync");
+const QString kHistory = QStringLiteral("history");
 
 const char* const kDescription =
     "Control panel for microscope illumination: a lamp or LED light source and an optical\n"
@@ -35,11 +37,21 @@ const char* const kDescription =
     "  recover --output FILE [--run ID]\n"
     "      writes the newest such record (or record ID) as the stability export; it is\n"
     "      then no longer offered\n"
+    "  sync [--facility-db CONN] [--microscope NAME]\n"
+    "      sends the measurement store's runs that wait to the facility database (CONN: a\n"
+    "      libpq connection string or service=NAME; else VARDEN_FACILITY_DB, else the one\n"
+    "      set in the window)\n"
+    "  history [--csv] [--facility-db CONN] [--microscope NAME]\n"
+    "      every microscope's history with its warnings, from the facility database and\n"
+    "      this computer's store; --csv: one row per run\n"
     "\n"
     "Exit status: 0 done, 1 stopped by SIGINT or SIGTERM (what was measured is saved),\n"
     "2 usage error, 3 driver libraries not bound, 4 instrument absent or lost during the\n"
     "run (what was measured so far is saved) or nothing to recover, 5 output not written,\n"
-    "6 another panel is already running.";
+    "6 another panel is already running.\n"
+    "sync and history: 0 done, 1 runs still wait or the facility database could not be\n"
+    "read (history then shows this computer's runs), 2 usage error, no facility database\n"
+    "set (sync) or store unusable, 7 the facility database was made by a newer version.";
 
 struct Options {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
@@ -75,6 +87,14 @@ struct Options {
     QCommandLineOption run{QStringLiteral("run"),
                            QStringLiteral("The record to recover, by its id (recover)."),
                            QStringLiteral("id")};
+    QCommandLineOption facilityDb{QStringLiteral("facility-db"),
+                                  QStringLiteral("The facility database (sync, history)."),
+                                  QStringLiteral("conn")};
+    QCommandLineOption microscope{QStringLiteral("microscope"),
+                                  QStringLiteral("This microscope's name (sync, history)."),
+                                  QStringLiteral("name")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           QStringLiteral("The history as a table, one row per run.")};
 };
 
 CommandLineOutcome UsageError(const QString& text) {
@@ -119,6 +139,33 @@ CommandLineOutcome ReadRecover(const QCommandLineParser& parser, const Options& 
     return CommandLineOutcome{request, QString(), false, kExitSuccess};
 }
 
+// sync and history take the facility's options only.
+CommandLineOutcome ReadFacilityRequest(const QCommandLineParser& parser, const Options& o,
+                                       const QString& mode) {
+    FacilityRequest request;
+    request.mode = mode == kSync ? FacilityRequest::Mode::Sync : FacilityRequest::Mode::History;
+    for (const QCommandLineOption* option :
+         {&o.output, &o.report, &o.duration, &o.interval, &o.wait, &o.increment, &o.magnification,
+          &o.filterSet, &o.all, &o.list, &o.run}) {
+        if (parser.isSet(*option)) {
+            return UsageError(QStringLiteral("--%1 does not apply to %2.")
+                                  .arg(option->names().constLast(), mode));
+        }
+    }
+    if (parser.isSet(o.csv) && request.mode == FacilityRequest::Mode::Sync) {
+        return UsageError(QStringLiteral("--csv does not apply to sync."));
+    }
+    request.csv = parser.isSet(o.csv);
+    request.connection = parser.value(o.facilityDb).trimmed();
+    request.microscope = parser.value(o.microscope).trimmed();
+    if (parser.isSet(o.microscope) && request.microscope.isEmpty()) {
+        return UsageError(QStringLiteral("--microscope needs a name."));
+    }
+    CommandLineOutcome outcome;
+    outcome.facility = request;
+    return outcome;
+}
+
 }  // namespace
 
 bool AsksForCommandLine(const QStringList& arguments) {
@@ -139,11 +186,13 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("mode"),
-                                 QStringLiteral("record, capture, download-log or recover."),
+                                 QStringLiteral("record, capture, download-log, recover, sync or "
+                                                "history."),
                                  QStringLiteral("[mode]"));
     const Options o;
     parser.addOptions({o.output, o.report, o.duration, o.interval, o.wait, o.increment,
-                       o.magnification, o.filterSet, o.all, o.list, o.run});
+                       o.magnification, o.filterSet, o.all, o.list, o.run, o.facilityDb,
+                       o.microscope, o.csv});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -165,6 +214,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
 
     UnattendedRequest request;
     const QString& mode = positional.constFirst();
+    if (mode == kSync || mode == kHistory) {
+        return ReadFacilityRequest(parser, o, mode);
+    }
     if (mode == kRecord) {
         request.mode = UnattendedMode::Record;
     } else if (mode == kCapture) {
@@ -185,11 +237,19 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         const QCommandLineOption& option;
         bool allowed;
     } belonging[] = {
-        {o.report, recording || capturing}, {o.duration, recording},
-        {o.interval, recording},           {o.increment, capturing},
-        {o.magnification, capturing},      {o.filterSet, capturing},
-        {o.all, capturing},                {o.wait, !recovering},
-        {o.list, recovering},              {o.run, recovering},
+        {o.report, recording || capturing},
+        {o.duration, recording},
+        {o.interval, recording},
+        {o.increment, capturing},
+        {o.magnification, capturing},
+        {o.filterSet, capturing},
+        {o.all, capturing},
+        {o.wait, !recovering},
+        {o.list, recovering},
+        {o.run, recovering},
+        {o.facilityDb, false},
+        {o.microscope, false},
+        {o.csv, false},
     };
     for (const auto& entry : belonging) {
         if (!entry.allowed && parser.isSet(entry.option)) {

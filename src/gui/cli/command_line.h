@@ -28,6 +28,14 @@ struct UnattendedRequest {
     std::optional<int64_t> run;
 };
 
+// `sync` or `history`: work with the store and the facility database, not the instruments.
+struct FacilityRequest {
+    enum class Mode { Sync, History } mode = Mode::Sync;
+    bool csv = false;    // history: the table of runs
+    QString connection;  // --facility-db; empty: the environment's or the saved one
+    QString microscope;  // --microscope; empty: the saved one, else the host name
+};
+
 // The outcome of reading the command line: a request to run, or a text to print and the
 // status to end with (help, version, a usage error).
 struct CommandLineOutcome {
@@ -35,6 +43,7 @@ struct CommandLineOutcome {
     QString text;
     bool textIsError = false;
     int exitStatus = 0;
+    std::optional<FacilityRequest> facility = std::nullopt;
 };
 
 // True when the arguments ask for something other than the window: a mode, help or version.

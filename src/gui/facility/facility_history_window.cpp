@@ -42,6 +42,27 @@ HistoryRuns ReadHistory(const std::string& storePath, const FacilitySettings& se
     return local;
 }
 
+// The mark is kept where the run is: the facility database when one is set (an insert, which
+// the restricted role may do), and the local store when the run is there.
+void KeepBaselineMark(const std::string& uuid, const std::string& storePath,
+                      const FacilitySettings& settings, Clock& clock) {
+    MeasurementStore store;
+    if (store.Open(storePath, clock)) {
+        for (const StoredRun& run : store.FinishedRuns()) {
+            if (run.uuid == uuid) {
+                store.MarkBaseline(run.id, clock.Now());
+            }
+        }
+    }
+    PgConnection db;
+    if (!settings.connection.empty() && db.Connect(settings.connection)) {
+        db.Exec(
+            "INSERT INTO baseline_marks(run) SELECT $1::uuid WHERE EXISTS "
+            "(SELECT 1 FROM runs WHERE uuid = $1::uuid)",
+            {uuid});
+    }
+}
+
 }  // namespace
 
 FacilityHistoryWindow::FacilityHistoryWindow(QWidget* parent, HistoryThresholds thresholds)
@@ -77,24 +98,28 @@ FacilityHistoryWindow::FacilityHistoryWindow(QWidget* parent, HistoryThresholds 
 }
 
 FacilityHistoryWindow::~FacilityHistoryWindow() {
-    if (loader_.joinable()) {
-        loader_.join();
+    for (std::thread* worker : {&loader_, &marker_}) {
+        if (worker->joinable()) {
+            worker->join();
+        }
     }
 }
 
 void FacilityHistoryWindow::Load(std::string storePath, FacilitySettings settings, Clock& clock) {
-    if (loader_.joinable()) {
-        loader_.join();
-    }
     storePath_ = storePath;
     settings_ = settings;
     clock_ = &clock;
-    loader_ = std::thread([this, storePath, settings, &clock] {
-        auto note = std::make_shared<QString>();
-        auto runs = std::make_shared<HistoryRuns>(ReadHistory(storePath, settings, clock, *note));
-        QMetaObject::invokeMethod(
-            this, [this, runs, note] { Show(std::move(*runs), *note); }, Qt::QueuedConnection);
-    });
+    loader_ =
+        std::thread([this, before = std::move(loader_), storePath, settings, &clock]() mutable {
+            if (before.joinable()) {
+                before.join();
+            }
+            auto note = std::make_shared<QString>();
+            auto runs =
+                std::make_shared<HistoryRuns>(ReadHistory(storePath, settings, clock, *note));
+            QMetaObject::invokeMethod(
+                this, [this, runs, note] { Show(std::move(*runs), *note); }, Qt::QueuedConnection);
+        });
 }
 
 void FacilityHistoryWindow::Show(HistoryRuns runs, const QString& note) {
@@ -148,24 +173,16 @@ void FacilityHistoryWindow::MarkBaseline(int runIndex) {
     }
     const std::string uuid = groups_[groupIndex].runs[runIndex].uuid;
     runs_.baselineMarks.push_back(uuid);
-    // The mark is kept where the run is: the facility database when one is set (an insert, which
-    // the restricted role may do), and the local store when the run is there.
     if (clock_ != nullptr) {
-        MeasurementStore store;
-        if (store.Open(storePath_, *clock_)) {
-            for (const StoredRun& run : store.FinishedRuns()) {
-                if (run.uuid == uuid) {
-                    store.MarkBaseline(run.id, clock_->Now());
-                }
+        marker_ = std::thread([this, before = std::move(marker_), uuid, storePath = storePath_,
+                               settings = settings_, &clock = *clock_]() mutable {
+            if (before.joinable()) {
+                before.join();
             }
-        }
-        PgConnection db;
-        if (!settings_.connection.empty() && db.Connect(settings_.connection)) {
-            db.Exec(
-                "INSERT INTO baseline_marks(run) SELECT $1::uuid WHERE EXISTS "
-                "(SELECT 1 FROM runs WHERE uuid = $1::uuid)",
-                {uuid});
-        }
+            KeepBaselineMark(uuid, storePath, settings, clock);
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT BaselineKept(); }, Qt::QueuedConnection);
+        });
     }
     Show(std::move(runs_), note_->text());
 }

@@ -43,6 +43,8 @@ class FacilityHistoryWindow : public QWidget {
 
   Q_SIGNALS:
     void Loaded();
+    // A marked baseline is kept in the store and the facility database (as far as they took it).
+    void BaselineKept();
 
   private:
     void ShowGroup(int index);
@@ -60,7 +62,10 @@ class FacilityHistoryWindow : public QWidget {
     std::string storePath_;
     FacilitySettings settings_;
     Clock* clock_ = nullptr;
+    // Each reading and each keeping of a mark waits for the one before it, on its own thread:
+    // the window never waits for the server, and marks arrive in the order they were made.
     std::thread loader_;
+    std::thread marker_;
 };
 
 }  // namespace varden

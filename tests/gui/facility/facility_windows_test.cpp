@@ -46,9 +46,11 @@ TEST(FacilityHistoryWindow, ShowsAFadingLampsWarningsAndTakesAMarkedBaseline) {
 
     auto* baseline = window.findChildren<QComboBox*>()[1];
     ASSERT_EQ(baseline->count(), 20);
+    QSignalSpy kept(&window, &FacilityHistoryWindow::BaselineKept);
     baseline->setCurrentIndex(18);
     Q_EMIT baseline->activated(18);
     EXPECT_EQ(window.Warnings().size(), 1);
+    ASSERT_TRUE(kept.wait(10000));
     MeasurementStore store;
     ASSERT_TRUE(store.Open(files.path, files.clock));
     EXPECT_EQ(store.BaselineMarks().size(), 1u);
