@@ -1,7 +1,11 @@
 #include "facility/facility_settings.h"
 
 #include <libpq-fe.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
@@ -20,10 +24,18 @@ std::string MicroscopeName(const std::string& set) {
     if (!set.empty()) {
         return set;
     }
+#ifdef _WIN32
+    char host[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = sizeof host;
+    if (!GetComputerNameA(host, &size) || host[0] == '\0') {
+        return "microscope";
+    }
+#else
     char host[HOST_NAME_MAX + 1] = {};
     if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') {
         return "microscope";
     }
+#endif
     return host;
 }
 

@@ -6,8 +6,8 @@ class QSocketNotifier;
 
 namespace varden {
 
-// Turns SIGTERM and SIGINT into an ordinary close of the window, so the light sources are
-// released as at any other exit.
+// Turns SIGTERM and SIGINT (on Windows the console's control events) into an ordinary close
+// of the window, so the light sources are released as at any other exit.
 class TerminationSignals : public QObject {
     Q_OBJECT
   public:

@@ -1,4 +1,5 @@
 #include "sim/bench_model.h"
+#include "sim/process_shared_bench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,9 +55,16 @@ Bench::Bench() : noise_(kDefaultSeed) {
 Bench& Bench::Instance() {
     // Never destroyed: driver libraries may still call in while the process winds down.
     static Bench* const bench = [] {
-        Bench* created = new Bench;
-        created->LoadFromEnvironment();
-        return created;
+        Bench* (*make)() = [] {
+            Bench* created = new Bench;
+            created->LoadFromEnvironment();
+            return created;
+        };
+#ifdef _WIN32
+        return ProcessSharedBench(make);
+#else
+        return make();
+#endif
     }();
     return *bench;
 }

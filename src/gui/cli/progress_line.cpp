@@ -1,13 +1,29 @@
 #include "gui/cli/progress_line.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 
 namespace varden {
 
-ProgressLine::ProgressLine(std::FILE* out) : ProgressLine(out, isatty(fileno(out)) != 0) {}
+namespace {
+
+bool IsTerminal(std::FILE* out) {
+#ifdef _WIN32
+    return _isatty(_fileno(out)) != 0;
+#else
+    return isatty(fileno(out)) != 0;
+#endif
+}
+
+}  // namespace
+
+ProgressLine::ProgressLine(std::FILE* out) : ProgressLine(out, IsTerminal(out)) {}
 
 void ProgressLine::Show(double fraction, const std::string& text) {
     const double clamped = std::clamp(fraction, 0.0, 1.0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +165,39 @@ TEST(ExportFile, AReadOnlyFolderLeavesThePreviousFile) {
     EXPECT_EQ(ReadFileBytes(path), kPrevious);
     EXPECT_EQ(FolderListing(disk / ""), "run.csv");
 }
+
+#ifdef _WIN32
+// What keeps a file from being replaced on Windows: its read-only attribute, and a program that
+// holds it open without letting it be deleted, as a spreadsheet does. (Linux has neither: root,
+// who runs the tests there, writes any file, and an open file can be renamed over.)
+TEST(ExportFile, AFileWindowsKeepsFromBeingReplacedStaysAsItWas) {
+    TempFolder temp;
+    const std::string path = temp / "run.csv";
+    for (bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "held open");
+        std::ofstream(path, std::ios::binary) << kPrevious;
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (readOnly) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        } else {
+            held = CreateFileW(PathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        const FailedWrite result = WriteOver(path, 10);
+        EXPECT_FALSE(result.closed);
+        EXPECT_EQ(result.error, "Permission denied");
+        if (held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+        }
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(ReadFileBytes(path), kPrevious);
+        EXPECT_EQ(FolderListing(temp / ""), "run.csv");
+    }
+}
+#endif
 
 TEST(ExportFile, AFolderThatWentAwayIsReportedAndNothingIsLeft) {
     TempFolder temp;
