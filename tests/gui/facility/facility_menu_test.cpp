@@ -21,6 +21,7 @@ namespace {
 
 // A server that cannot be reached, at once: no socket in a folder that does not exist.
 constexpr const char* kUnreachable = "host=/nonexistent dbname=facility";
+constexpr int kNoRetry = 24 * 3600;
 
 // Fills in the facility dialog once it is shown and presses OK.
 void AnswerFacilityDialog(const QString& connection, const QString& microscope) {
@@ -50,7 +51,9 @@ struct FacilityHarness {
             EXPECT_TRUE(store.Open(files.path, files.clock));
             RunMaker{store}.Capture(1363300000, 12.0);
         }
-        link = std::make_unique<FacilityLink>(h.profile, files.clock, files.path, &h.window);
+        // Tries at start and when kicked only: no retry comes within a test.
+        link =
+            std::make_unique<FacilityLink>(h.profile, files.clock, files.path, &h.window, kNoRetry);
         QObject::connect(link.get(), &FacilityLink::StatusChanged, &h.window,
                          &MainWindow::SetFacilityStatus);
         h.shell.AttachFacility(link.get());
@@ -93,6 +96,14 @@ TEST(FacilityMenu, DatabaseDialogKeepsTheSettingAndTheStatusLineSaysWhatWaits) {
     EXPECT_TRUE(f.h.window.FacilityStatus().contains("Facility database not used: "))
         << f.h.window.FacilityStatus().toStdString();
     EXPECT_TRUE(f.h.window.findChild<QLabel*>("facilityStatus")->isVisible());
+    // A run finished while the database is away is counted at once, not at the next retry.
+    {
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(f.files.path, f.files.clock));
+        RunMaker{store}.Capture(1363400000, 12.0);
+    }
+    f.h.shell.StoredRunFinished();
+    ASSERT_TRUE(f.StatusShows("Facility: 2 runs waiting"));
 
     AnswerFacilityDialog("", "scope-9");
     f.Choose(kCmdFacilityDatabase);
