@@ -7,9 +7,7 @@
 namespace varden::testing {
 
 std::vector<std::vector<std::string>> ReadWithCsvModule(const std::filesystem::path& file) {
-    const std::filesystem::path script =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "core" / "export" /
-        "read_csv_rows.py";
+    const std::filesystem::path script = VARDEN_CSV_READER_SCRIPT;
     const std::string command = "python3 '" + script.string() + "' '" + file.string() + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
