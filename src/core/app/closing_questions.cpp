@@ -41,6 +41,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
     }
     // What the operator let go is closed in the journal: it is not offered again by itself.
     recorder_.DropRun();
+    dataLog_.DropRun();
     return true;
 }
 

@@ -213,6 +213,8 @@ class ControlPanel : private RecordedSource {
     RunInfo RunIdentity();
     // A record kept from an earlier run (the journal's `run`) becomes the current one, unsaved.
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
+    // The same for the rows of a data-log download.
+    void TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run);
     // Writes the stability record to a file the operator names; true once it is written.
     bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left

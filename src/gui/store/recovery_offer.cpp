@@ -1,6 +1,7 @@
 #include "gui/store/recovery_offer.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/app/control_panel.h"
 #include "gui/store/panel_store.h"
@@ -52,7 +53,8 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             LetGo(panel, run.id);  // nothing was taken: nothing to offer
             continue;
         }
-        if (run.info.kind != RunKind::Stability) {
+        // A capture table is kept in the store but not yet put back into the window.
+        if (run.info.kind == RunKind::Capture) {
             continue;
         }
         const MessageAnswer answer =
@@ -61,14 +63,26 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             LetGo(panel, run.id);
             continue;
         }
-        StabilityRecord record;
-        if (!store.ReadStability(run.id, record)) {
-            panel.shell.ShowMessage("The record could not be read: " + store.Problem(), kCaption,
+        bool read = false;
+        if (run.info.kind == RunKind::Stability) {
+            StabilityRecord record;
+            read = store.ReadStability(run.id, record);
+            if (read) {
+                panel.TakeBackRecord(std::move(record),
+                                     static_cast<uint16_t>(run.info.intervalSeconds), run.id);
+            }
+        } else {
+            std::vector<DataLogRow> rows;
+            read = store.ReadDataLog(run.id, rows);
+            if (read) {
+                panel.TakeBackDataLog(rows, run.id);
+            }
+        }
+        if (!read) {
+            panel.shell.ShowMessage("It could not be read: " + store.Problem(), kCaption,
                                     MessageButtons::Ok);
             continue;
         }
-        panel.TakeBackRecord(std::move(record), static_cast<uint16_t>(run.info.intervalSeconds),
-                             run.id);
         taken[kind] = true;
     }
 }
