@@ -89,6 +89,37 @@ TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
     EXPECT_EQ(StateOf(path, h.clock, run), RunState::Closed);
 }
 
+TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    {
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(path, h.clock)) << store.Problem();
+        RunInfo info;
+        info.kind = RunKind::DataLog;
+        info.startedAt = kStart;
+        const int64_t run = store.BeginRun(info).value_or(0);
+        for (uint16_t i = 0; i < 12; ++i) {
+            store.AppendDataLogRow(run, i, DataLogRow{"12/12/26 22:1" + std::to_string(i % 10),
+                                                      static_cast<uint16_t>(100 + i), 1.5f, 1});
+        }
+    }
+    PanelStore store(h.clock, path);
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Yes, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_EQ(question.toStdString(),
+              "A data log of 12 readings from 12/12/2026 22:10 was not saved. Recover it?");
+    uint16_t rows = 0;
+    h.window.TabPanel().GetDataLogCount(&rows);
+    EXPECT_EQ(rows, 12);
+    EXPECT_TRUE(h.dlg.DataLog().Unsaved());
+    EXPECT_TRUE(h.window.CommandAction(kCmdSaveDataLogAs)->isEnabled());
+}
+
 // A damaged file is put aside and a new store started; one of a newer program is left alone
 // and the panel records in memory. Either way the operator is told, in a message and on the
 // status bar.
