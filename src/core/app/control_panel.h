@@ -193,6 +193,10 @@ class ControlPanel : private RecordedSource {
     bool SavePowerSnapshot();
     // The snapshot table was emptied: nothing is left to save.
     void CapturesCleared();
+    // Reports a point put into the snapshot table (a row of the level `level`) to the journal,
+    // starting the table's run with its first point.
+    void JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
+                             float watts);
     void OnModifyWavelengths();
     void OnModifyMagnifications();
     void OnModifyIntensityIncrement();
@@ -282,6 +286,7 @@ class ControlPanel : private RecordedSource {
     bool meterCommandsEnabled = false;
     bool sourceCommandsEnabled = false;
     MeasurementJournal* journal_ = &NoJournal();
+    JournalledRun captureRun_;
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
