@@ -358,8 +358,8 @@ void ControlPanel::CapturesCleared() {
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
-void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex,
-                                       int level, float watts) {
+void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
+                                       float watts) {
     const uint16_t axis = WalkableAxisWord(snapshot_.IntensityAxis());
     if (!captureRun_.Active()) {
         // The lists as the last capture's selection showed them: asking the table for them
@@ -373,8 +373,8 @@ void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificat
     }
     captureRun_.Reopen(*journal_);
     const int row = IsLabelMode(axis) ? level : level / axis;
-    journal_->Point(captureRun_.Handle(),
-                    CapturePoint{filterIndex, magnificationIndex, static_cast<uint16_t>(row), watts});
+    journal_->Point(captureRun_.Handle(), CapturePoint{filterIndex, magnificationIndex,
+                                                       static_cast<uint16_t>(row), watts});
 }
 
 void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,

@@ -63,7 +63,7 @@ int RunCommandLine() {
             return InstanceLock::kAlreadyRunningStatus;
         }
         return outcome.request->mode == UnattendedMode::Recover ? RunRecover(*outcome.request)
-                                                                 : RunUnattended(*outcome.request);
+                                                                : RunUnattended(*outcome.request);
     }
     std::fputs(outcome.text.toLocal8Bit().constData(), outcome.textIsError ? stderr : stdout);
     if (!outcome.text.endsWith(QLatin1Char('\n'))) {
@@ -128,8 +128,8 @@ int RunControlPanelApp(int argc, char** argv) {
                          });
 
         // The store's window is the face's own: the controller has nothing to do with it.
-        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered,
-                         &window, [&] {
+        QObject::connect(window.CommandAction(kCmdMeasurementStore), &QAction::triggered, &window,
+                         [&] {
                              MeasurementStoreWindow storeWindow(store.Path(), clock, &window);
                              storeWindow.exec();
                          });

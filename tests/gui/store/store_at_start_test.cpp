@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "core/app/command_ids.h"
+#include "gui/message_answers.h"
 #include "gui/store/panel_store.h"
 #include "gui/store/recovery_offer.h"
-#include "gui/message_answers.h"
-#include "support/temp_folder.h"
 #include "gui/window_harness.h"
+#include "support/temp_folder.h"
 
 namespace varden::testing {
 namespace {
@@ -101,8 +101,9 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
         info.startedAt = kStart;
         const int64_t run = store.BeginRun(info).value_or(0);
         for (uint16_t i = 0; i < 12; ++i) {
-            store.AppendDataLogRow(run, i, DataLogRow{"12/12/26 22:1" + std::to_string(i % 10),
-                                                      static_cast<uint16_t>(100 + i), 1.5f, 1});
+            store.AppendDataLogRow(run, i,
+                                   DataLogRow{"12/12/26 22:1" + std::to_string(i % 10),
+                                              static_cast<uint16_t>(100 + i), 1.5f, 1});
         }
     }
     PanelStore store(h.clock, path);
@@ -147,8 +148,7 @@ TEST(StoreAtStartTest, AStoreThatCannotBeUsedIsToldAndKeptAside) {
          [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr,
-                          nullptr);
+             sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
          false, "in memory only"},
