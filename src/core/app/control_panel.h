@@ -219,6 +219,9 @@ class ControlPanel : private RecordedSource {
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
     // The same for the rows of a data-log download.
     void TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run);
+    // The same for a capture table; false when the table's lists are not those it was taken
+    // with (the points would land in other cells).
+    bool TakeBackCaptures(const CaptureTable& table, int64_t run);
     // Writes the stability record to a file the operator names; true once it is written.
     bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left

@@ -358,6 +358,30 @@ void ControlPanel::CapturesCleared() {
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
 
+bool ControlPanel::TakeBackCaptures(const CaptureTable& table, int64_t run) {
+    const SnapshotAxesNow axes = ReadSnapshotAxes();
+    const bool sameLists =
+        (table.magnifications.empty() || table.magnifications == axes.magnifications) &&
+        (table.filterSets.empty() || table.filterSets == axes.wavelengths);
+    if (!sameLists || WalkableAxisWord(table.intensityAxis) != axes.axisWord) {
+        return false;
+    }
+    tabPanel.BeginCapture();
+    for (const CapturePoint& point : table.points) {
+        tabPanel.SelectCaptureColumn(static_cast<int16_t>(point.filter),
+                                     static_cast<int16_t>(point.magnification));
+        tabPanel.AddCapturePoint(static_cast<int16_t>(IntensityRowLevel(axes.axisWord, point.row)),
+                                 point.watts);
+    }
+    tabPanel.SetCaptureState(0);
+    tabPanel.EndCapture();
+    captureRun_.Drop(*journal_);
+    captureRun_.Adopt(journal_->ResumeRun(run));
+    snapshot_.ReadingCaptured();
+    RefreshHeldCommand(kCmdSavePowerSnapshotAs);
+    return true;
+}
+
 void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
                                        float watts) {
     const uint16_t axis = WalkableAxisWord(snapshot_.IntensityAxis());

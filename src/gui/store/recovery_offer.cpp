@@ -53,10 +53,6 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             LetGo(panel, run.id);  // nothing was taken: nothing to offer
             continue;
         }
-        // A capture table is kept in the store but not yet put back into the window.
-        if (run.info.kind == RunKind::Capture) {
-            continue;
-        }
         const MessageAnswer answer =
             panel.shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
@@ -70,6 +66,17 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             if (read) {
                 panel.TakeBackRecord(std::move(record),
                                      static_cast<uint16_t>(run.info.intervalSeconds), run.id);
+            }
+        } else if (run.info.kind == RunKind::Capture) {
+            CaptureTable table;
+            read = store.ReadCapture(run.id, table);
+            if (read && !panel.TakeBackCaptures(table, run.id)) {
+                // Left open: it is offered again once the lists are back as they were.
+                panel.shell.ShowMessage(
+                    "The capture table was taken with other magnifications, filter sets or "
+                    "intensity steps than the window has now; it stays in the store.",
+                    kCaption, MessageButtons::Ok);
+                continue;
             }
         } else {
             std::vector<DataLogRow> rows;

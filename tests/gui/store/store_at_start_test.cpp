@@ -121,6 +121,41 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
     EXPECT_TRUE(h.window.CommandAction(kCmdSaveDataLogAs)->isEnabled());
 }
 
+TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    h.dlg.RestoreSnapshotAxes();  // as the first tick does
+    const ControlPanel::SnapshotAxesNow axes = h.dlg.ReadSnapshotAxes();
+    ASSERT_GE(axes.magnifications.size(), 2u);
+    {
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(path, h.clock)) << store.Problem();
+        RunInfo info;
+        info.kind = RunKind::Capture;
+        info.startedAt = kStart;
+        info.magnifications = axes.magnifications;
+        info.filterSets = axes.wavelengths;
+        info.intensityAxis = axes.axisWord;
+        const int64_t run = store.BeginRun(info).value_or(0);
+        store.AppendCapturePoint(run, CapturePoint{0, 1, 2, 0.004f});
+        store.AppendCapturePoint(run, CapturePoint{0, 1, 3, 0.006f});
+    }
+    PanelStore store(h.clock, path);
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Yes, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_EQ(question.toStdString(),
+              "A capture table of 2 points from 12/12/2026 22:10 was not saved. Recover it?");
+    float watts = 0.0f;
+    EXPECT_NE(h.window.TabPanel().GetCapturePoint(0, 1, 3, &watts), 0);
+    EXPECT_FLOAT_EQ(watts, 0.006f);
+    EXPECT_EQ(h.window.TabPanel().GetCapturePoint(0, 0, 3, &watts), 0);
+    EXPECT_TRUE(h.dlg.Snapshot().Unsaved());
+}
+
 // A damaged file is put aside and a new store started; one of a newer program is left alone
 // and the panel records in memory. Either way the operator is told, in a message and on the
 // status bar.
