@@ -65,9 +65,8 @@ void StoreJournal::LogRow(JournalRun run, uint32_t index, const DataLogRow& row)
 }
 
 void StoreJournal::CalibrationDue(JournalRun run, const std::array<uint8_t, 3>& due) {
-    Write(run, [due](MeasurementStore& store, int64_t id) {
-        return store.SetCalibrationDue(id, due);
-    });
+    Write(run,
+          [due](MeasurementStore& store, int64_t id) { return store.SetCalibrationDue(id, due); });
 }
 
 void StoreJournal::SetState(JournalRun run, RunState state) {

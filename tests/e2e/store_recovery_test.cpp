@@ -48,11 +48,10 @@ TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample)
     for (int trial = 0; trial < 20; ++trial) {
         SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed));
         Scratch scratch("_" + std::to_string(trial));
-        const pid_t pid = scratch.Start(
-            VARDEN_PANEL_EXECUTABLE,
-            {"record", "--duration", "10m", "--interval", "1s", "--output",
-             (scratch / "never.csv").string()},
-            "record.txt");
+        const pid_t pid = scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                                        {"record", "--duration", "10m", "--interval", "1s",
+                                         "--output", (scratch / "never.csv").string()},
+                                        "record.txt");
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         const int reported = LastReportedSamples(Scratch::Read(scratch / "record.txt"));
         kill(pid, SIGKILL);
@@ -101,24 +100,24 @@ TEST(StoreRecoveryTest, RecoverSaysWhetherThereWasAnythingToRecover) {
     EXPECT_FALSE(fs::exists(scratch / "a.csv"));
 
     // A record that finished and was written is not there to recover; one killed is, by its id.
-    const Finished record = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE, {"record", "--duration", "2s", "--interval", "1s", "--output",
-                                  (scratch / "run.csv").string()});
+    const Finished record =
+        scratch.Run(VARDEN_PANEL_EXECUTABLE, {"record", "--duration", "2s", "--interval", "1s",
+                                              "--output", (scratch / "run.csv").string()});
     ASSERT_EQ(record.status, 0) << record.err;
     EXPECT_EQ(scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"}).status, 4);
 
     const pid_t pid = scratch.Start(VARDEN_PANEL_EXECUTABLE,
-                                    {"record", "--duration", "10m", "--interval", "1s",
-                                     "--output", (scratch / "never.csv").string()},
+                                    {"record", "--duration", "10m", "--interval", "1s", "--output",
+                                     (scratch / "never.csv").string()},
                                     "killed.txt");
     std::this_thread::sleep_for(4s);
     kill(pid, SIGKILL);
     scratch.Wait(pid, "killed.txt", 10s);
     const Finished listed = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"});
     ASSERT_EQ(listed.status, 0) << listed.err;
-    const Finished written = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE, {"recover", "--output", (scratch / "b.csv").string(), "--run",
-                                  "2"});
+    const Finished written =
+        scratch.Run(VARDEN_PANEL_EXECUTABLE,
+                    {"recover", "--output", (scratch / "b.csv").string(), "--run", "2"});
     EXPECT_EQ(written.status, 0) << written.err;
     // The head lines as the recording's own save wrote them, calibration date included.
     const auto head = [](const std::string& file) {

@@ -41,6 +41,8 @@ bool ControlPanel::AskSaveBeforeClosing() {
     }
     // What the operator let go is closed in the journal: it is not offered again by itself.
     recorder_.DropRun();
+    dataLog_.DropRun();
+    captureRun_.Drop(*journal_);
     return true;
 }
 

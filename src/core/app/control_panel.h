@@ -193,6 +193,10 @@ class ControlPanel : private RecordedSource {
     bool SavePowerSnapshot();
     // The snapshot table was emptied: nothing is left to save.
     void CapturesCleared();
+    // Reports a point put into the snapshot table (a row of the level `level`) to the journal,
+    // starting the table's run with its first point.
+    void JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
+                             float watts);
     void OnModifyWavelengths();
     void OnModifyMagnifications();
     void OnModifyIntensityIncrement();
@@ -213,6 +217,11 @@ class ControlPanel : private RecordedSource {
     RunInfo RunIdentity();
     // A record kept from an earlier run (the journal's `run`) becomes the current one, unsaved.
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
+    // The same for the rows of a data-log download.
+    void TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run);
+    // The same for a capture table; false when the table's lists are not those it was taken
+    // with (the points would land in other cells).
+    bool TakeBackCaptures(const CaptureTable& table, int64_t run);
     // Writes the stability record to a file the operator names; true once it is written.
     bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left
@@ -280,6 +289,7 @@ class ControlPanel : private RecordedSource {
     bool meterCommandsEnabled = false;
     bool sourceCommandsEnabled = false;
     MeasurementJournal* journal_ = &NoJournal();
+    JournalledRun captureRun_;
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 

@@ -80,7 +80,7 @@ void ControlPanel::OnDownloadDataLog() {
     }
     // The download runs from the event loop, one meter request per timer expiry, so the
     // window stays live. It runs the poll ticks itself, in place of the poll timer's.
-    dataLog_.StartDownload(meter_.Device(), clock.Now());
+    dataLog_.StartDownload(meter_.Device(), clock.Now(), RunIdentity());
     for (int id : kDownloadHeldCommands) {
         shell.EnableMenuCommand(id, false);
     }
@@ -99,7 +99,10 @@ void ControlPanel::OnDownloadTimer() {
             return;
         }
     }
-    switch (dataLog_.Download().Step(lamp_.Status().powerFactor, clock.Now())) {
+    const DataLogDownload::Next next =
+        dataLog_.Download().Step(lamp_.Status().powerFactor, clock.Now());
+    dataLog_.JournalNewRows();
+    switch (next) {
         case DataLogDownload::Next::Step:
             ShowDownloadProgress(*this);
             shell.StartSingleShotTimer(kJobTimerId, 0);

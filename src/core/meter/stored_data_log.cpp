@@ -14,7 +14,32 @@ std::string StoredDataLog::FinishDownload() {
     return message;
 }
 
+void StoredDataLog::JournalNewRows() {
+    if (!run_.Active() || !download_) {
+        return;
+    }
+    while (journalled_ < download_->Received()) {
+        DataLogRow row;
+        table_.GetDataLogRow(journalled_, &row.timeStamp, &row.serial, &row.power, &row.input);
+        journal_->LogRow(run_.Handle(), journalled_, row);
+        ++journalled_;
+    }
+}
+
+void StoredDataLog::TakeBack(const std::vector<DataLogRow>& rows, JournalRun run) {
+    run_.Drop(*journal_);
+    table_.ClearDataLog();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DataLogRow& row = rows[i];
+        table_.AddDataLogRow(static_cast<uint16_t>(i), row.timeStamp, row.power,
+                             static_cast<uint8_t>(row.input), row.serial);
+    }
+    held_ = unsaved_ = !rows.empty();
+    run_.Adopt(run);
+}
+
 void StoredDataLog::Clear() {
+    run_.Drop(*journal_);
     table_.ClearDataLog();
     held_ = unsaved_ = false;
 }
@@ -23,8 +48,10 @@ bool StoredDataLog::WriteFile(const std::string& path,
                               const std::function<const std::array<uint8_t, 3>&()>& calibrationDue,
                               std::string& error) {
     ExportFile file(path);
+    std::array<uint8_t, 3> due{};
     if (file.IsOpen()) {
-        file.Line(CalibrationDueLine(calibrationDue()));
+        due = calibrationDue();
+        file.Line(CalibrationDueLine(due));
         file.Line("Real Time,Serial Number,Power (mW), Input");
         uint16_t rows = 0;
         table_.GetDataLogCount(&rows);
@@ -49,6 +76,10 @@ bool StoredDataLog::WriteFile(const std::string& path,
         return false;
     }
     unsaved_ = false;
+    if (run_.Active()) {
+        journal_->CalibrationDue(run_.Handle(), due);
+        run_.Set(*journal_, RunState::Exported);
+    }
     return true;
 }
 

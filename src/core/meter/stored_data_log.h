@@ -5,10 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
 #include "core/meter/data_log_download.h"
+#include "core/record/measurement_journal.h"
 
 namespace varden {
 
@@ -21,9 +23,25 @@ class StoredDataLog {
     bool Downloading() const { return download_.has_value(); }
     // The running download; only while Downloading().
     DataLogDownload& Download() { return *download_; }
-    void StartDownload(uint16_t meterDevice, int64_t now) {
+    // The rows of the download are reported to `journal` as a run of their own.
+    void SetJournal(MeasurementJournal& journal) { journal_ = &journal; }
+    // A new download replaces the table: the run of the previous one is left behind.
+    void StartDownload(uint16_t meterDevice, int64_t now, const RunInfo& identity = {}) {
+        run_.Drop(*journal_);
         download_.emplace(api_, meterDevice, table_, now);
+        RunInfo info = identity;
+        info.kind = RunKind::DataLog;
+        info.startedAt = now;
+        run_.Begin(*journal_, info);
+        journalled_ = 0;
     }
+    // Reports the rows that arrived since the last call.
+    void JournalNewRows();
+    // Rows kept from an earlier download fill the table again, held and unsaved, under the
+    // journal's `run`.
+    void TakeBack(const std::vector<DataLogRow>& rows, JournalRun run);
+    // The table is let go without a file: its run is closed.
+    void DropRun() { run_.Drop(*journal_); }
     // The download has ended or was stopped: the rows it read are held and not yet saved.
     // Returns what the operator is told of how it ended, empty when it ended whole.
     std::string FinishDownload();
@@ -48,6 +66,9 @@ class StoredDataLog {
     const MeterApi& api_;
     TabPanel& table_;
     std::optional<DataLogDownload> download_;
+    MeasurementJournal* journal_ = &NoJournal();
+    JournalledRun run_;
+    uint16_t journalled_ = 0;
     bool held_ = false;
     bool unsaved_ = false;
 };

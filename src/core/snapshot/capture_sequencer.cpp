@@ -242,6 +242,15 @@ void ControlPanel::OnAutoCapture() {
     tabPanel.SelectCaptureColumn(static_cast<int16_t>(selection.m_wavelengthIndex),
                                  static_cast<int16_t>(selection.m_magnificationIndex));
     const LightSource source = ActiveSource(*this);
+    snapshot_.SetColumn(
+        static_cast<uint16_t>(selection.m_wavelengthIndex),
+        static_cast<uint16_t>(selection.m_magnificationIndex),
+        std::vector<uint16_t>(selection.m_wavelengths.begin(),
+                              selection.m_wavelengths.begin() +
+                                  std::min<std::size_t>(selection.m_wavelengthCount, 10)),
+        std::vector<uint16_t>(selection.m_magnifications.begin(),
+                              selection.m_magnifications.begin() +
+                                  std::min<std::size_t>(selection.m_magnificationCount, 10)));
     snapshot_.Begin(ListEntry(selection.m_magnifications, selection.m_magnificationIndex),
                     ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex),
                     static_cast<uint8_t>(source), StatusOf(*this, source).lampOn != 0);
@@ -279,6 +288,8 @@ void ControlPanel::CaptureStep() {
         case CaptureStage::Record:
         default: {
             tabPanel.AddCapturePoint(snapshot_.Level(), meter_.Power());
+            JournalCapturePoint(snapshot_.FilterIndex(), snapshot_.MagnificationIndex(),
+                                snapshot_.Level(), meter_.Power());
             snapshot_.ReadingCaptured();
             const std::optional<int> next =
                 NextCaptureLevel(snapshot_.Level(), snapshot_.IntensityAxis());
@@ -320,6 +331,8 @@ void ControlPanel::StopCapture(const std::string& reason) {
     std::optional<int> level = stoppedAt;
     while (level) {
         tabPanel.AddCapturePoint(static_cast<int16_t>(*level), kNoReading);
+        JournalCapturePoint(snapshot_.FilterIndex(), snapshot_.MagnificationIndex(), *level,
+                            kNoReading);
         level = NextCaptureLevel(*level, snapshot_.IntensityAxis());
     }
     FinishCapture(*this);
@@ -340,8 +353,52 @@ void ControlPanel::OnClearCaptures() {
 }
 
 void ControlPanel::CapturesCleared() {
+    captureRun_.Drop(*journal_);
     snapshot_.Cleared();
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
+}
+
+bool ControlPanel::TakeBackCaptures(const CaptureTable& table, int64_t run) {
+    const SnapshotAxesNow axes = ReadSnapshotAxes();
+    const bool sameLists =
+        (table.magnifications.empty() || table.magnifications == axes.magnifications) &&
+        (table.filterSets.empty() || table.filterSets == axes.wavelengths);
+    if (!sameLists || WalkableAxisWord(table.intensityAxis) != axes.axisWord) {
+        return false;
+    }
+    tabPanel.BeginCapture();
+    for (const CapturePoint& point : table.points) {
+        tabPanel.SelectCaptureColumn(static_cast<int16_t>(point.filter),
+                                     static_cast<int16_t>(point.magnification));
+        tabPanel.AddCapturePoint(static_cast<int16_t>(IntensityRowLevel(axes.axisWord, point.row)),
+                                 point.watts);
+    }
+    tabPanel.SetCaptureState(0);
+    tabPanel.EndCapture();
+    captureRun_.Drop(*journal_);
+    captureRun_.Adopt(journal_->ResumeRun(run));
+    snapshot_.ReadingCaptured();
+    RefreshHeldCommand(kCmdSavePowerSnapshotAs);
+    return true;
+}
+
+void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
+                                       float watts) {
+    const uint16_t axis = WalkableAxisWord(snapshot_.IntensityAxis());
+    if (!captureRun_.Active()) {
+        // The lists as the last capture's selection showed them: asking the table for them
+        // here would add calls to the capture's steps.
+        RunInfo info = RunIdentity();
+        info.kind = RunKind::Capture;
+        info.magnifications = snapshot_.Magnifications();
+        info.filterSets = snapshot_.FilterSets();
+        info.intensityAxis = axis;
+        captureRun_.Begin(*journal_, info);
+    }
+    captureRun_.Reopen(*journal_);
+    const int row = IsLabelMode(axis) ? level : level / axis;
+    journal_->Point(captureRun_.Handle(), CapturePoint{filterIndex, magnificationIndex,
+                                                       static_cast<uint16_t>(row), watts});
 }
 
 void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
@@ -364,9 +421,11 @@ void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
                                                         static_cast<uint16_t>(i), &stored);
         if (i == row) {
             tabPanel.AddCapturePoint(level, meter_.Power());
+            JournalCapturePoint(wavelengthIndex, magnificationIndex, level, meter_.Power());
             snapshot_.ReadingCaptured();
         } else if (status == 0) {
             tabPanel.AddCapturePoint(level, kNoReading);
+            JournalCapturePoint(wavelengthIndex, magnificationIndex, level, kNoReading);
         }
     }
     tabPanel.SetCaptureState(0);

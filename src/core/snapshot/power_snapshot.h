@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/snapshot/snapshot_axes.h"
 
@@ -49,6 +51,19 @@ class PowerSnapshot {
         sawLight_ = lit;
     }
     void End() { running_ = false; }
+    // The table column the capture fills, by its positions in the two lists, and the lists
+    // as the capture's selection showed them (kept for the record of the table).
+    void SetColumn(uint16_t filterIndex, uint16_t magnificationIndex,
+                   std::vector<uint16_t> filterSets, std::vector<uint16_t> magnifications) {
+        filterIndex_ = filterIndex;
+        magnificationIndex_ = magnificationIndex;
+        filterSets_ = std::move(filterSets);
+        magnifications_ = std::move(magnifications);
+    }
+    const std::vector<uint16_t>& FilterSets() const { return filterSets_; }
+    const std::vector<uint16_t>& Magnifications() const { return magnifications_; }
+    uint16_t FilterIndex() const { return filterIndex_; }
+    uint16_t MagnificationIndex() const { return magnificationIndex_; }
     CaptureStage Stage() const { return stage_; }
     uint8_t Level() const { return level_; }
     uint8_t SettleCountdown() const { return settleCountdown_; }
@@ -103,6 +118,10 @@ class PowerSnapshot {
     uint16_t wavelength_ = 0;
     uint8_t source_ = 0;
     bool sawLight_ = false;
+    uint16_t filterIndex_ = 0;
+    uint16_t magnificationIndex_ = 0;
+    std::vector<uint16_t> filterSets_;
+    std::vector<uint16_t> magnifications_;
     bool locked_ = false;
 
     bool held_ = false;

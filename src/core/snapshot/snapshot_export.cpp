@@ -74,7 +74,8 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
         error = file.Error();
         return false;
     }
-    file.Line(CalibrationDueLine(CalibrationDueForExport(*this)));
+    const std::array<uint8_t, 3> due = CalibrationDueForExport(*this);
+    file.Line(CalibrationDueLine(due));
     const int rows = IntensityRowCount(axisWord);
     for (std::size_t f = 0; f < wavelengths.size(); ++f) {
         file.Line(std::to_string(wavelengths[f]) + "nm Filter Set");
@@ -99,6 +100,10 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
         return false;
     }
     snapshot_.Saved();
+    if (captureRun_.Active()) {
+        journal_->CalibrationDue(captureRun_.Handle(), due);
+        captureRun_.Set(*journal_, RunState::Exported);
+    }
     return true;
 }
 

@@ -64,6 +64,7 @@ void ControlPanel::StartRecording() {
 void ControlPanel::SetJournal(MeasurementJournal& journal) {
     journal_ = &journal;
     recorder_.SetJournal(journal);
+    dataLog_.SetJournal(journal);
 }
 
 RunInfo ControlPanel::RunIdentity() {
@@ -88,6 +89,11 @@ RunInfo ControlPanel::RunIdentity() {
 void ControlPanel::TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run) {
     recorder_.TakeBack(std::move(record), interval, journal_->ResumeRun(run));
     shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, true);
+}
+
+void ControlPanel::TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run) {
+    dataLog_.TakeBack(rows, journal_->ResumeRun(run));
+    RefreshHeldCommand(kCmdSaveDataLogAs);
 }
 
 std::vector<std::string> ControlPanel::DetectEvents() {

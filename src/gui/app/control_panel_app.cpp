@@ -164,6 +164,21 @@ int RunControlPanelApp(int argc, char** argv) {
                 OfferUnfinishedRuns(controller, store.Path(), clock);
             }
         });
+        // A store that stops taking writes (a full disk) is told once; the panel goes on in
+        // memory, its records whole.
+        QTimer storeWatch;
+        QObject::connect(&storeWatch, &QTimer::timeout, &window, [&] {
+            if (store.Store() != nullptr && !store.Store()->Healthy()) {
+                storeWatch.stop();
+                window.StatusBar().ShowNotice(
+                    QStringLiteral("Not kept on disk: recording in memory only"));
+                shell.ShowMessage(store.Store()->Problem() +
+                                      " Measurements are kept in memory only until they are "
+                                      "saved to a file.",
+                                  "Varden Control Panel", MessageButtons::Ok);
+            }
+        });
+        storeWatch.start(5000);
         window.exec();
 
         window.DetachController();

@@ -36,8 +36,8 @@ std::array<uint8_t, 3> CalibrationDueOf(MeasurementStore& store, const StoredRun
     }
     const std::vector<StoredRun> finished = store.FinishedRuns();
     for (auto run = finished.rbegin(); run != finished.rend(); ++run) {
-        const bool sameMeter = record.info.meterSerial.empty() ||
-                               run->info.meterSerial == record.info.meterSerial;
+        const bool sameMeter =
+            record.info.meterSerial.empty() || run->info.meterSerial == record.info.meterSerial;
         if (sameMeter && run->info.calibrationDue != kUnknown) {
             return run->info.calibrationDue;
         }
@@ -86,8 +86,8 @@ int RunRecover(const UnattendedRequest& request) {
         }
     }
     if (chosen == nullptr) {
-        return NothingToRecover(request.run ? "There is no record " +
-                                                  std::to_string(*request.run) + " to recover."
+        return NothingToRecover(request.run ? "There is no record " + std::to_string(*request.run) +
+                                                  " to recover."
                                             : "There is no record to recover.");
     }
     StabilityRecord record;

@@ -48,8 +48,8 @@ MeasurementStoreWindow::MeasurementStoreWindow(const std::string& storePath, Clo
     summary_ = new QLabel(this);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     table_ = new QTableWidget(0, 5, this);
-    table_->setHorizontalHeaderLabels({tr("Date"), tr("Kind"), tr("Duration"), tr("Samples"),
-                                       tr("State")});
+    table_->setHorizontalHeaderLabels(
+        {tr("Date"), tr("Kind"), tr("Duration"), tr("Samples"), tr("State")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -123,9 +123,8 @@ void MeasurementStoreWindow::Reload() {
 
 const StoredRun* MeasurementStoreWindow::Selected() const {
     const int row = table_->currentRow();
-    return row >= 0 && row < static_cast<int>(runs_.size())
-               ? &runs_[static_cast<std::size_t>(row)]
-               : nullptr;
+    return row >= 0 && row < static_cast<int>(runs_.size()) ? &runs_[static_cast<std::size_t>(row)]
+                                                            : nullptr;
 }
 
 bool MeasurementStoreWindow::Confirm(const QString& question) {
@@ -144,8 +143,9 @@ void MeasurementStoreWindow::ExportSelected() {
         return;
     }
     if (run->info.kind != RunKind::Stability) {
-        Tell(tr("Only stability records are exported from here; a capture table or data log "
-                "is saved from its own page."));
+        Tell(
+            tr("Only stability records are exported from here; a capture table or data log "
+               "is saved from its own page."));
         return;
     }
     const QString target = QFileDialog::getSaveFileName(this, tr("Export Stability Record"),
@@ -157,8 +157,8 @@ void MeasurementStoreWindow::ExportSelected() {
     std::string error;
     if (!store_.ReadStability(run->id, record)) {
         error = store_.Problem();
-    } else if (WriteStabilityExport(target.toStdString(), record, run->info.calibrationDue,
-                                    clock_, clock_.Now(), error)) {
+    } else if (WriteStabilityExport(target.toStdString(), record, run->info.calibrationDue, clock_,
+                                    clock_.Now(), error)) {
         // An open run is the panel's own record: saving it there marks it.
         if (run->state == RunState::Closed) {
             store_.SetState(run->id, RunState::Exported);
@@ -177,8 +177,9 @@ void MeasurementStoreWindow::DeleteSelected() {
         return;
     }
     if (run->state == RunState::Open) {
-        Tell(tr("This run is still open (being taken, or not yet recovered or let go): it "
-                "cannot be deleted."));
+        Tell(
+            tr("This run is still open (being taken, or not yet recovered or let go): it "
+               "cannot be deleted."));
         return;
     }
     const QString question =
@@ -198,8 +199,8 @@ void MeasurementStoreWindow::DeleteSelected() {
 
 void MeasurementStoreWindow::DeleteOlderThan() {
     bool given = false;
-    const int days = QInputDialog::getInt(this, kCaption, tr("Delete runs older than (days):"),
-                                          90, 1, 36500, 1, &given);
+    const int days = QInputDialog::getInt(this, kCaption, tr("Delete runs older than (days):"), 90,
+                                          1, 36500, 1, &given);
     if (!given) {
         return;
     }

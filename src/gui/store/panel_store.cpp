@@ -13,15 +13,16 @@ PanelStore::PanelStore(Clock& clock, std::string path) : path_(std::move(path)) 
     }
     auto store = std::make_unique<MeasurementStore>();
     if (path_.empty()) {
-        problem_ = "The measurement store cannot be used: this system names no folder for "
-                   "the user's data.";
+        problem_ =
+            "The measurement store cannot be used: this system names no folder for "
+            "the user's data.";
     } else if (!store->Open(path_, clock)) {
         problem_ = store->Problem();
     } else {
         if (!store->MovedAsideTo().empty()) {
             // Nothing is refused, but the operator learns where the old measurements went.
-            notice_ = "The measurement store was damaged. It was kept as " +
-                      store->MovedAsideTo() + " and a new one was started.";
+            notice_ = "The measurement store was damaged. It was kept as " + store->MovedAsideTo() +
+                      " and a new one was started.";
             statusNotice_ = "Damaged measurement store kept aside; a new one was started";
         }
         journal_ = std::make_unique<StoreJournal>(std::move(store));

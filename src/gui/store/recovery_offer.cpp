@@ -1,6 +1,7 @@
 #include "gui/store/recovery_offer.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/app/control_panel.h"
 #include "gui/store/panel_store.h"
@@ -52,23 +53,43 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             LetGo(panel, run.id);  // nothing was taken: nothing to offer
             continue;
         }
-        if (run.info.kind != RunKind::Stability) {
-            continue;
-        }
         const MessageAnswer answer =
             panel.shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
             LetGo(panel, run.id);
             continue;
         }
-        StabilityRecord record;
-        if (!store.ReadStability(run.id, record)) {
-            panel.shell.ShowMessage("The record could not be read: " + store.Problem(), kCaption,
+        bool read = false;
+        if (run.info.kind == RunKind::Stability) {
+            StabilityRecord record;
+            read = store.ReadStability(run.id, record);
+            if (read) {
+                panel.TakeBackRecord(std::move(record),
+                                     static_cast<uint16_t>(run.info.intervalSeconds), run.id);
+            }
+        } else if (run.info.kind == RunKind::Capture) {
+            CaptureTable table;
+            read = store.ReadCapture(run.id, table);
+            if (read && !panel.TakeBackCaptures(table, run.id)) {
+                // Left open: it is offered again once the lists are back as they were.
+                panel.shell.ShowMessage(
+                    "The capture table was taken with other magnifications, filter sets or "
+                    "intensity steps than the window has now; it stays in the store.",
+                    kCaption, MessageButtons::Ok);
+                continue;
+            }
+        } else {
+            std::vector<DataLogRow> rows;
+            read = store.ReadDataLog(run.id, rows);
+            if (read) {
+                panel.TakeBackDataLog(rows, run.id);
+            }
+        }
+        if (!read) {
+            panel.shell.ShowMessage("It could not be read: " + store.Problem(), kCaption,
                                     MessageButtons::Ok);
             continue;
         }
-        panel.TakeBackRecord(std::move(record), static_cast<uint16_t>(run.info.intervalSeconds),
-                             run.id);
         taken[kind] = true;
     }
 }

@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "core/app/command_ids.h"
+#include "gui/message_answers.h"
 #include "gui/store/panel_store.h"
 #include "gui/store/recovery_offer.h"
-#include "gui/message_answers.h"
-#include "support/temp_folder.h"
 #include "gui/window_harness.h"
+#include "support/temp_folder.h"
 
 namespace varden::testing {
 namespace {
@@ -89,6 +89,73 @@ TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
     EXPECT_EQ(StateOf(path, h.clock, run), RunState::Closed);
 }
 
+TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    {
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(path, h.clock)) << store.Problem();
+        RunInfo info;
+        info.kind = RunKind::DataLog;
+        info.startedAt = kStart;
+        const int64_t run = store.BeginRun(info).value_or(0);
+        for (uint16_t i = 0; i < 12; ++i) {
+            store.AppendDataLogRow(run, i,
+                                   DataLogRow{"12/12/26 22:1" + std::to_string(i % 10),
+                                              static_cast<uint16_t>(100 + i), 1.5f, 1});
+        }
+    }
+    PanelStore store(h.clock, path);
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Yes, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_EQ(question.toStdString(),
+              "A data log of 12 readings from 12/12/2026 22:10 was not saved. Recover it?");
+    uint16_t rows = 0;
+    h.window.TabPanel().GetDataLogCount(&rows);
+    EXPECT_EQ(rows, 12);
+    EXPECT_TRUE(h.dlg.DataLog().Unsaved());
+    EXPECT_TRUE(h.window.CommandAction(kCmdSaveDataLogAs)->isEnabled());
+}
+
+TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
+    TempFolder temp;
+    WindowHarness h;
+    const std::string path = temp / "measurements.sqlite";
+    h.dlg.RestoreSnapshotAxes();  // as the first tick does
+    const ControlPanel::SnapshotAxesNow axes = h.dlg.ReadSnapshotAxes();
+    ASSERT_GE(axes.magnifications.size(), 2u);
+    {
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(path, h.clock)) << store.Problem();
+        RunInfo info;
+        info.kind = RunKind::Capture;
+        info.startedAt = kStart;
+        info.magnifications = axes.magnifications;
+        info.filterSets = axes.wavelengths;
+        info.intensityAxis = axes.axisWord;
+        const int64_t run = store.BeginRun(info).value_or(0);
+        store.AppendCapturePoint(run, CapturePoint{0, 1, 2, 0.004f});
+        store.AppendCapturePoint(run, CapturePoint{0, 1, 3, 0.006f});
+    }
+    PanelStore store(h.clock, path);
+    h.dlg.SetJournal(store.Journal());
+
+    QString question;
+    AnswerNextMessage(QMessageBox::Yes, question);
+    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    EXPECT_EQ(question.toStdString(),
+              "A capture table of 2 points from 12/12/2026 22:10 was not saved. Recover it?");
+    float watts = 0.0f;
+    EXPECT_NE(h.window.TabPanel().GetCapturePoint(0, 1, 3, &watts), 0);
+    EXPECT_FLOAT_EQ(watts, 0.006f);
+    EXPECT_EQ(h.window.TabPanel().GetCapturePoint(0, 0, 3, &watts), 0);
+    EXPECT_TRUE(h.dlg.Snapshot().Unsaved());
+}
+
 // A damaged file is put aside and a new store started; one of a newer program is left alone
 // and the panel records in memory. Either way the operator is told, in a message and on the
 // status bar.
@@ -116,8 +183,7 @@ TEST(StoreAtStartTest, AStoreThatCannotBeUsedIsToldAndKeptAside) {
          [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr,
-                          nullptr);
+             sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
          false, "in memory only"},
