@@ -13,6 +13,7 @@
 #include "gui/controls/stability_page.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/main_window.h"
+#include "gui/store/panel_store.h"
 
 namespace varden {
 
@@ -91,19 +92,6 @@ int UnattendedJob::Save(Write write, const std::string& summary, int status) {
     return status;
 }
 
-std::string DurationText(int64_t seconds) {
-    const int64_t hours = seconds / 3600;
-    const int64_t minutes = seconds / 60 % 60;
-    const int64_t rest = seconds % 60;
-    if (hours > 0) {
-        return std::to_string(hours) + " h " + std::to_string(minutes) + " min";
-    }
-    if (minutes > 0) {
-        return std::to_string(minutes) + " min " + std::to_string(rest) + " s";
-    }
-    return std::to_string(rest) + " s";
-}
-
 namespace {
 
 // "1 sample", "2 samples".
@@ -129,8 +117,8 @@ class RecordJob : public UnattendedJob {
         const uint32_t seconds = RecordedSeconds(context_.panel);
         context_.progress.Show(static_cast<double>(seconds) / request_.durationSeconds,
                                "recording, " + Counted(RecordedSamples(context_.panel), "sample") +
-                                   ", " + DurationText(seconds) + " of " +
-                                   DurationText(request_.durationSeconds));
+                                   ", " + RunDurationText(seconds) + " of " +
+                                   RunDurationText(request_.durationSeconds));
         if (seconds < request_.durationSeconds) {
             return std::nullopt;
         }
@@ -183,7 +171,7 @@ class RecordJob : public UnattendedJob {
         }
         return Save(WriteStabilityExport,
                     "Recorded " + Counted(samples, "sample") + " over " +
-                        DurationText(RecordedSeconds(context_.panel)),
+                        RunDurationText(RecordedSeconds(context_.panel)),
                     status);
     }
 

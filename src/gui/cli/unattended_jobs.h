@@ -84,7 +84,4 @@ ResolvedColumns ResolveColumns(const UnattendedRequest& request,
                                const std::vector<uint16_t>& magnifications,
                                const std::vector<uint16_t>& filterSets);
 
-// "1 h 20 min", "5 min 10 s", "45 s".
-std::string DurationText(int64_t seconds);
-
 }  // namespace varden

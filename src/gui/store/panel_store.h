@@ -37,7 +37,7 @@ class PanelStore {
     std::unique_ptr<StoreJournal> journal_;
 };
 
-// "11 h 20 min", "5 min 10 s", "45 s": how long a run lasted.
+// "11 h 20 min", "5 min 10 s", "45 s": how long a run lasted or has run so far.
 std::string RunDurationText(int64_t seconds);
 // "12/12/2026 22:10": when a run started, in local time.
 std::string RunStartText(Clock& clock, int64_t startedAt);
