@@ -2,7 +2,9 @@
 // what `recover` makes of it: the real executable on the simulated bench.
 #include <random>
 
+#include "core/platform/system_clock.h"
 #include "program_scratch.h"
+#include "store/measurement_store.h"
 
 namespace {
 
@@ -77,6 +79,84 @@ TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample)
         // Written out, the record is no longer offered.
         const Finished listed = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"});
         EXPECT_EQ(listed.status, 4) << listed.err;
+    }
+}
+
+// The data-log rows a program's store holds of its newest run that is `finished` or not.
+std::vector<varden::DataLogRow> StoredLogRows(const Scratch& scratch, bool finished) {
+    varden::SystemClock clock;
+    varden::MeasurementStore store;
+    const fs::path path = scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
+    if (!store.Open(path.string(), clock)) {
+        ADD_FAILURE() << store.Problem();
+        return {};
+    }
+    std::vector<varden::StoredRun> runs = finished ? store.FinishedRuns() : store.UnexportedRuns();
+    std::vector<varden::DataLogRow> rows;
+    for (const varden::StoredRun& run : runs) {
+        if (run.info.kind == varden::RunKind::DataLog) {
+            rows.clear();
+            EXPECT_TRUE(store.ReadDataLog(run.id, rows));
+            if (!finished) {
+                break;  // newest first
+            }
+        }
+    }
+    return rows;
+}
+
+// The rows the progress line last reported read ("Reading 13 of 40"), or 0.
+int LastReportedRows(const std::string& err) {
+    const std::size_t at = err.rfind("Reading ");
+    return at == std::string::npos ? 0 : std::stoi(err.substr(at + 8));
+}
+
+TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
+    // A meter that takes a few ticks per reading, so that a kill lands mid-download.
+    const std::string bench =
+        "[lamp 0]\nfeedback = yes\n[meter 0]\nstored_readings = 40\nanswer_delay_calls = 1\n";
+    Scratch whole("_whole");
+    std::ofstream(whole / "bench.ini") << bench;
+    const Finished complete = whole.Run(VARDEN_PANEL_EXECUTABLE,
+                                        {"download-log", "--output", (whole / "log.csv").string()});
+    ASSERT_EQ(complete.status, 0) << complete.err;
+    const std::vector<varden::DataLogRow> all = StoredLogRows(whole, true);
+    ASSERT_EQ(all.size(), 40u);
+
+    const unsigned seed = std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(500, 6000);
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed));
+        Scratch scratch("_" + std::to_string(trial));
+        std::ofstream(scratch / "bench.ini") << bench;
+        const pid_t pid = scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                                        {"download-log", "--output", (scratch / "x.csv").string()},
+                                        "download.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        const int reported = LastReportedRows(Scratch::Read(scratch / "download.txt"));
+        kill(pid, SIGKILL);
+        const Finished killed = scratch.Wait(pid, "download.txt", 10s);
+        if (killed.status == 0) {
+            continue;  // it finished before the kill
+        }
+        ASSERT_EQ(killed.status, 128 + SIGKILL);
+        const std::vector<varden::DataLogRow> kept = StoredLogRows(scratch, false);
+        // Every row reported read, at most the one being written short; each the meter's own
+        // row at its place, so none doubled or out of order. (The bench dates its generated
+        // readings back from the moment it starts, so only their order is compared.)
+        EXPECT_GE(static_cast<int>(kept.size()), reported - 1) << killed.err;
+        ASSERT_LE(kept.size(), all.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i > 0) {
+                EXPECT_LT(kept[i - 1].timeStamp, kept[i].timeStamp) << "row " << i;
+            }
+            EXPECT_EQ(kept[i].serial, all[i].serial) << "row " << i;
+            EXPECT_EQ(kept[i].power, all[i].power) << "row " << i;
+            EXPECT_EQ(kept[i].input, all[i].input) << "row " << i;
+        }
     }
 }
 
