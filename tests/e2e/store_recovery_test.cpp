@@ -1,5 +1,6 @@
 // What the measurement store keeps of a command-line recording killed at a random moment, and
 // what `recover` makes of it: the real executable on the simulated bench.
+#include <algorithm>
 #include <random>
 
 #include "core/platform/system_clock.h"
@@ -82,13 +83,21 @@ TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample)
     }
 }
 
-// The data-log rows a program's store holds of its newest run that is `finished` or not.
-std::vector<varden::DataLogRow> StoredLogRows(const Scratch& scratch, bool finished) {
-    varden::SystemClock clock;
-    varden::MeasurementStore store;
+// Opens the measurement store of the program run in `scratch`.
+bool OpenStore(const Scratch& scratch, varden::MeasurementStore& store) {
+    static varden::SystemClock clock;
     const fs::path path = scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
     if (!store.Open(path.string(), clock)) {
         ADD_FAILURE() << store.Problem();
+        return false;
+    }
+    return true;
+}
+
+// The data-log rows a program's store holds of its newest run that is `finished` or not.
+std::vector<varden::DataLogRow> StoredLogRows(const Scratch& scratch, bool finished) {
+    varden::MeasurementStore store;
+    if (!OpenStore(scratch, store)) {
         return {};
     }
     std::vector<varden::StoredRun> runs = finished ? store.FinishedRuns() : store.UnexportedRuns();
@@ -156,6 +165,69 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
             EXPECT_EQ(kept[i].serial, all[i].serial) << "row " << i;
             EXPECT_EQ(kept[i].power, all[i].power) << "row " << i;
             EXPECT_EQ(kept[i].input, all[i].input) << "row " << i;
+        }
+    }
+}
+
+// The share of the work the progress line last reported ("60 % capturing ..."), or 0.
+int LastReportedPercent(const std::string& err) {
+    const std::size_t at = err.rfind(" % ");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    const std::size_t start = err.find_last_not_of("0123456789", at - 1) + 1;
+    return std::stoi(err.substr(start, at - start));
+}
+
+TEST(StoreRecoveryTest, ACaptureKilledAtAnyMomentKeepsEveryPointItTookOnce) {
+    // One column of five intensity levels (0, 25, 50, 75 and 100 %), a few seconds each.
+    constexpr int kLevels = 5;
+    const unsigned seed = std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1000, 7000);
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", seed " + std::to_string(seed));
+        Scratch scratch("_" + std::to_string(trial));
+        const pid_t pid =
+            scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                          {"capture", "--increment", "25", "--magnification", "1", "--filter-set",
+                           "1", "--output", (scratch / "x.csv").string()},
+                          "capture.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        const int reported =
+            LastReportedPercent(Scratch::Read(scratch / "capture.txt")) * kLevels / 100;
+        kill(pid, SIGKILL);
+        const Finished killed = scratch.Wait(pid, "capture.txt", 10s);
+        if (killed.status == 0) {
+            continue;  // it finished before the kill
+        }
+        ASSERT_EQ(killed.status, 128 + SIGKILL);
+
+        varden::MeasurementStore store;
+        ASSERT_TRUE(OpenStore(scratch, store));
+        const std::vector<varden::StoredRun> runs = store.UnexportedRuns();
+        if (runs.empty()) {
+            EXPECT_LE(reported, 1) << killed.err;  // killed before the capture began
+            continue;
+        }
+        ASSERT_EQ(runs.front().info.kind, varden::RunKind::Capture);
+        varden::CaptureTable table;
+        ASSERT_TRUE(store.ReadCapture(runs.front().id, table));
+        // Every level reported taken, at most the one being written short; each level once,
+        // in the order they were taken, all in the one column.
+        EXPECT_GE(static_cast<int>(table.points.size()), reported - 1) << killed.err;
+        EXPECT_LE(static_cast<int>(table.points.size()), kLevels);
+        std::vector<int> rows;
+        for (const varden::CapturePoint& point : table.points) {
+            EXPECT_EQ(point.filter, table.points.front().filter);
+            EXPECT_EQ(point.magnification, table.points.front().magnification);
+            rows.push_back(point.row);
+        }
+        std::sort(rows.begin(), rows.end());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i], rows.front() + static_cast<int>(i)) << "levels taken out of order";
         }
     }
 }
