@@ -148,8 +148,8 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
         const int reported = LastReportedRows(Scratch::Read(scratch / "download.txt"));
         kill(pid, SIGKILL);
         const Finished killed = scratch.Wait(pid, "download.txt", 10s);
-        if (killed.status == 0) {
-            continue;  // it finished before the kill
+        if (killed.status == 0 || killed.err.find("Downloaded ") != std::string::npos) {
+            continue;  // it finished, its file written, before the kill
         }
         ASSERT_EQ(killed.status, 128 + SIGKILL);
         const std::vector<varden::DataLogRow> kept = StoredLogRows(scratch, false);
@@ -200,8 +200,8 @@ TEST(StoreRecoveryTest, ACaptureKilledAtAnyMomentKeepsEveryPointItTookOnce) {
             LastReportedPercent(Scratch::Read(scratch / "capture.txt")) * kLevels / 100;
         kill(pid, SIGKILL);
         const Finished killed = scratch.Wait(pid, "capture.txt", 10s);
-        if (killed.status == 0) {
-            continue;  // it finished before the kill
+        if (killed.status == 0 || killed.err.find("Captured ") != std::string::npos) {
+            continue;  // it finished, its file written, before the kill
         }
         ASSERT_EQ(killed.status, 128 + SIGKILL);
 
