@@ -1,10 +1,12 @@
 #include "store/measurement_store.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "store/run_text.h"
 
@@ -175,6 +177,14 @@ void MeasurementStore::Close() {
     }
 }
 
+bool MeasurementStore::IsBusy() const {
+    if (db_ == nullptr) {
+        return false;
+    }
+    const int code = sqlite3_errcode(db_);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 bool MeasurementStore::Fail(const std::string& what) {
     problem_ = "The measurement store " + path_ + " cannot be used: " + what + ".";
     return false;
@@ -185,7 +195,17 @@ bool MeasurementStore::Open(const std::string& path, Clock& clock) {
     path_ = path;
     problem_.clear();
     movedAsideTo_.clear();
-    switch (TryOpen(path)) {
+    OpenResult opened = TryOpen(path);
+    // Another connection (the facility sender, a command line's sync) may be setting the file
+    // up or switching its journal at this moment; SQLite then says "busy" without waiting, for
+    // a switch of journal mode or a read upgraded to a write. That passes: try again a while.
+    for (int retry = 0; opened == OpenResult::Unusable && retry < 50 && IsBusy(); ++retry) {
+        Close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        problem_.clear();
+        opened = TryOpen(path);
+    }
+    switch (opened) {
         case OpenResult::Ready: return true;
         case OpenResult::Unusable: Close(); return false;
         case OpenResult::Damaged: break;

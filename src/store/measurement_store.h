@@ -89,6 +89,8 @@ class MeasurementStore {
     bool CreateOrCheckSchema();
     void Close();
     bool Fail(const std::string& what);
+    // The last call failed because another connection held the file for a moment.
+    bool IsBusy() const;
     std::vector<StoredRun> ListRuns(const char* where);
 
     sqlite3* db_ = nullptr;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "store/store_fixture.h"
 #include "support/controller_fixture.h"
@@ -209,6 +211,25 @@ TEST(MeasurementStore, ADamagedFileIsMovedAsideAndANewStoreStarted) {
 }
 
 // A store that cannot be used says why and is left as it is.
+// Another connection setting the file up (the facility sender, a command line's sync) holds it
+// for a moment: the panel's open waits for it instead of running without a store.
+TEST(MeasurementStore, OpensOnceAnotherConnectionLetsTheFileGo) {
+    StoreFiles files;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(files.path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    MeasurementStore store;
+    const bool opened = store.Open(files.path, files.clock);
+    letGo.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(opened) << store.Problem();
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+}
+
 TEST(MeasurementStore, AStoreThatCannotBeUsedSaysWhy) {
     StoreFiles files;
     SetSchemaVersion(WriteStore(files), MeasurementStore::kSchemaVersion + 1);

@@ -124,14 +124,15 @@ int RunControlPanelApp(int argc, char** argv) {
     QSettingsProfileStore profile;
     SystemClock clock;
     SystemLibraryLoader loader;
-    // Sends the store's runs to the facility database in the background while the panel runs.
+    // Every measurement goes to the store as it is taken. Opened before the facility sender
+    // starts, so that the two never set up a new store file at the same moment.
+    PanelStore store(clock);
+    // Sends the store's runs to the facility database in the background while the panel runs;
+    // each finished run (closed or exported) at once.
     FacilityLink facility(profile, clock, MeasurementStorePath().toStdString(), &window);
     QObject::connect(&facility, &FacilityLink::StatusChanged, &window,
                      &MainWindow::SetFacilityStatus);
     shell.AttachFacility(&facility);
-    // Every measurement goes to the store as it is taken; each finished run (closed or
-    // exported) is offered to the facility database at once.
-    PanelStore store(clock);
     if (StoreJournal* journal = store.Store()) {
         journal->OnRunEnded([&facility](int64_t, RunState) { facility.RunEnded(); });
     }
