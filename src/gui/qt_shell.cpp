@@ -140,11 +140,6 @@ void QtShell::ShowFacilityHistory() {
         facility_->OpenHistoryWindow();
     }
 }
-void QtShell::StoredRunFinished() {
-    if (facility_ != nullptr) {
-        facility_->RunEnded();
-    }
-}
 
 std::optional<std::string> QtShell::AskSaveFileName() {
     if (terminating_) {

@@ -34,7 +34,6 @@ class QtShell : public Shell {
     void ShowQualityReport(const QualityReport& report) override;
     void ShowFacilityDatabase() override;
     void ShowFacilityHistory() override;
-    void StoredRunFinished() override;
     std::optional<std::string> AskSaveFileName() override;
     void EnableMenuCommand(int commandId, bool enabled) override;
     bool HasSystemMenu() override;

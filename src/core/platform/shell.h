@@ -65,8 +65,6 @@ class Shell {
     // shell without a facility (the unattended runs, the benches) ignores them.
     virtual void ShowFacilityDatabase() {}
     virtual void ShowFacilityHistory() {}
-    // A run has been finished in the measurement store: it may be sent on at once.
-    virtual void StoredRunFinished() {}
     // The save-file dialog of the exports ("Save File As", one "CSV (Comma delimited)(*.csv)"
     // filter, empty name, no overwrite question). Nothing when cancelled.
     virtual std::optional<std::string> AskSaveFileName() = 0;

@@ -102,7 +102,7 @@ TEST(FacilityMenu, DatabaseDialogKeepsTheSettingAndTheStatusLineSaysWhatWaits) {
         ASSERT_TRUE(store.Open(f.files.path, f.files.clock));
         RunMaker{store}.Capture(1363400000, 12.0);
     }
-    f.h.shell.StoredRunFinished();
+    f.link->RunEnded();
     ASSERT_TRUE(f.StatusShows("Facility: 2 runs waiting"));
 
     AnswerFacilityDialog("", "scope-9");
