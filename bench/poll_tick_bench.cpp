@@ -310,13 +310,11 @@ struct Bench {
     BenchTabPanel<Count> tab;
     BenchButtonPanel<Count> buttons;
     BenchStripChart<Count> chart;
-    ControlPanel dlg{
-        ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
     Bench() {
-        dlg.lampApi = Drivers<Count>::Lamp();
-        dlg.ledApi = Drivers<Count>::Led();
-        dlg.meterApi = Drivers<Count>::Meter();
+        dlg.Drivers().InstallForTesting(Drivers<Count>::Lamp(), Drivers<Count>::Meter(),
+                                        Drivers<Count>::Led());
         dlg.OnPollTick();
     }
 };

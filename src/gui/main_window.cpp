@@ -9,7 +9,7 @@
 #include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
 #include "core/app/menu_layout.h"
-#include "core/app/quality_report_command.h"
+#include "core/app/window_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
@@ -18,7 +18,6 @@
 #include "gui/painter_canvas.h"
 #include "gui/pane_status_bar.h"
 #include "gui/section_toggle.h"
-#include "core/app/window_layout.h"
 
 namespace varden {
 
@@ -61,7 +60,8 @@ MainWindow::MainWindow(QWidget* parent)
     sourceToggle_ = new SectionToggle(tr("light-source section"), client_);
     sourceToggle_->setObjectName(QStringLiteral("sourceSectionToggle"));
     for (SectionToggle* toggle : {tabToggle_, sourceToggle_}) {
-        connect(toggle, &SectionToggle::clicked, this, [this, toggle] { PressSectionToggle(*toggle); });
+        connect(toggle, &SectionToggle::clicked, this,
+                [this, toggle] { PressSectionToggle(*toggle); });
     }
     statusBar_ = new PaneStatusBar(client_);
     statusBar_->setObjectName(QStringLiteral("statusBar"));
@@ -190,7 +190,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::RefreshQualityReportCommand() {
     QAction* action = CommandAction(kCmdQualityReport);
     if (action != nullptr) {
-        action->setEnabled(controller_ != nullptr && QualityReportAvailable(*controller_));
+        action->setEnabled(controller_ != nullptr && controller_->QualityReportAvailable());
     }
 }
 

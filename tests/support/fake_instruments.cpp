@@ -135,10 +135,8 @@ void* FakeInstruments::Export(Family family, std::string_view name) const {
 }
 
 void FakeInstruments::InstallInto(ControlPanel& dlg) const {
-    dlg.lampApi = LampTable();
-    dlg.meterApi = MeterTable();
-    dlg.ledApi = LedTable();
-    dlg.SetLibrariesBoundForTesting(true, true, true);
+    dlg.Drivers().InstallForTesting(LampTable(), MeterTable(), LedTable());
+    dlg.Drivers().SetBoundForTesting(true, true, true);
 }
 
 // Behaviour shared by the lamp and LED families.

@@ -32,9 +32,9 @@ struct PanelOnBench {
 TEST(BenchPollTest, OneTickReadsTheBenchThroughTheDlls) {
     PanelOnBench p;
     ASSERT_TRUE(p.dlg.OnInitDialog()) << p.log.Dump();
-    EXPECT_TRUE(p.dlg.LampBound());
-    EXPECT_TRUE(p.dlg.MeterBound());
-    EXPECT_TRUE(p.dlg.LedBound());
+    EXPECT_TRUE(p.dlg.Drivers().LampBound());
+    EXPECT_TRUE(p.dlg.Drivers().MeterBound());
+    EXPECT_TRUE(p.dlg.Drivers().LedBound());
     EXPECT_EQ(p.log.Matching({"shell.ShowMessage"}), std::vector<std::string>{});
     p.log.Clear();
 
@@ -52,7 +52,7 @@ TEST(BenchPollTest, OneTickReadsTheBenchThroughTheDlls) {
     p.log.Clear();
     p.dlg.OnPollTick();
     EXPECT_TRUE(p.log.Contains("buttons.SetShutterState(0)")) << p.log.Dump();
-    p.dlg.SetLibrariesBoundForTesting(false, false, false);  // no shutdown calls
+    p.dlg.Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/app/command_ids.h"
-#include "core/drivers/library_binding.h"
 
 namespace varden {
 
@@ -29,7 +28,6 @@ constexpr int kButtonPanelHeight = 81;
 constexpr int kStatusBarHeight = 25;
 constexpr Rect kTabPanelRect{7, 12, 7 + 354, 12 + 190};
 constexpr Rect kStripChartRect{50, 15, 50 + 280, 15 + 130};
-constexpr int kShutdownPauseMs = 30;
 constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
@@ -38,10 +36,10 @@ ControlPanel::ControlPanel(const ControlPanelEnvironment& environment)
     : shell(environment.shell),
       profile(environment.profile),
       clock(environment.clock),
-      loader(environment.loader),
       tabPanel(environment.tabPanel),
       buttonPanel(environment.buttonPanel),
-      stripChart(environment.stripChart) {}
+      stripChart(environment.stripChart),
+      drivers_(environment.shell, environment.loader) {}
 
 bool ControlPanel::OnInitDialog() {
     if (shell.HasSystemMenu()) {
@@ -55,24 +53,30 @@ bool ControlPanel::OnInitDialog() {
     shell.SetWindowIcon();
 
     recorder_.Reset();
-    lampBound = meterBound = ledBound = false;
+    drivers_.ForgetBound();
 
-    // The libraries are bound in this order; the first failure closes the window.
-    if (!BindLampLibrary(*this)) {
+    // The libraries are bound in this order, each followed by its first steps; the first
+    // failure closes the window.
+    if (!drivers_.BindLamp()) {
         shell.PostCloseRequest();
         return true;
     }
-    lampBound = true;
-    if (!BindMeterLibrary(*this)) {
+    Lamp().ResetSelection();
+    drivers_.Lamp().UpdateData();
+    shell.SetWindowTitle("Orvane Control Panel");
+    if (!drivers_.BindMeter()) {
         shell.PostCloseRequest();
         return true;
     }
-    meterBound = true;
-    if (!BindLedLibrary(*this)) {
+    meter_.ResetSelection();
+    drivers_.Meter().UpdateData();
+    // Every active meter is set up; the highest active unit ends up selected.
+    meter_.PrepareUnits(static_cast<uint16_t>(drivers_.Meter().GetNumDevicesConnected()));
+    if (!drivers_.BindLed()) {
         shell.PostCloseRequest();
         return true;
     }
-    ledBound = true;
+    Led().ResetSelection();
 
     int captionHeight = shell.CaptionHeight();
     int menuHeight = shell.MenuBarHeight();
@@ -203,21 +207,12 @@ void ControlPanel::OnRecordSaved() {
 }
 
 ControlPanel::~ControlPanel() {
-    // Hand the light sources back to their front panels. The lamp needs its pauses to take
-    // each command before the next; the power meter is left as it is.
-    if (lampBound && lamp_.Active()) {
-        lampApi.DisableShutterControl(lamp_.Device());
-        lampApi.UpdateData();
-        clock.SleepMs(kShutdownPauseMs);
-        lampApi.DisconnectPC(lamp_.Device());
-        lampApi.UpdateData();
-        clock.SleepMs(kShutdownPauseMs);
-        lampApi.UpdateData();
-        clock.SleepMs(kShutdownPauseMs);
+    // Hand the light sources back to their front panels; the power meter is left as it is.
+    if (drivers_.LampBound() && Lamp().Active()) {
+        Lamp().HandBack(clock);
     }
-    if (ledBound && led_.Active()) {
-        ledApi.DisableShutterControl(led_.Device());
-        ledApi.DisconnectPC(led_.Device());
+    if (drivers_.LedBound() && Led().Active()) {
+        Led().HandBack(clock);
     }
 }
 

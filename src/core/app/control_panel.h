@@ -10,7 +10,7 @@
 #include "core/controls/source_button_panel.h"
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
-#include "core/drivers/entry_tables.h"
+#include "core/drivers/driver_libraries.h"
 #include "core/meter/data_log_download.h"
 #include "core/meter/power_meter.h"
 #include "core/meter/stored_data_log.h"
@@ -19,9 +19,9 @@
 #include "core/platform/library.h"
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
+#include "core/report/quality_report.h"
 #include "core/snapshot/power_snapshot.h"
-#include "core/source/lamp_source.h"
-#include "core/source/led_source.h"
+#include "core/source/light_sources.h"
 #include "core/source/source_display.h"
 #include "core/stability/stability_recorder.h"
 
@@ -77,16 +77,9 @@ class ControlPanel : private RecordedSource {
     // Where the measurements are reported as they are taken; none until this is called.
     void SetJournal(MeasurementJournal& journal);
     MeasurementJournal& Journal() { return *journal_; }
-    // Which driver libraries were found and bound at start-up.
-    bool LampBound() const { return lampBound != 0; }
-    bool MeterBound() const { return meterBound != 0; }
-    bool LedBound() const { return ledBound != 0; }
-    // Tests mark libraries bound or unbound by hand (unbound ones get no shutdown calls).
-    void SetLibrariesBoundForTesting(bool lamp, bool meter, bool led) {
-        lampBound = lamp;
-        meterBound = meter;
-        ledBound = led;
-    }
+    // The driver libraries and which of them were found and bound at start-up.
+    DriverLibraries& Drivers() { return drivers_; }
+    const DriverLibraries& Drivers() const { return drivers_; }
 
     // ---- Window layout, painting, mouse, About (app/) ----
     // Draws the background; returns whether it was erased.
@@ -130,12 +123,11 @@ class ControlPanel : private RecordedSource {
     void ApplyRecordingRule();
     // The light source that commands go to and the panel shows: the lamp when it was polled
     // last, the LED source when the lamp was not there to be polled.
-    LightSourceUnit& FrontSource();
+    LightSourceUnit& FrontSource() { return sources_.Front(); }
     const SourceStatus& FrontStatus() { return FrontSource().Status(); }
-    // Neither source driver counts a device: the recording's communication test.
-    bool NeitherSourceCounted();
-    LampSource& Lamp() { return lamp_; }
-    LedSource& Led() { return led_; }
+    LightSources& Sources() { return sources_; }
+    LampSource& Lamp() { return sources_.Lamp(); }
+    LedSource& Led() { return sources_.Led(); }
     PowerMeter& Meter() { return meter_; }
     // The stored data log; its download, while it runs, drives the poll ticks.
     StoredDataLog& DataLog() { return dataLog_; }
@@ -232,9 +224,18 @@ class ControlPanel : private RecordedSource {
     // without questions. Returns what to tell on the terminal, a line a file (empty when
     // there was nothing to save).
     std::string SaveUnsavedOnTermination(const std::string& folder);
+    // True while there is something to report: samples in the stability record or a captured
+    // reading in the snapshot table.
+    bool QualityReportAvailable() const;
+    // The report of the record and the snapshot table as they are now, with the facts the
+    // instruments report. Asks the connected instruments for their serial numbers and versions.
+    QualityReport QualityReportNow();
+
     // The three exports written to a given path; false with the reason when the file could not
     // be written whole. Each marks what it wrote as saved.
     bool WriteStabilityFile(const std::string& path, int64_t now, std::string& error);
+    // The same, the record's last sample placed now.
+    bool WriteStabilityFile(const std::string& path, std::string& error);
     struct SnapshotAxesNow {
         std::vector<uint16_t> magnifications;
         std::vector<uint16_t> wavelengths;
@@ -245,27 +246,15 @@ class ControlPanel : private RecordedSource {
                                 std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
-    // ==== Collaborators and driver tables that the subsystems reach. ====
-
+  private:
     // Collaborators.
     Shell& shell;
     ProfileStore& profile;
     Clock& clock;
-    LibraryLoader& loader;
     TabPanel& tabPanel;
     SourceButtonPanel& buttonPanel;
     StripChart& stripChart;
 
-    // Driver libraries, never unloaded while the process runs, and the tables that binding
-    // fills from them; the parts call the drivers through the tables.
-    std::unique_ptr<Library> lampLibrary;
-    std::unique_ptr<Library> meterLibrary;
-    std::unique_ptr<Library> ledLibrary;
-    LampApi lampApi;
-    MeterApi meterApi;
-    LedApi ledApi;
-
-  private:
     // Window resources and layout. A bitmap member holds the bitmap's size once it is loaded.
     std::optional<Size> backgroundBitmap;
     std::optional<Size> barBitmap;
@@ -280,10 +269,6 @@ class ControlPanel : private RecordedSource {
     int32_t captionExtra = 0;
     bool ended = false;
 
-    // Whether each driver library is bound.
-    int32_t lampBound = false;
-    int32_t meterBound = false;
-    int32_t ledBound = false;
     // Whether the power-meter menu group is enabled now, so that a capture that ends hands
     // its commands back only while a meter is connected.
     bool meterCommandsEnabled = false;
@@ -293,19 +278,25 @@ class ControlPanel : private RecordedSource {
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
+    // "Quality Report...": shows the report, or nothing when there is nothing to report.
+    void OpenQualityReport();
+
+    // Ends a running capture: closes the transaction, hands the source back to its front panel
+    // at its lowest level and gives the commands back.
+    void FinishCapture();
+
     // What the recorder reads: the shown source's events, the lamp's monitor reading.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;
 
-    // Declared after the driver tables and controls they are built on.
-    LampSource lamp_{lampApi};
-    LedSource led_{ledApi};
+    // The parts, declared after the driver tables and controls they are built on.
+    DriverLibraries drivers_;
+    LightSources sources_{drivers_.Lamp(), drivers_.Led(), shell};
     SourceDisplay sourceDisplay_{shell, buttonPanel};
-    PowerMeter meter_{meterApi, shell, tabPanel, clock};
-    StoredDataLog dataLog_{meterApi, tabPanel};
+    PowerMeter meter_{drivers_.Meter(), shell, tabPanel, clock};
+    StoredDataLog dataLog_{drivers_.Meter(), tabPanel};
     StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
     PowerSnapshot snapshot_;
-    bool lampInFront_ = true;
 };
 
 }  // namespace varden

@@ -1,7 +1,6 @@
 // Routes every timer tick, menu command, system command and control event to its handler.
 #include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
-#include "core/app/quality_report_command.h"
 
 namespace varden {
 
@@ -40,7 +39,7 @@ void ControlPanel::OnMenuCommand(int commandId) {
         case kCmdWakeupPowerMeter: meter_.Wakeup(); break;
         case kCmdSetRtcToPcClock: meter_.SetClockToComputer(); break;
         case kCmdClearFavouriteWavelengths: meter_.ClearFavourites(); break;
-        case kCmdQualityReport: OpenQualityReport(*this); break;
+        case kCmdQualityReport: OpenQualityReport(); break;
         case kCmdFacilityDatabase: shell.ShowFacilityDatabase(); break;
         case kCmdFacilityHistory: shell.ShowFacilityHistory(); break;
         case kCmdAbout: ShowAboutBox(); break;
@@ -79,8 +78,7 @@ void ControlPanel::OnButtonPanelEvent(int event, uint8_t argument) {
     }
 }
 
-void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2,
-                                             uint32_t arg3) {
+void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2, uint32_t arg3) {
     // The meter's settings page is greyed while a download runs: the meter is busy with it.
     const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
                               event == kWavelengthChanged || event == kModeOptionChanged;

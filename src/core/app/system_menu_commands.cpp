@@ -13,7 +13,7 @@ void ControlPanel::ShowAboutBox() {
 void ControlPanel::ShowLightSourceProperties() {
     // The properties are the lamp source's; without one there is nothing to show.
     OVProperties properties;
-    if (!lampBound || lampApi.GetInformation(Lamp().Device(), &properties.m_info) == 0) {
+    if (!drivers_.LampBound() || !Lamp().ReadInformation(properties.m_info)) {
         shell.ShowMessage("No lamp source is connected; there are no properties to show.",
                           "Light Source Properties", MessageButtons::Ok);
         return;

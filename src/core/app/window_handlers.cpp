@@ -8,7 +8,7 @@ namespace varden {
 
 bool ControlPanel::OnEraseBackground(BitmapCanvas& canvas) {
     // Until all three libraries are bound the window is on its way to closing.
-    if (!(lampBound && meterBound && ledBound)) {
+    if (!drivers_.AllBound()) {
         return false;
     }
     const bool erased = canvas.FillBackground();

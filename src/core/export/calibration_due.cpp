@@ -5,7 +5,7 @@
 namespace varden {
 
 const std::array<uint8_t, 3>& CalibrationDueForExport(ControlPanel& dlg) {
-    return dlg.Meter().CalibrationDueForExport(dlg.MeterBound());
+    return dlg.Meter().CalibrationDueForExport(dlg.Drivers().MeterBound());
 }
 
 }  // namespace varden

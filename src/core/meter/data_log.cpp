@@ -25,9 +25,8 @@ constexpr std::array kDownloadHeldCommands{
     kCmdAutoCapture,
 };
 
-void ShowDownloadProgress(ControlPanel& dlg) {
-    const DataLogDownload& job = dlg.DataLog().Download();
-    dlg.shell.ShowProgress(
+void ShowDownloadProgress(Shell& shell, const DataLogDownload& job) {
+    shell.ShowProgress(
         ProgressJob::DataLogDownload,
         JobProgress{kDownloadCaption, job.ProgressText(), static_cast<int>(job.Received()),
                     static_cast<int>(job.Total().value_or(0)), "Cancel",
@@ -49,8 +48,9 @@ void ControlPanel::EndDataLogDownload(bool tellOperator) {
 }
 
 bool ControlPanel::DownloadHoldsCommand(int commandId) const {
-    return dataLog_.Downloading() && std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(),
-                                 commandId) != kDownloadHeldCommands.end();
+    return dataLog_.Downloading() &&
+           std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(), commandId) !=
+               kDownloadHeldCommands.end();
 }
 
 void ControlPanel::RefreshHeldCommand(int commandId) {
@@ -85,7 +85,7 @@ void ControlPanel::OnDownloadDataLog() {
         shell.EnableMenuCommand(id, false);
     }
     tabPanel.EnablePage(kMeterSettingsPage, 0);
-    ShowDownloadProgress(*this);
+    ShowDownloadProgress(shell, dataLog_.Download());
     shell.StartSingleShotTimer(kJobTimerId, 0);
 }
 
@@ -100,15 +100,15 @@ void ControlPanel::OnDownloadTimer() {
         }
     }
     const DataLogDownload::Next next =
-        dataLog_.Download().Step(lamp_.Status().powerFactor, clock.Now());
+        dataLog_.Download().Step(Lamp().Status().powerFactor, clock.Now());
     dataLog_.JournalNewRows();
     switch (next) {
         case DataLogDownload::Next::Step:
-            ShowDownloadProgress(*this);
+            ShowDownloadProgress(shell, dataLog_.Download());
             shell.StartSingleShotTimer(kJobTimerId, 0);
             break;
         case DataLogDownload::Next::PauseThenTick:
-            ShowDownloadProgress(*this);
+            ShowDownloadProgress(shell, dataLog_.Download());
             shell.StartSingleShotTimer(kJobTimerId, DataLogDownload::kRetryPauseMs);
             break;
         case DataLogDownload::Next::Ended: EndDataLogDownload(true); break;

@@ -53,8 +53,7 @@ bool StoredDataLog::WriteFile(const std::string& path,
         due = calibrationDue();
         file.Line(CalibrationDueLine(due));
         file.Line("Real Time,Serial Number,Power (mW), Input");
-        uint16_t rows = 0;
-        table_.GetDataLogCount(&rows);
+        const uint16_t rows = RowCount();
         for (uint16_t i = 0; i < rows; ++i) {
             std::string timeStamp;
             uint16_t serial = 0;

@@ -49,6 +49,12 @@ class StoredDataLog {
     // The table holds downloaded rows, and they are not yet in a file.
     bool Held() const { return held_; }
     bool Unsaved() const { return unsaved_; }
+    // The rows the table holds now.
+    uint16_t RowCount() const {
+        uint16_t rows = 0;
+        table_.GetDataLogCount(&rows);
+        return rows;
+    }
     void Clear();
     // Writes the table to `path`, the meter's calibration due date first; false with the reason
     // when the file could not be written whole.

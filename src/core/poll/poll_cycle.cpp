@@ -22,20 +22,20 @@ void ControlPanel::OnPollTick() {
     }
 
     // The LED driver refreshes itself; only the lamp and meter drivers are asked to.
-    lampApi.UpdateData();
-    meterApi.UpdateData();
-    const auto lampCount = static_cast<uint16_t>(lampApi.GetNumDevicesConnected());
-    const auto meterCount = static_cast<uint16_t>(meterApi.GetNumDevicesConnected());
-    const auto ledCount = static_cast<uint16_t>(ledApi.GetNumDevicesConnected());
+    drivers_.Lamp().UpdateData();
+    drivers_.Meter().UpdateData();
+    const uint16_t lampCount = Lamp().CountNow();
+    const auto meterCount = static_cast<uint16_t>(drivers_.Meter().GetNumDevicesConnected());
+    const uint16_t ledCount = Led().CountNow();
 
     // Discovery runs whenever a count changes, so a unit that leaves is never left on screen.
     if (meterCount != meter_.CountSeen()) {
         DiscoverMeter(meterCount);
     }
-    if (lampCount != lamp_.CountSeen()) {
+    if (lampCount != Lamp().CountSeen()) {
         DiscoverLamp(lampCount);
     }
-    if (ledCount != led_.CountSeen()) {
+    if (ledCount != Led().CountSeen()) {
         DiscoverLed(ledCount);
     }
 
@@ -44,38 +44,38 @@ void ControlPanel::OnPollTick() {
     // shown as not answering after a second. The lamp, when polled, is the source shown and
     // recorded; the LED source is polled all the same but shown only in the lamp's absence.
     bool lampPolled = false;
-    if (lamp_.Present(lampCount)) {
-        if (lamp_.AnswersAgain()) {
+    if (Lamp().Present(lampCount)) {
+        if (Lamp().AnswersAgain()) {
             OnSourceAnswersAgain();
         }
         lampPolled = true;
-        lampInFront_ = true;
-        lamp_.Poll(sourceDisplay_);
+        sources_.PutInFront(LightSource::Lamp);
+        Lamp().Poll(sourceDisplay_);
         ApplyRecordingRule();
-    } else if (lamp_.Connected() && lampCount != 0) {
-        if (lamp_.FellSilent()) {
+    } else if (Lamp().Connected() && lampCount != 0) {
+        if (Lamp().FellSilent()) {
             OnSourceNotAnswering(true);
         }
     } else if (recorder_.Recording()) {
         recorder_.Stop("the light source was disconnected");
     }
     const bool ledShown = !lampPolled;
-    if (led_.Present(ledCount)) {
-        if (led_.AnswersAgain()) {
+    if (Led().Present(ledCount)) {
+        if (Led().AnswersAgain()) {
             if (ledShown) {
                 OnSourceAnswersAgain();
             } else {
-                led_.ReadAllNext();
+                Led().ReadAllNext();
             }
         }
         if (ledShown) {
-            lampInFront_ = false;
-            led_.Poll(&sourceDisplay_, clock.Now());
+            sources_.PutInFront(LightSource::Led);
+            Led().Poll(&sourceDisplay_, clock.Now());
             ApplyRecordingRule();
         } else {
-            led_.Poll(nullptr, clock.Now());
+            Led().Poll(nullptr, clock.Now());
         }
-    } else if (led_.Connected() && ledCount != 0 && led_.FellSilent() && ledShown) {
+    } else if (Led().Connected() && ledCount != 0 && Led().FellSilent() && ledShown) {
         OnSourceNotAnswering(false);
     }
     if (meter_.Present(meterCount)) {
@@ -101,7 +101,7 @@ void ControlPanel::DiscoverMeter(uint16_t meterCount) {
 }
 
 void ControlPanel::DiscoverLamp(uint16_t lampCount) {
-    const bool present = lamp_.Discover(lampCount, [this] {
+    const bool present = Lamp().Discover(lampCount, [this] {
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
         EnableCommandGroup(CommandGroup::LightSource, true);
@@ -115,7 +115,7 @@ void ControlPanel::DiscoverLamp(uint16_t lampCount) {
 void ControlPanel::DiscoverLed(uint16_t ledCount) {
     // The light-source commands follow the lamp only; the stability page is there for either
     // source.
-    const bool present = led_.Discover(ledCount, [this] {
+    const bool present = Led().Discover(ledCount, [this] {
         buttonPanel.SetPanelState(0);
         tabPanel.EnablePage(kStabilityPage, 1);
     });
@@ -126,10 +126,10 @@ void ControlPanel::DiscoverLed(uint16_t ledCount) {
 
 void ControlPanel::LightSourceLeft() {
     // The panel goes on with the other source when it is still there; its next poll shows it.
-    if (lamp_.Connected() || led_.Connected()) {
+    if (Lamp().Connected() || Led().Connected()) {
         ClearSourcePanes();
         buttonPanel.SetPanelState(0);
-        led_.ReadAllNext();
+        Led().ReadAllNext();
         return;
     }
     DisconnectLightSource();
@@ -163,7 +163,7 @@ void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
 void ControlPanel::OnSourceAnswersAgain() {
     // The polls show everything afresh, the LED's slow readings included.
     ClearSourcePanes();
-    led_.ReadAllNext();
+    Led().ReadAllNext();
 }
 
 void ControlPanel::ApplyRecordingRule() {
@@ -177,17 +177,6 @@ void ControlPanel::ApplyRecordingRule() {
     } else {
         recorder_.Step();
     }
-}
-
-}  // namespace varden
-
-namespace varden {
-
-LightSourceUnit& ControlPanel::FrontSource() {
-    if (lampInFront_) {
-        return lamp_;
-    }
-    return led_;
 }
 
 }  // namespace varden

@@ -31,9 +31,17 @@ bool ConfirmClearingTheTable(Shell& shell) {
                              MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
-void EditList(ControlPanel& dlg, const ListEditor& list) {
+// What an editor changes: the tab panel's axes and table, the snapshot, the profile.
+struct AxisEditing {
+    Shell& shell;
+    TabPanel& tabPanel;
+    ProfileStore& profile;
+    ControlPanel& panel;
+};
+
+void EditList(const AxisEditing& editing, const ListEditor& list) {
     const AxisList& axis = list.axis;
-    const std::vector<uint16_t> current = FetchAxisList(dlg.tabPanel, list.panel);
+    const std::vector<uint16_t> current = FetchAxisList(editing.tabPanel, list.panel);
     CDataCapEntry editor;
     editor.m_listText = CDataCapEntry::ListText(current);
     editor.m_caption = list.caption;
@@ -41,66 +49,66 @@ void EditList(ControlPanel& dlg, const ListEditor& list) {
     editor.m_maximum = axis.maximum;
     editor.m_unit = list.unit;
     // The view keeps a refused list open; a refused or unchanged list changes nothing here.
-    if (dlg.shell.RunModal(editor) != DialogResult::Ok || !editor.Refusal().empty()) {
+    if (editing.shell.RunModal(editor) != DialogResult::Ok || !editor.Refusal().empty()) {
         return;
     }
     const std::vector<uint16_t> entries = editor.Entries();
-    if (entries == current || !ConfirmClearingTheTable(dlg.shell)) {
+    if (entries == current || !ConfirmClearingTheTable(editing.shell)) {
         return;
     }
-    ReplaceAxisList(dlg.tabPanel, list.panel, entries);
-    dlg.tabPanel.ClearCaptures();
-    dlg.CapturesCleared();
+    ReplaceAxisList(editing.tabPanel, list.panel, entries);
+    editing.tabPanel.ClearCaptures();
+    editing.panel.CapturesCleared();
     // Entries numbered above the new count keep their old values; the count hides them.
-    dlg.profile.WriteInt(axis.section, axis.countKey, static_cast<long long>(entries.size()));
+    editing.profile.WriteInt(axis.section, axis.countKey, static_cast<long long>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        dlg.profile.WriteInt(axis.section, axis.EntryKey(static_cast<int>(i)), entries[i]);
+        editing.profile.WriteInt(axis.section, axis.EntryKey(static_cast<int>(i)), entries[i]);
     }
 }
 
-void ApplyIncrement(ControlPanel& dlg, int increment) {
+void ApplyIncrement(const AxisEditing& editing, int increment) {
     if (!IsValidIncrement(increment)) {
         return;
     }
     const auto word = static_cast<uint16_t>(increment);
-    dlg.tabPanel.SetIntensityAxis(word);
-    dlg.Snapshot().SetIntensityAxis(word);
-    dlg.tabPanel.ClearCaptures();
-    dlg.CapturesCleared();
-    dlg.profile.WriteInt(kIntensitySection, kIncrementKey, increment);
+    editing.tabPanel.SetIntensityAxis(word);
+    editing.panel.Snapshot().SetIntensityAxis(word);
+    editing.tabPanel.ClearCaptures();
+    editing.panel.CapturesCleared();
+    editing.profile.WriteInt(kIntensitySection, kIncrementKey, increment);
     for (int i = 0; i < kMaxIntensityLabels; ++i) {
-        dlg.Snapshot().SetIntensityLabel(i, {});
-        dlg.profile.WriteString(kIntensitySection, IntensityLabelKey(i), "");
+        editing.panel.Snapshot().SetIntensityLabel(i, {});
+        editing.profile.WriteString(kIntensitySection, IntensityLabelKey(i), "");
     }
 }
 
-void ApplyLabels(ControlPanel& dlg, const std::vector<std::string>& labels) {
+void ApplyLabels(const AxisEditing& editing, const std::vector<std::string>& labels) {
     const int count = static_cast<int>(labels.size());
     for (int n = 0; n < count; ++n) {
         const std::string& label = labels[static_cast<std::size_t>(n)];
-        dlg.Snapshot().SetIntensityLabel(n, label);
-        dlg.tabPanel.SetIntensityLabel(static_cast<uint8_t>(n), label);
-        dlg.profile.WriteString(kIntensitySection, IntensityLabelKey(n), label);
+        editing.panel.Snapshot().SetIntensityLabel(n, label);
+        editing.tabPanel.SetIntensityLabel(static_cast<uint8_t>(n), label);
+        editing.profile.WriteString(kIntensitySection, IntensityLabelKey(n), label);
     }
     for (int i = count; i < kMaxIntensityLabels; ++i) {
-        dlg.Snapshot().SetIntensityLabel(i, {});
-        dlg.profile.DeleteValue(kIntensitySection, IntensityLabelKey(i));
+        editing.panel.Snapshot().SetIntensityLabel(i, {});
+        editing.profile.DeleteValue(kIntensitySection, IntensityLabelKey(i));
     }
     // "Increment" keeps its stored value: it comes back when the labels are removed.
-    dlg.Snapshot().SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + count));
-    dlg.tabPanel.SetIntensityAxis(dlg.Snapshot().IntensityAxis());
-    dlg.tabPanel.ClearCaptures();
-    dlg.CapturesCleared();
+    editing.panel.Snapshot().SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + count));
+    editing.tabPanel.SetIntensityAxis(editing.panel.Snapshot().IntensityAxis());
+    editing.tabPanel.ClearCaptures();
+    editing.panel.CapturesCleared();
 }
 
 }  // namespace
 
 void ControlPanel::OnModifyWavelengths() {
-    EditList(*this, kWavelengthEditor);
+    EditList({shell, tabPanel, profile, *this}, kWavelengthEditor);
 }
 
 void ControlPanel::OnModifyMagnifications() {
-    EditList(*this, kMagnificationEditor);
+    EditList({shell, tabPanel, profile, *this}, kMagnificationEditor);
 }
 
 void ControlPanel::OnModifyIntensityIncrement() {
@@ -123,16 +131,15 @@ void ControlPanel::OnModifyIntensityIncrement() {
         return;
     }
     const std::vector<std::string> labels = editor.Labels();
-    const bool unchanged =
-        labels.empty() ? labelsBefore.empty() && editor.m_increment == openedWith
-                       : labels == labelsBefore;
+    const bool unchanged = labels.empty() ? labelsBefore.empty() && editor.m_increment == openedWith
+                                          : labels == labelsBefore;
     if (unchanged || !ConfirmClearingTheTable(shell)) {
         return;
     }
     if (labels.empty()) {
-        ApplyIncrement(*this, editor.m_increment);
+        ApplyIncrement({shell, tabPanel, profile, *this}, editor.m_increment);
     } else {
-        ApplyLabels(*this, labels);
+        ApplyLabels({shell, tabPanel, profile, *this}, labels);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "core/app/time_left_text.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "core/snapshot/panel_axes.h"
-#include "core/source/active_source.h"
 
 namespace varden {
 
@@ -22,18 +21,16 @@ namespace {
 constexpr uint8_t kSettleTicks = 30;
 constexpr int8_t kSnapshotPage = 4;
 constexpr float kNoReading = -1.0f;
-// The LED source is never set below 1 %; its level 0 is a closed shutter instead.
-constexpr uint16_t kLedLowestLevel = 1;
 
 constexpr std::array kCaptureLockedCommands{
     kCmdModifyWavelengths, kCmdModifyMagnifications, kCmdModifyIntensityIncrement,
     kCmdAutoCapture,       kCmdClearCaptures,        kCmdSavePowerSnapshotAs,
 };
 
-void LockCaptureCommands(ControlPanel& dlg) {
-    dlg.Snapshot().SetLocked(true);
+void LockCaptureCommands(PowerSnapshot& snapshot, Shell& shell) {
+    snapshot.SetLocked(true);
     for (int id : kCaptureLockedCommands) {
-        dlg.shell.EnableMenuCommand(id, false);
+        shell.EnableMenuCommand(id, false);
     }
 }
 
@@ -64,50 +61,8 @@ std::optional<int> NextCaptureLevel(int level, uint16_t axisWord) {
     return next;
 }
 
-void DriveSourceToLevel(ControlPanel& dlg, uint8_t level) {
-    switch (ActiveSource(dlg)) {
-        case LightSource::Lamp: dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), level); break;
-        case LightSource::Led:
-            if (level == 0) {
-                dlg.ledApi.CloseShutter(dlg.Led().Device());
-                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
-            } else {
-                if (dlg.Led().Status().shutterOpen == 0) {
-                    dlg.ledApi.OpenShutter(dlg.Led().Device());
-                }
-                dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), level);
-            }
-            break;
-        case LightSource::None: break;
-    }
-}
-
-// Ends a running capture: closes the transaction, hands the source back to its front panel
-// at its lowest level and gives the commands back.
-void FinishCapture(ControlPanel& dlg) {
-    dlg.tabPanel.SetCaptureState(0);
-    dlg.Snapshot().End();
-    dlg.tabPanel.EndCapture();
-    switch (ActiveSource(dlg)) {
-        case LightSource::Lamp:
-            dlg.lampApi.CloseShutter(dlg.Lamp().Device());
-            dlg.lampApi.SetPercentageLevel(dlg.Lamp().Device(), 0);
-            dlg.lampApi.DisableShutterControl(dlg.Lamp().Device());
-            dlg.lampApi.DisconnectPC(dlg.Lamp().Device());
-            break;
-        case LightSource::Led:
-            dlg.ledApi.CloseShutter(dlg.Led().Device());
-            dlg.ledApi.SetPercentageLevel(dlg.Led().Device(), kLedLowestLevel);
-            dlg.ledApi.DisableShutterControl(dlg.Led().Device());
-            break;
-        case LightSource::None: break;
-    }
-    dlg.shell.EndProgress(ProgressJob::Capture);
-    UnlockCaptureCommands(dlg);
-}
-
 bool InstrumentsReady(ControlPanel& dlg) {
-    return ActiveSource(dlg) != LightSource::None && dlg.Meter().Active();
+    return dlg.Sources().Active() != LightSource::None && dlg.Meter().Active();
 }
 
 void ReportInstrumentsMissing(Shell& shell) {
@@ -119,22 +74,23 @@ void ReportInstrumentsMissing(Shell& shell) {
 
 // Asks before a capture clears the source's calibration or switches its feedback off; true
 // when there is nothing to ask or the operator agreed.
-bool ConfirmSourceChanges(ControlPanel& dlg) {
-    const bool calibrated = dlg.FrontStatus().calibrationHours != 0;
-    const bool feedback = dlg.FrontStatus().feedbackOn != 0;
+bool ConfirmSourceChanges(const SourceStatus& shown, Shell& shell) {
+    const bool calibrated = shown.calibrationHours != 0;
+    const bool feedback = shown.feedbackOn != 0;
     if (!calibrated && !feedback) {
         return true;
     }
     std::string text;
     if (calibrated && feedback) {
-        text = "Performing a capture clears the calibration and switches closed-loop feedback "
-               "off, Do you wish to proceed?";
+        text =
+            "Performing a capture clears the calibration and switches closed-loop feedback "
+            "off, Do you wish to proceed?";
     } else if (calibrated) {
         text = "Performing a capture clears the calibration, Do you wish to proceed?";
     } else {
         text = "Performing a capture switches closed-loop feedback off, Do you wish to proceed?";
     }
-    return dlg.shell.ShowMessage(text, "Scan Confirmation", MessageButtons::YesNo) ==
+    return shell.ShowMessage(text, "Scan Confirmation", MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
 
@@ -144,10 +100,10 @@ std::string LostInstrument(ControlPanel& dlg) {
         return "the power meter was disconnected";
     }
     PowerSnapshot& snapshot = dlg.Snapshot();
-    if (static_cast<uint8_t>(ActiveSource(dlg)) != snapshot.Source()) {
+    if (static_cast<uint8_t>(dlg.Sources().Active()) != snapshot.Source()) {
         return "the light source was disconnected";
     }
-    if (StatusOf(dlg, static_cast<LightSource>(snapshot.Source())).lampOn != 0) {
+    if (dlg.Sources().StatusOf(static_cast<LightSource>(snapshot.Source())).lampOn != 0) {
         snapshot.SourceLit();
     } else if (snapshot.SawLight()) {
         return "the light source went off";
@@ -207,14 +163,14 @@ void ControlPanel::OnAutoCapture() {
             "Scan Error", MessageButtons::Ok);
         return;
     }
-    if (!ConfirmSourceChanges(*this)) {
+    if (!ConfirmSourceChanges(FrontStatus(), shell)) {
         return;
     }
     if (!InstrumentsReady(*this)) {
         ReportInstrumentsMissing(shell);
         return;
     }
-    LockCaptureCommands(*this);
+    LockCaptureCommands(snapshot_, shell);
     tabPanel.SelectPage(kSnapshotPage);
 
     const std::vector<uint16_t> magnifications = FetchAxisList(tabPanel, PanelList::Magnifications);
@@ -234,14 +190,18 @@ void ControlPanel::OnAutoCapture() {
         return;
     }
     if (FrontStatus().feedbackOn != 0) {
-        OnActiveSource(*this, [](auto& api, uint16_t unit) { api.TurnCLFOff(unit); });
+        if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
+            unit->SetFeedback(false);
+        }
     }
-    OnActiveSource(*this, [](auto& api, uint16_t unit) { api.ClearCalibration(unit); });
+    if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
+        unit->ClearCalibration();
+    }
 
     tabPanel.BeginCapture();
     tabPanel.SelectCaptureColumn(static_cast<int16_t>(selection.m_wavelengthIndex),
                                  static_cast<int16_t>(selection.m_magnificationIndex));
-    const LightSource source = ActiveSource(*this);
+    const LightSource source = sources_.Active();
     snapshot_.SetColumn(
         static_cast<uint16_t>(selection.m_wavelengthIndex),
         static_cast<uint16_t>(selection.m_magnificationIndex),
@@ -253,20 +213,22 @@ void ControlPanel::OnAutoCapture() {
                                   std::min<std::size_t>(selection.m_magnificationCount, 10)));
     snapshot_.Begin(ListEntry(selection.m_magnifications, selection.m_magnificationIndex),
                     ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex),
-                    static_cast<uint8_t>(source), StatusOf(*this, source).lampOn != 0);
+                    static_cast<uint8_t>(source), sources_.StatusOf(source).lampOn != 0);
     ShowCaptureProgress();
-    switch (ActiveSource(*this)) {
-        case LightSource::Lamp:
-            lampApi.SendConnect(lamp_.Device());
-            lampApi.EnablePCShutterControl(lamp_.Device());
-            lampApi.OpenShutter(lamp_.Device());
-            break;
-        case LightSource::Led:
-            ledApi.SendConnect(led_.Device());
-            ledApi.OpenShutter(led_.Device());
-            break;
-        case LightSource::None: break;
+    if (LightSourceUnit* unit = sources_.Unit(sources_.Active())) {
+        unit->BeginCapture();
     }
+}
+
+void ControlPanel::FinishCapture() {
+    tabPanel.SetCaptureState(0);
+    snapshot_.End();
+    tabPanel.EndCapture();
+    if (LightSourceUnit* unit = sources_.Unit(sources_.Active())) {
+        unit->EndCapture();
+    }
+    shell.EndProgress(ProgressJob::Capture);
+    UnlockCaptureCommands(*this);
 }
 
 void ControlPanel::CaptureStep() {
@@ -281,7 +243,9 @@ void ControlPanel::CaptureStep() {
     }
     switch (snapshot_.Stage()) {
         case CaptureStage::SetLevel:
-            DriveSourceToLevel(*this, snapshot_.Level());
+            if (LightSourceUnit* unit = sources_.Unit(sources_.Active())) {
+                unit->DriveToLevel(snapshot_.Level());
+            }
             snapshot_.Settle(kSettleTicks);
             break;
         case CaptureStage::Settle: snapshot_.SettleTick(); break;
@@ -296,7 +260,7 @@ void ControlPanel::CaptureStep() {
             if (next) {
                 snapshot_.MoveToLevel(static_cast<uint8_t>(*next));
             } else {
-                FinishCapture(*this);
+                FinishCapture();
             }
             break;
         }
@@ -317,7 +281,7 @@ void ControlPanel::OnAbortCapture() {
     }
     // The capture went on behind the question and may have finished meanwhile.
     if (snapshot_.Running()) {
-        FinishCapture(*this);
+        FinishCapture();
     }
 }
 
@@ -335,10 +299,10 @@ void ControlPanel::StopCapture(const std::string& reason) {
                             kNoReading);
         level = NextCaptureLevel(*level, snapshot_.IntensityAxis());
     }
-    FinishCapture(*this);
+    FinishCapture();
     if (!reason.empty()) {
-        shell.ShowMessage("The Power Snapshot stopped at " + std::to_string(stoppedAt) + "%: " +
-                              reason + ". The levels measured before it are kept.",
+        shell.ShowMessage("The Power Snapshot stopped at " + std::to_string(stoppedAt) +
+                              "%: " + reason + ". The levels measured before it are kept.",
                           "Power Snapshot", MessageButtons::Ok);
     }
 }
@@ -401,8 +365,8 @@ void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificat
                                                        static_cast<uint16_t>(row), watts});
 }
 
-void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex,
-                                                    uint8_t magnificationIndex, uint8_t row) {
+void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex, uint8_t magnificationIndex,
+                                          uint8_t row) {
     // A cell capture opens a transaction of its own, which must not end inside the one of a
     // running automatic capture.
     if (snapshot_.Running()) {

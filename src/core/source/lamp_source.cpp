@@ -1,9 +1,18 @@
-// The lamp source: discovery and the poll that reads it into its own status.
+// The lamp source: discovery, the poll that reads it into its own status, and its commands.
 #include "core/source/lamp_source.h"
 
+#include "core/platform/clock.h"
+#include "core/source/iris_dialog.h"
 #include "core/source/source_levels.h"
 
 namespace varden {
+
+namespace {
+
+// Between two commands at shutdown.
+constexpr int kHandBackPauseMs = 30;
+
+}  // namespace
 
 bool LampSource::Discover(uint16_t count, const std::function<void()>& connected) {
     for (uint16_t unit = 0; unit <= kLastUnit; ++unit) {
@@ -61,6 +70,73 @@ void LampSource::Poll(SourceDisplay& display) {
 
     api_.ReturnTemperatureReading(unit, &s.temperature1);
     buttons.SetTemperatureLevel(LampTemperatureLevel(s.temperature1));
+}
+
+void LampSource::SwitchLamp(bool on) {
+    if (on) {
+        api_.TurnLampOn(Device());
+    } else {
+        api_.TurnLampOff(Device());
+    }
+}
+
+std::optional<unsigned short> LampSource::MonitorReading(unsigned short count) const {
+    if (!Active()) {
+        return std::nullopt;
+    }
+    unsigned short reading = 0;
+    api_.ReturnADReading(Device(), &reading, count);
+    return reading;
+}
+
+void LampSource::UnlockFrontPanel() {
+    LibrarySource::UnlockFrontPanel();
+    api_.SendDisConnect(Device());
+}
+
+void LampSource::FillIrisDialog(CIrisDialog& dialog) {
+    const uint16_t unit = Device();
+    api_.GetPercentageLevel(unit, &dialog.m_percentage);
+    api_.GetOutputPower(unit, &dialog.m_power);
+    api_.GetCalibrationTime(unit, &dialog.m_calibrationHours);
+    dialog.m_powerFactor = Status().powerFactor;
+}
+
+void LampSource::ApplyIrisDialog(const CIrisDialog& dialog) {
+    // The calibration is the one the poll read last, not the one the dialog opened with.
+    if (Status().calibrationHours != 0) {
+        api_.SetOutputPower(Device(), dialog.m_power);
+    } else {
+        api_.SetPercentageLevel(Device(), dialog.m_percentage);
+    }
+}
+
+void LampSource::BeginCapture() {
+    api_.SendConnect(Device());
+    api_.EnablePCShutterControl(Device());
+    api_.OpenShutter(Device());
+}
+
+void LampSource::DriveToLevel(uint8_t level) {
+    api_.SetPercentageLevel(Device(), level);
+}
+
+void LampSource::EndCapture() {
+    api_.CloseShutter(Device());
+    api_.SetPercentageLevel(Device(), 0);
+    api_.DisableShutterControl(Device());
+    api_.DisconnectPC(Device());
+}
+
+void LampSource::HandBack(Clock& clock) {
+    api_.DisableShutterControl(Device());
+    api_.UpdateData();
+    clock.SleepMs(kHandBackPauseMs);
+    api_.DisconnectPC(Device());
+    api_.UpdateData();
+    clock.SleepMs(kHandBackPauseMs);
+    api_.UpdateData();
+    clock.SleepMs(kHandBackPauseMs);
 }
 
 }  // namespace varden

@@ -1,6 +1,7 @@
-// The LED source: discovery and the poll that reads it into its own status.
+// The LED source: discovery, the poll that reads it into its own status, and its commands.
 #include "core/source/led_source.h"
 
+#include "core/source/iris_dialog.h"
 #include "core/source/source_levels.h"
 
 namespace varden {
@@ -77,6 +78,48 @@ void LedSource::Poll(SourceDisplay* display, int64_t now) {
         }
     }
     countdown_ = slowPoll ? kSlowPollInterval : static_cast<uint8_t>(countdown_ - 1);
+}
+
+void LedSource::FillIrisDialog(CIrisDialog& dialog) {
+    api_.GetPercentageLevel(Device(), &dialog.m_percentage);
+    api_.GetCalibrationTime(Device(), &dialog.m_calibrationHours);
+    dialog.m_powerFactor = 100;
+    dialog.m_powerKnown = false;
+}
+
+void LedSource::ApplyIrisDialog(const CIrisDialog& dialog) {
+    // A calibrated LED source holds its level itself.
+    if (Status().calibrationHours == 0) {
+        api_.SetPercentageLevel(Device(), dialog.m_percentage);
+    }
+}
+
+void LedSource::BeginCapture() {
+    api_.SendConnect(Device());
+    api_.OpenShutter(Device());
+}
+
+void LedSource::DriveToLevel(uint8_t level) {
+    if (level == 0) {
+        api_.CloseShutter(Device());
+        api_.SetPercentageLevel(Device(), kLowestLevel);
+        return;
+    }
+    if (Status().shutterOpen == 0) {
+        api_.OpenShutter(Device());
+    }
+    api_.SetPercentageLevel(Device(), level);
+}
+
+void LedSource::EndCapture() {
+    api_.CloseShutter(Device());
+    api_.SetPercentageLevel(Device(), kLowestLevel);
+    api_.DisableShutterControl(Device());
+}
+
+void LedSource::HandBack(Clock& /*clock*/) {
+    api_.DisableShutterControl(Device());
+    api_.DisconnectPC(Device());
 }
 
 }  // namespace varden

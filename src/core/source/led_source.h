@@ -4,25 +4,25 @@
 #include <functional>
 
 #include "core/drivers/entry_tables.h"
-#include "core/source/light_source_unit.h"
+#include "core/source/library_source.h"
 #include "core/source/source_display.h"
 
 namespace varden {
 
 // The LED source on its library: discovery, and the poll that reads its status every tick and
 // its slow values (percentage, temperatures, hours) less often.
-class LedSource : public LightSourceUnit {
+class LedSource final : public LibrarySource<LedApi> {
   public:
     // Unit numbers searched by discovery, inclusive.
     static constexpr uint16_t kLastUnit = 19;
     // Polls between two reads of the percentage and temperatures.
     static constexpr uint8_t kSlowPollInterval = 10;
 
-    explicit LedSource(const LedApi& api) : api_(api) {}
+    // The LED source is never set below 1 %; its level 0 is a closed shutter instead.
+    static constexpr uint16_t kLowestLevel = 1;
 
-    const LedApi& Api() const { return api_; }
-    bool Active() const { return api_.DeviceActive(Device()) != 0; }
-    bool Present(uint16_t count) const { return Active() && count != 0; }
+    using LibrarySource::LibrarySource;
+
     // The unit shown stays shown while it answers, whatever other units come and go. Otherwise
     // every answering unit is identified and the highest stays shown; `connected` runs after
     // each. False when no unit is left.
@@ -37,8 +37,15 @@ class LedSource : public LightSourceUnit {
     }
     uint8_t SlowPollCountdown() const { return countdown_; }
 
+    // The LED source reports no output power and takes no power setting.
+    void FillIrisDialog(CIrisDialog& dialog) override;
+    void ApplyIrisDialog(const CIrisDialog& dialog) override;
+    void BeginCapture() override;
+    void DriveToLevel(uint8_t level) override;
+    void EndCapture() override;
+    void HandBack(Clock& clock) override;
+
   private:
-    const LedApi& api_;
     uint8_t countdown_ = 0;
     // The hours are read at connection, then once a minute.
     bool hoursPending_ = false;

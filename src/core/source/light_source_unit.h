@@ -10,10 +10,41 @@
 
 namespace varden {
 
+class CIrisDialog;
+class Clock;
+
 // What the lamp and the LED source share: the unit shown, whether it is connected and answers,
-// what its last poll read, and the values its events are detected against.
+// what its last poll read, the values its events are detected against, and the commands that
+// both take. A command goes to the unit shown; whether that unit answers is the caller's to ask.
 class LightSourceUnit {
   public:
+    virtual ~LightSourceUnit() = default;
+
+    // The unit answers its library.
+    virtual bool Active() const = 0;
+
+    // ---- Commands from the button panel ----
+    virtual void StepIris(bool up) = 0;
+    virtual void SetShutter(bool open) = 0;
+    virtual void SetFeedback(bool on) = 0;
+    // Puts the unit under computer control, or hands it back to its front panel.
+    virtual void LockFrontPanel() = 0;
+    virtual void UnlockFrontPanel() = 0;
+    // The iris/power dialog opens with what the unit reports now, and what the operator
+    // entered is sent in the unit's own terms (power when calibrated, where it takes power).
+    virtual void FillIrisDialog(CIrisDialog& dialog) = 0;
+    virtual void ApplyIrisDialog(const CIrisDialog& dialog) = 0;
+
+    // ---- A capture drives the unit through its levels ----
+    virtual void ClearCalibration() = 0;
+    virtual void BeginCapture() = 0;
+    virtual void DriveToLevel(uint8_t level) = 0;
+    // Hands the unit back to its front panel at its lowest level.
+    virtual void EndCapture() = 0;
+
+    // At shutdown: the unit goes back to its front panel.
+    virtual void HandBack(Clock& clock) = 0;
+
     uint16_t Device() const { return device_; }
     uint16_t CountSeen() const { return countSeen_; }
     // From the discovery that found the unit until one no longer finds it; a connected unit can

@@ -57,8 +57,8 @@ void ControlPanel::StartRecording() {
     }
     recorder_.Begin(RunIdentity());
     // The state of each source at the start is its baseline: it yields no events.
-    lamp_.TakeBaseline();
-    led_.TakeBaseline();
+    Lamp().TakeBaseline();
+    Led().TakeBaseline();
 }
 
 void ControlPanel::SetJournal(MeasurementJournal& journal) {
@@ -70,7 +70,7 @@ void ControlPanel::SetJournal(MeasurementJournal& journal) {
 RunInfo ControlPanel::RunIdentity() {
     RunInfo info;
     info.startedAt = clock.Now();
-    info.sourceKind = lampInFront_ ? "lamp" : "LED";
+    info.sourceKind = sources_.LampInFront() ? "lamp" : "LED";
     if (meter_.Serial() != 0) {
         info.meterSerial = std::to_string(meter_.Serial());
     }
@@ -79,8 +79,8 @@ RunInfo ControlPanel::RunIdentity() {
     }
     info.wavelengthNm = meter_.Wavelength();
     // Everything as last read: the start of a run asks the instruments nothing more.
-    if (lampInFront_) {
-        info.lampHours = lamp_.Status().sourceHours;
+    if (sources_.LampInFront()) {
+        info.lampHours = Lamp().Status().sourceHours;
     }
     info.calibrationDue = meter_.CalibrationDueForExport(false);
     return info;
@@ -97,21 +97,11 @@ void ControlPanel::TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t 
 }
 
 std::vector<std::string> ControlPanel::DetectEvents() {
-    return FrontSource().DetectEvents([this] { return NeitherSourceCounted(); });
+    return FrontSource().DetectEvents([this] { return sources_.NeitherCounted(); });
 }
 
 std::optional<unsigned short> ControlPanel::MonitorReading(unsigned short count) {
-    if (!lamp_.Active()) {
-        return std::nullopt;
-    }
-    unsigned short reading = 0;
-    lampApi.ReturnADReading(lamp_.Device(), &reading, count);
-    return reading;
-}
-
-bool ControlPanel::NeitherSourceCounted() {
-    return static_cast<uint16_t>(lampApi.GetNumDevicesConnected()) == 0 &&
-           static_cast<uint16_t>(ledApi.GetNumDevicesConnected()) == 0;
+    return Lamp().MonitorReading(count);
 }
 
 void ControlPanel::OnAnnotationRequested() {

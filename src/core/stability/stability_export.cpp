@@ -72,8 +72,8 @@ struct RowTimes {
 // Samples and events are both in time order. An event joins the row of the sample with the
 // same seconds (one event per sample row); any other event gets a row of its own, carrying the
 // deviation of the sample that follows it, or of the last sample when none follows.
-void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
-                     StabilityRowWriter& rows, ExportFile& file) {
+void WriteMergedRows(const StabilityRecord& record, const RowTimes& times, StabilityRowWriter& rows,
+                     ExportFile& file) {
     const auto& samples = record.samples;
     const auto& events = record.events;
     const uint32_t eventCount = events.Count();
@@ -103,14 +103,14 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times,
 
 // Writes the record to `path` for the panel; a file that cannot be written is reported by the
 // caller, and the record stays unsaved then.
-ExportOutcome WriteRecordFile(ControlPanel& dlg, const std::string& path, int64_t now,
+ExportOutcome WriteRecordFile(ControlPanel& dlg, Clock& clock, const std::string& path, int64_t now,
                               std::string& error) {
     const StabilityRecord& record = dlg.Recorder().Record();
     if (record.samples.Count() == 0) {
         return ExportOutcome::NothingToWrite;
     }
     const std::array<uint8_t, 3> due = CalibrationDueForExport(dlg);
-    if (!WriteStabilityExport(path, record, due, dlg.clock, now, error)) {
+    if (!WriteStabilityExport(path, record, due, clock, now, error)) {
         return ExportOutcome::Failed;
     }
     dlg.Recorder().MarkSaved(due);
@@ -118,18 +118,18 @@ ExportOutcome WriteRecordFile(ControlPanel& dlg, const std::string& path, int64_
     return ExportOutcome::Written;
 }
 
-ExportOutcome ExportRecord(ControlPanel& dlg) {
+ExportOutcome ExportRecord(ControlPanel& dlg, Shell& shell, Clock& clock) {
     // The last sample is placed at the moment the command was chosen.
-    const int64_t now = dlg.clock.Now();
-    const std::optional<std::string> path = AskExportPath(dlg.shell);
+    const int64_t now = clock.Now();
+    const std::optional<std::string> path = AskExportPath(shell);
     // Ticks ran while the dialog was open: the record is read from here on, as it is now.
     if (!path) {
         return ExportOutcome::NothingToWrite;
     }
     std::string error;
-    const ExportOutcome outcome = WriteRecordFile(dlg, *path, now, error);
+    const ExportOutcome outcome = WriteRecordFile(dlg, clock, *path, now, error);
     if (outcome == ExportOutcome::Failed) {
-        ReportExportFailure(dlg.shell, *path, error);
+        ReportExportFailure(shell, *path, error);
     }
     return outcome;
 }
@@ -165,16 +165,19 @@ void ControlPanel::OnSaveStabilityGraphDataAs() {
                           "Orvane ovata", MessageButtons::Ok);
         return;
     }
-    ExportRecord(*this);
+    ExportRecord(*this, shell, clock);
 }
 
 bool ControlPanel::SaveStabilityRecord() {
-    return ExportRecord(*this) == ExportOutcome::Written;
+    return ExportRecord(*this, shell, clock) == ExportOutcome::Written;
 }
 
-bool ControlPanel::WriteStabilityFile(const std::string& path, int64_t now,
-                                                std::string& error) {
-    return WriteRecordFile(*this, path, now, error) == ExportOutcome::Written;
+bool ControlPanel::WriteStabilityFile(const std::string& path, std::string& error) {
+    return WriteStabilityFile(path, clock.Now(), error);
+}
+
+bool ControlPanel::WriteStabilityFile(const std::string& path, int64_t now, std::string& error) {
+    return WriteRecordFile(*this, clock, path, now, error) == ExportOutcome::Written;
 }
 
 bool ControlPanel::AskSavePreviousRecord() {
@@ -185,7 +188,8 @@ bool ControlPanel::AskSavePreviousRecord() {
     }
     // Yes starts only once the record is written: a failed save or a cancelled file dialog
     // keeps the record and cancels the start.
-    return answer == MessageAnswer::No || ExportRecord(*this) == ExportOutcome::Written;
+    return answer == MessageAnswer::No ||
+           ExportRecord(*this, shell, clock) == ExportOutcome::Written;
 }
 
 }  // namespace varden

@@ -162,7 +162,7 @@ int RunControlPanelApp(int argc, char** argv) {
                 shell.ShowMessage(store.Notice(), "Varden Control Panel", MessageButtons::Ok);
             }
             if (store.Usable()) {
-                OfferUnfinishedRuns(controller, store.Path(), clock);
+                OfferUnfinishedRuns(controller, shell, store.Path(), clock);
             }
         });
         // A store that stops taking writes (a full disk) is told once; the panel goes on in

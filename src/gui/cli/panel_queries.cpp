@@ -1,7 +1,6 @@
 #include "gui/cli/panel_queries.h"
 
 #include "core/app/control_panel.h"
-#include "core/app/quality_report_command.h"
 #include "gui/report/report_pages.h"
 
 namespace varden {
@@ -35,7 +34,9 @@ bool MeterActive(ControlPanel& panel) {
     return panel.Meter().Connected() && !panel.Meter().NotAnswering();
 }
 
-bool RecordingRuns(ControlPanel& panel) { return panel.Recorder().Recording(); }
+bool RecordingRuns(ControlPanel& panel) {
+    return panel.Recorder().Recording();
+}
 
 uint32_t RecordedSeconds(ControlPanel& panel) {
     // Each sample is stored with the record's time at it.
@@ -47,16 +48,20 @@ std::size_t RecordedSamples(ControlPanel& panel) {
     return panel.Recorder().Record().samples.Count();
 }
 
-bool CaptureRuns(ControlPanel& panel) { return panel.Snapshot().Running(); }
+bool CaptureRuns(ControlPanel& panel) {
+    return panel.Snapshot().Running();
+}
 
-void StopCaptureNow(ControlPanel& panel) { panel.StopCapture(std::string()); }
+void StopCaptureNow(ControlPanel& panel) {
+    panel.StopCapture(std::string());
+}
 
-bool DownloadRuns(ControlPanel& panel) { return panel.DataLog().Downloading(); }
+bool DownloadRuns(ControlPanel& panel) {
+    return panel.DataLog().Downloading();
+}
 
 std::size_t DownloadedRows(ControlPanel& panel) {
-    uint16_t rows = 0;
-    panel.tabPanel.GetDataLogCount(&rows);
-    return rows;
+    return panel.DataLog().RowCount();
 }
 
 void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
@@ -66,28 +71,24 @@ void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
     filterSets = axes.wavelengths;
 }
 
-bool WriteQualityReport(ControlPanel& panel, const std::string& path,
-                        std::string& error) {
+bool WriteQualityReport(ControlPanel& panel, const std::string& path, std::string& error) {
     QString why;
-    if (!WriteReportPdf(QString::fromStdString(path), GatherQualityReport(panel), why)) {
+    if (!WriteReportPdf(QString::fromStdString(path), panel.QualityReportNow(), why)) {
         error = why.toStdString();
         return false;
     }
     return true;
 }
 
-bool WriteStabilityExport(ControlPanel& panel, const std::string& path,
-                          std::string& error) {
-    return panel.WriteStabilityFile(path, panel.clock.Now(), error);
+bool WriteStabilityExport(ControlPanel& panel, const std::string& path, std::string& error) {
+    return panel.WriteStabilityFile(path, error);
 }
 
-bool WriteSnapshotExport(ControlPanel& panel, const std::string& path,
-                         std::string& error) {
+bool WriteSnapshotExport(ControlPanel& panel, const std::string& path, std::string& error) {
     return panel.WritePowerSnapshotFile(path, panel.ReadSnapshotAxes(), error);
 }
 
-bool WriteDataLogExport(ControlPanel& panel, const std::string& path,
-                        std::string& error) {
+bool WriteDataLogExport(ControlPanel& panel, const std::string& path, std::string& error) {
     return panel.WriteDataLogFile(path, error);
 }
 

@@ -37,7 +37,8 @@ void LetGo(ControlPanel& panel, int64_t run) {
 
 }  // namespace
 
-void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Clock& clock) {
+void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& storePath,
+                         Clock& clock) {
     MeasurementStore store;
     if (storePath.empty() || !store.Open(storePath, clock)) {
         return;
@@ -54,7 +55,7 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             continue;
         }
         const MessageAnswer answer =
-            panel.shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
+            shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
             LetGo(panel, run.id);
             continue;
@@ -72,7 +73,7 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             read = store.ReadCapture(run.id, table);
             if (read && !panel.TakeBackCaptures(table, run.id)) {
                 // Left open: it is offered again once the lists are back as they were.
-                panel.shell.ShowMessage(
+                shell.ShowMessage(
                     "The capture table was taken with other magnifications, filter sets or "
                     "intensity steps than the window has now; it stays in the store.",
                     kCaption, MessageButtons::Ok);
@@ -86,8 +87,8 @@ void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Cloc
             }
         }
         if (!read) {
-            panel.shell.ShowMessage("It could not be read: " + store.Problem(), kCaption,
-                                    MessageButtons::Ok);
+            shell.ShowMessage("It could not be read: " + store.Problem(), kCaption,
+                              MessageButtons::Ok);
             continue;
         }
         taken[kind] = true;

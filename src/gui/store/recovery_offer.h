@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/clock.h"
+#include "core/platform/shell.h"
 
 namespace varden {
 
@@ -11,8 +12,9 @@ class ControlPanel;
 // At start, each run that the store holds open (the program ended without it being saved or
 // let go) is offered once: Yes makes it the panel's current one again, unsaved; No leaves it in
 // the store, closed, so that it is not offered again by itself (`recover` still finds it).
-// Asked through the controller's shell; the store at `storePath` is read on a connection of
+// Asked through `shell`, the controller's; the store at `storePath` is read on a connection of
 // its own. A store that cannot be read offers nothing.
-void OfferUnfinishedRuns(ControlPanel& panel, const std::string& storePath, Clock& clock);
+void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& storePath,
+                         Clock& clock);
 
 }  // namespace varden

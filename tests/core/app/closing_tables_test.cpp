@@ -15,20 +15,20 @@ namespace fs = std::filesystem;
 struct Table {
     const char* name;
     std::string question;
-    void (*fill)(ControlPanel&);
+    void (*fill)(ControllerHarness&);
 };
 
 const Table kTables[] = {
     {"captures",
      "shell.ShowMessage(The Power Snapshot captures have not been saved. Do you want to save "
      "them before closing?|Orvane ovata)",
-     [](ControlPanel& dlg) { dlg.OnCaptureCellRequested(0, 0, 0); }},
+     [](ControllerHarness& h) { h.dlg.OnCaptureCellRequested(0, 0, 0); }},
     {"data log",
      "shell.ShowMessage(The downloaded data log has not been saved. Do you want to save it "
      "before closing?|Orvane ovata)",
-     [](ControlPanel& dlg) {
-         dlg.tabPanel.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
-         dlg.DataLog().SetHeldForTesting(true, true);  // as a download that read rows leaves it
+     [](ControllerHarness& h) {
+         h.tab.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
+         h.dlg.DataLog().SetHeldForTesting(true, true);  // as a download that read rows leaves it
      }},
 };
 
@@ -53,7 +53,7 @@ TEST(ClosingTablesTest, UnsavedTableIsOfferedForSavingBeforeClosing) {
             ControllerHarness h;
             TempFolder folder;
             const fs::path path = folder.Path() / "table.csv";
-            table.fill(h.dlg);
+            table.fill(h);
             h.log.Clear();
             h.shell.messageAnswers = {c.answer};
             if (c.fileChosen) {
@@ -78,7 +78,7 @@ TEST(ClosingTablesTest, ASignalWritesEachUnsavedTableAsideAndClosesWithoutAsking
         SCOPED_TRACE(table.name);
         ControllerHarness h;
         TempFolder folder;
-        table.fill(h.dlg);
+        table.fill(h);
         h.log.Clear();
         const std::string report = h.dlg.SaveUnsavedOnTermination(folder.Path().string());
         EXPECT_NE(report.find(" was saved to " + folder.Path().string()), std::string::npos)

@@ -32,7 +32,7 @@ TEST(ShutdownTest, LampIsReleasedWithThreePauses) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.lamp.Attach(2);
         h.fake.InstallInto(*h.dlg);
-        h.dlg->SetLibrariesBoundForTesting(true, true, false);
+        h.dlg->Drivers().SetBoundForTesting(true, true, false);
         h.dlg->Lamp().UseUnitForTesting(2);
     });
     EXPECT_EQ(calls,
@@ -67,7 +67,7 @@ TEST(ShutdownTest, BoundLampIsStillReleasedAfterTheLedLibraryFailed) {
         h.loader.files.erase("Tarsa-Comm.dll");
         h.dlg->OnInitDialog();
         EXPECT_TRUE(h.shell.closeRequested);
-        EXPECT_FALSE(h.dlg->LedBound());
+        EXPECT_FALSE(h.dlg->Drivers().LedBound());
     });
     EXPECT_EQ(calls.front(), "lamp.DeviceActive(0)");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "lamp.DisconnectPC(0)"), 1);

@@ -10,7 +10,8 @@ using StartUpTest = ControllerFixture;
 
 TEST_F(StartUpTest, BindsTheThreeLibrariesInOrderAndStartsTheTimer) {
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(dlg.LampBound() && dlg.MeterBound() && dlg.LedBound());
+    EXPECT_TRUE(dlg.Drivers().LampBound() && dlg.Drivers().MeterBound() &&
+                dlg.Drivers().LedBound());
     EXPECT_EQ(log.Matching({"loader."}),
               (std::vector<std::string>{
                   "loader.ReadVersion(Orvane ovata.dll)", "loader.Load(Orvane ovata.dll)",

@@ -275,7 +275,7 @@ TEST_F(BackgroundTest, MissingSmallBitmapOnlySkipsItsCopies) {
 }
 
 TEST_F(BackgroundTest, NothingIsDrawnUntilAllThreeLibrariesAreBound) {
-    dlg.SetLibrariesBoundForTesting(true, true, false);
+    dlg.Drivers().SetBoundForTesting(true, true, false);
     RecordingCanvas canvas;
     EXPECT_FALSE(dlg.OnEraseBackground(canvas));
     EXPECT_TRUE(canvas.draws.empty());

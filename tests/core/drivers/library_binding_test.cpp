@@ -2,7 +2,7 @@
 // Windows): versions, missing version records, missing files, exports and dependencies, a folder
 // whose name is not ASCII, and the meter discovery at binding. Both platforms show the same
 // messages and codes.
-#include "core/drivers/library_binding.h"
+#include "core/drivers/driver_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -119,11 +119,12 @@ Outcome StartWith(Lib family, const std::string& variant, std::vector<std::strin
             EXPECT_EQ(h.shell.timerPeriod, 0) << "no tick may start after a failure";
         }
         // Bound flags follow the order lamp, meter, LED, up to the first failure.
-        const bool bound[] = {h.dlg.LampBound(), h.dlg.MeterBound(), h.dlg.LedBound()};
+        const bool bound[] = {h.dlg.Drivers().LampBound(), h.dlg.Drivers().MeterBound(),
+                              h.dlg.Drivers().LedBound()};
         for (Lib lib : {kLamp, kMeter, kLed}) {
             EXPECT_EQ(bound[lib], !outcome.message || lib < family) << kFile[lib];
         }
-        h.dlg.SetLibrariesBoundForTesting(false, false, false);  // no shutdown calls
+        h.dlg.Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
     }
     if (calls != nullptr) {
         *calls = folder.Calls();
@@ -242,7 +243,7 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
         EXPECT_EQ(h.dlg.Meter().Device(), 2);
         EXPECT_EQ(h.dlg.Meter().Favourites()[0], 0) << "start-up sets the favourites back to 0";
         EXPECT_FALSE(h.dlg.Meter().FavouritesKnown());
-        h.dlg.SetLibrariesBoundForTesting(false, false, false);
+        h.dlg.Drivers().SetBoundForTesting(false, false, false);
     }
     calls = folder.Calls();
     RemoveEnvironmentValue("VARDEN_TEST_METER_COUNT");

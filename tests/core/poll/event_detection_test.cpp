@@ -36,7 +36,9 @@ class EventDetectionTest : public ::testing::Test {
   protected:
     void SetUp() override { Set(unit, Steady(), Steady()); }
     Events Detect() { return unit.DetectEvents(kCounted); }
-    LightSourceUnit unit;
+    // Detection reads the status only: the unit is never asked anything.
+    LampApi noEntries{};
+    LampSource unit{noEntries};
 };
 
 struct EventCase {
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, EventTableTest,
     ::testing::Values(
         EventCase{"NoChange", [](auto&, auto&) {}, {}},
-        EventCase{"Locked", [](auto& d, auto&) { d.frontPanelLocked = 1; }, {"User Interface Locked"}},
+        EventCase{
+            "Locked", [](auto& d, auto&) { d.frontPanelLocked = 1; }, {"User Interface Locked"}},
         EventCase{"UnLocked",
                   [](auto& d, auto& p) { d.frontPanelLocked = 0, p.frontPanelLocked = 2; },
                   {"User Interface UnLocked"}},
@@ -81,25 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"CalibrationElevenToTen",
                   [](auto& d, auto& p) { Calibration(d, p, 11, 10); },
                   {"Calibration Warning"}},
-        EventCase{
-            "CalibrationOneToZero", [](auto& d, auto& p) { Calibration(d, p, 1, 0); }, {"Calibration Expired"}},
+        EventCase{"CalibrationOneToZero",
+                  [](auto& d, auto& p) { Calibration(d, p, 1, 0); },
+                  {"Calibration Expired"}},
         EventCase{"CalibrationZeroToEight",
                   [](auto& d, auto& p) { Calibration(d, p, 0, 8); },
                   {"Calibration Warning", "System Re-Calibrated"}},
         EventCase{"CalibrationFiveToTwoHundred",
                   [](auto& d, auto& p) { Calibration(d, p, 5, 200); },
                   {"System Re-Calibrated"}},
-        EventCase{"CalibrationCountingDown", [](auto& d, auto& p) { Calibration(d, p, 100, 99); }, {}},
-        EventCase{"FeedbackOff", [](auto& d, auto&) { d.feedbackOn = 0; }, {"Closed Loop Feedback Off"}},
+        EventCase{
+            "CalibrationCountingDown", [](auto& d, auto& p) { Calibration(d, p, 100, 99); }, {}},
+        EventCase{
+            "FeedbackOff", [](auto& d, auto&) { d.feedbackOn = 0; }, {"Closed Loop Feedback Off"}},
         EventCase{"FeedbackOn",
                   [](auto& d, auto& p) { d.feedbackOn = 1, p.feedbackOn = 0; },
                   {"Closed Loop Feedback On"}},
-        EventCase{"PowerOutput", [](auto& d, auto&) { d.outputPowerRaw = 1; }, {"Power Output Changed"}},
+        EventCase{
+            "PowerOutput", [](auto& d, auto&) { d.outputPowerRaw = 1; }, {"Power Output Changed"}},
         EventCase{"Iris", [](auto& d, auto&) { d.percentLevel = 51; }, {"Iris Intensity Changed"}},
         EventCase{"LampOff", [](auto& d, auto&) { d.lampOn = 0; }, {"Lamp Turned Off"}},
-        EventCase{"LampOn", [](auto& d, auto& p) { d.lampOn = 1, p.lampOn = 0; }, {"Lamp Turned On"}},
         EventCase{
-            "LightGuideRemoved", [](auto& d, auto&) { d.lightGuideIn = 0; }, {"Light Guide Removed"}},
+            "LampOn", [](auto& d, auto& p) { d.lampOn = 1, p.lampOn = 0; }, {"Lamp Turned On"}},
+        EventCase{"LightGuideRemoved",
+                  [](auto& d, auto&) { d.lightGuideIn = 0; },
+                  {"Light Guide Removed"}},
         EventCase{"LightGuideInserted",
                   [](auto& d, auto& p) { d.lightGuideIn = 1, p.lightGuideIn = 0; },
                   {"Light Guide Inserted"}},
@@ -128,7 +137,7 @@ TEST_F(LostCommunicationTest, HoldsWhileNeitherSourceDriverCountsADevice) {
     fake.lamp.Attach(0);
     LightSourceUnit& unit = dlg.Lamp();
     Set(unit, Steady(), Steady());
-    const auto neitherCounted = [this] { return dlg.NeitherSourceCounted(); };
+    const auto neitherCounted = [this] { return dlg.Sources().NeitherCounted(); };
     log.Clear();
     EXPECT_EQ(unit.DetectEvents(neitherCounted), Events{});
     EXPECT_EQ(log.Take(), (Log{"lamp.GetNumDevicesConnected()"}));

@@ -26,7 +26,7 @@ class LampPollTest : public PollFixture {
     }
     SourceStatus& Status() { return source.StatusForTesting(); }
 
-    LampSource source{dlg.lampApi};
+    LampSource source{dlg.Drivers().Lamp()};
     SourceDisplay display{shell, buttons};
 };
 
@@ -161,7 +161,7 @@ class LedPollTest : public PollFixture {
     }
     SourceStatus& Status() { return source.StatusForTesting(); }
 
-    LedSource source{dlg.ledApi};
+    LedSource source{dlg.Drivers().Led()};
     SourceDisplay display{shell, buttons};
 };
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/app/command_ids.h"
-#include "core/app/quality_report_command.h"
 #include "core/report/figure_rows.h"
 #include "support/controller_fixture.h"
 #include "support/csv_module_reader.h"
@@ -33,17 +32,17 @@ class QualityReportTest : public ControllerFixture {
 };
 
 TEST_F(QualityReportTest, GreyedUntilThereIsARecordOrACapture) {
-    EXPECT_FALSE(QualityReportAvailable(dlg));
+    EXPECT_FALSE(dlg.QualityReportAvailable());
     dlg.OnMenuCommand(kCmdQualityReport);
     EXPECT_TRUE(shell.reports.empty());
 
     dlg.Snapshot().ReadingCaptured();
-    EXPECT_TRUE(QualityReportAvailable(dlg));
+    EXPECT_TRUE(dlg.QualityReportAvailable());
     dlg.Snapshot().Cleared();
     dlg.Recorder().RecordForTesting().Create();
-    EXPECT_FALSE(QualityReportAvailable(dlg));  // a record without samples
+    EXPECT_FALSE(dlg.QualityReportAvailable());  // a record without samples
     AddSample(10, 0.0);
-    EXPECT_TRUE(QualityReportAvailable(dlg));
+    EXPECT_TRUE(dlg.QualityReportAvailable());
     dlg.OnMenuCommand(kCmdQualityReport);
     EXPECT_EQ(shell.reports.size(), 1u);
 }
@@ -69,7 +68,7 @@ TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
     tab.cells[{0, 0, 2}] = 0.01f;
     dlg.Snapshot().ReadingCaptured();
 
-    const QualityReport report = GatherQualityReport(dlg);
+    const QualityReport report = dlg.QualityReportNow();
 
     const std::vector<StabilityPoint>& points = report.stability.points;
     ASSERT_EQ(points.size(), 3u);

@@ -55,7 +55,7 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
 
     QString question;
     AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
     EXPECT_EQ(question.toStdString(),
               "A stability record of 11 h 20 min (4080 samples) from 12/12/2026 22:10 was not "
               "saved. Recover it?");
@@ -81,7 +81,7 @@ TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
 
     QString question;
     AnswerNextMessage(QMessageBox::No, question);
-    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
     EXPECT_FALSE(question.isEmpty());
     EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 0u);
     store.Store()->Flush();
@@ -111,7 +111,7 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
 
     QString question;
     AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
     EXPECT_EQ(question.toStdString(),
               "A data log of 12 readings from 12/12/2026 22:10 was not saved. Recover it?");
     uint16_t rows = 0;
@@ -146,7 +146,7 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
 
     QString question;
     AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, path, h.clock);
+    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
     EXPECT_EQ(question.toStdString(),
               "A capture table of 2 points from 12/12/2026 22:10 was not saved. Recover it?");
     float watts = 0.0f;

@@ -1,9 +1,9 @@
-#include "core/drivers/library_binding.h"
+// Binding a driver library: the version read, the load, the version rule and every entry.
+#include "core/drivers/driver_libraries.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
-
-#include "core/app/control_panel.h"
 
 namespace varden {
 
@@ -32,21 +32,21 @@ bool VersionAccepted(const LibraryFamily& family, const FileVersionRecord& versi
 }
 
 template <typename Api>
-bool BindLibrary(ControlPanel& dlg, const LibraryFamily& family,
+bool BindLibrary(Shell& shell, LibraryLoader& loader, const LibraryFamily& family,
                  std::unique_ptr<Library>& handle, Api& table) {
     auto fail = [&](const std::string& message) {
-        dlg.shell.ShowMessage(message, family.caption, MessageButtons::Ok);
+        shell.ShowMessage(message, family.caption, MessageButtons::Ok);
         return false;
     };
 
     // The version is read before the load but judged only once the load has succeeded.
-    std::optional<FileVersionRecord> version = dlg.loader.ReadVersion(family.fileName);
+    std::optional<FileVersionRecord> version = loader.ReadVersion(family.fileName);
     if (!version) {
         return fail("Unable to obtain DLL version information!");
     }
 
     handle = nullptr;
-    LoadResult loaded = dlg.loader.Load(family.fileName);
+    LoadResult loaded = loader.Load(family.fileName);
     if (!loaded.library) {
         if (loaded.errorCode == kModuleNotFound) {
             return fail("DLL Module not Found!");
@@ -69,33 +69,19 @@ bool BindLibrary(ControlPanel& dlg, const LibraryFamily& family,
 
 }  // namespace
 
-bool BindLampLibrary(ControlPanel& dlg) {
-    if (!BindLibrary(dlg, kLampFamily, dlg.lampLibrary, dlg.lampApi)) {
-        return false;
-    }
-    dlg.Lamp().ResetSelection();
-    dlg.lampApi.UpdateData();
-    dlg.shell.SetWindowTitle("Orvane Control Panel");
-    return true;
+bool DriverLibraries::BindLamp() {
+    lampBound_ = BindLibrary(shell_, loader_, kLampFamily, lampLibrary_, lampApi_);
+    return lampBound_;
 }
 
-bool BindMeterLibrary(ControlPanel& dlg) {
-    if (!BindLibrary(dlg, kMeterFamily, dlg.meterLibrary, dlg.meterApi)) {
-        return false;
-    }
-    dlg.Meter().ResetSelection();
-    dlg.meterApi.UpdateData();
-    // Every active meter is set up; the highest active unit ends up selected.
-    dlg.Meter().PrepareUnits(static_cast<uint16_t>(dlg.meterApi.GetNumDevicesConnected()));
-    return true;
+bool DriverLibraries::BindMeter() {
+    meterBound_ = BindLibrary(shell_, loader_, kMeterFamily, meterLibrary_, meterApi_);
+    return meterBound_;
 }
 
-bool BindLedLibrary(ControlPanel& dlg) {
-    if (!BindLibrary(dlg, kLedFamily, dlg.ledLibrary, dlg.ledApi)) {
-        return false;
-    }
-    dlg.Led().ResetSelection();
-    return true;
+bool DriverLibraries::BindLed() {
+    ledBound_ = BindLibrary(shell_, loader_, kLedFamily, ledLibrary_, ledApi_);
+    return ledBound_;
 }
 
 }  // namespace varden

@@ -1,7 +1,5 @@
 // The quality report's contact with the controller: what it takes from the record, the
 // snapshot table and the instruments.
-#include "core/app/quality_report_command.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -33,42 +31,44 @@ std::string Asked(Ask ask) {
     return ask(&value) == 1 ? std::to_string(value) : std::string();
 }
 
-RunFacts GatherFacts(ControlPanel& dlg) {
+RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
     RunFacts facts;
-    facts.reportTime = CalendarText(dlg.clock, dlg.clock.Now());
+    facts.reportTime = CalendarText(clock, clock.Now());
     const StabilityRecord& record = dlg.Recorder().Record();
     const auto& samples = record.samples;
     if (samples.Count() > 0 && record.sampleTimes.Known()) {
         facts.recordingStart =
-            CalendarText(dlg.clock, record.sampleTimes.TakenAt(0, samples[0].seconds));
+            CalendarText(clock, record.sampleTimes.TakenAt(0, samples[0].seconds));
     }
     const uint16_t lamp = dlg.Lamp().Device();
     const uint16_t led = dlg.Led().Device();
     const uint16_t meter = dlg.Meter().Device();
     if (dlg.Lamp().Connected()) {
         facts.sourceKind = "Lamp source";
-        facts.instruments.push_back(
-            {"Light source",
-             Asked([&](unsigned short* v) { return dlg.lampApi.GetUnitSerialNumber(lamp, v); }),
-             Asked([&](unsigned short* v) { return dlg.lampApi.GetSoftwareVersion(lamp, v); })});
+        facts.instruments.push_back({"Light source", Asked([&](unsigned short* v) {
+                                         return dlg.Lamp().Api().GetUnitSerialNumber(lamp, v);
+                                     }),
+                                     Asked([&](unsigned short* v) {
+                                         return dlg.Lamp().Api().GetSoftwareVersion(lamp, v);
+                                     })});
         facts.sourceHours = Number(dlg.Lamp().Status().sourceHours, " lamp hours");
     } else if (dlg.Led().Connected()) {
         facts.sourceKind = "LED source";
-        facts.instruments.push_back(
-            {"Light source",
-             Asked([&](unsigned short* v) { return dlg.ledApi.GetUnitSerialNumber(led, v); }),
-             ""});
+        facts.instruments.push_back({"Light source", Asked([&](unsigned short* v) {
+                                         return dlg.Led().Api().GetUnitSerialNumber(led, v);
+                                     }),
+                                     ""});
         facts.sourceHours = Number(dlg.Led().Status().sourceHours, " LED hours");
     } else {
         facts.sourceKind = "No source connected";
     }
     if (dlg.Meter().Connected()) {
-        facts.instruments.push_back(
-            {"Power meter",
-             Asked([&](unsigned short* v) { return dlg.meterApi.RequestSN(meter, v); }),
-             Asked([&](unsigned short* v) {
-                 return dlg.meterApi.GetSoftwareVersion(meter, v);
-             })});
+        facts.instruments.push_back({"Power meter", Asked([&](unsigned short* v) {
+                                         return dlg.Meter().Api().RequestSN(meter, v);
+                                     }),
+                                     Asked([&](unsigned short* v) {
+                                         return dlg.Meter().Api().GetSoftwareVersion(meter, v);
+                                     })});
         facts.wavelength = Number(dlg.Meter().Wavelength(), " nm");
     }
     const std::array<uint8_t, 3>& due = CalibrationDueForExport(dlg);
@@ -107,7 +107,7 @@ StabilityPart GatherStability(const ControlPanel& dlg) {
 }
 
 // The snapshot columns that hold a reading, in the export's order.
-void GatherLinearity(ControlPanel& dlg, QualityReport& report) {
+void GatherLinearity(ControlPanel& dlg, TabPanel& table, QualityReport& report) {
     const ControlPanel::SnapshotAxesNow axes = dlg.ReadSnapshotAxes();
     report.levelsAreLabels = IsLabelMode(axes.axisWord);
     if (report.levelsAreLabels) {
@@ -122,14 +122,15 @@ void GatherLinearity(ControlPanel& dlg, QualityReport& report) {
         for (std::size_t j = 0; j < axes.magnifications.size(); ++j) {
             std::vector<float> watts(static_cast<std::size_t>(rows), -1.0f);
             for (int r = 0; r < rows; ++r) {
-                dlg.tabPanel.GetCapturePoint(static_cast<uint16_t>(f), static_cast<uint16_t>(j),
-                                             static_cast<uint16_t>(r),
-                                             &watts[static_cast<std::size_t>(r)]);
+                table.GetCapturePoint(static_cast<uint16_t>(f), static_cast<uint16_t>(j),
+                                      static_cast<uint16_t>(r),
+                                      &watts[static_cast<std::size_t>(r)]);
             }
-            LinearityColumn column = MakeLinearityColumn(axes.wavelengths[f],
-                                                         axes.magnifications[j], settings, watts);
-            const bool read = std::any_of(column.rows.begin(), column.rows.end(),
-                                          [](const SettingReading& row) { return row.milliwatts >= 0.0; });
+            LinearityColumn column =
+                MakeLinearityColumn(axes.wavelengths[f], axes.magnifications[j], settings, watts);
+            const bool read =
+                std::any_of(column.rows.begin(), column.rows.end(),
+                            [](const SettingReading& row) { return row.milliwatts >= 0.0; });
             if (read) {
                 report.linearity.push_back(std::move(column));
             }
@@ -139,23 +140,23 @@ void GatherLinearity(ControlPanel& dlg, QualityReport& report) {
 
 }  // namespace
 
-bool QualityReportAvailable(const ControlPanel& dlg) {
-    return dlg.Recorder().Record().samples.Count() > 0 || dlg.Snapshot().Held();
+bool ControlPanel::QualityReportAvailable() const {
+    return recorder_.Record().samples.Count() > 0 || snapshot_.Held();
 }
 
-QualityReport GatherQualityReport(ControlPanel& dlg) {
+QualityReport ControlPanel::QualityReportNow() {
     QualityReport report;
-    report.facts = GatherFacts(dlg);
-    report.stability = GatherStability(dlg);
-    GatherLinearity(dlg, report);
+    report.facts = GatherFacts(*this, clock);
+    report.stability = GatherStability(*this);
+    GatherLinearity(*this, tabPanel, report);
     return report;
 }
 
-void OpenQualityReport(ControlPanel& dlg) {
-    if (!QualityReportAvailable(dlg)) {
+void ControlPanel::OpenQualityReport() {
+    if (!QualityReportAvailable()) {
         return;
     }
-    dlg.shell.ShowQualityReport(GatherQualityReport(dlg));
+    shell.ShowQualityReport(QualityReportNow());
 }
 
 }  // namespace varden
