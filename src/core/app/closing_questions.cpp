@@ -42,7 +42,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
     // What the operator let go is closed in the journal: it is not offered again by itself.
     recorder_.DropRun();
     dataLog_.DropRun();
-    captureRun_.Drop(*journal_);
+    snapshot_.DropRun();
     return true;
 }
 

@@ -274,7 +274,6 @@ class ControlPanel : private RecordedSource {
     bool meterCommandsEnabled = false;
     bool sourceCommandsEnabled = false;
     MeasurementJournal* journal_ = &NoJournal();
-    JournalledRun captureRun_;
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 

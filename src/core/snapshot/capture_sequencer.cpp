@@ -317,7 +317,6 @@ void ControlPanel::OnClearCaptures() {
 }
 
 void ControlPanel::CapturesCleared() {
-    captureRun_.Drop(*journal_);
     snapshot_.Cleared();
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
 }
@@ -339,8 +338,7 @@ bool ControlPanel::TakeBackCaptures(const CaptureTable& table, int64_t run) {
     }
     tabPanel.SetCaptureState(0);
     tabPanel.EndCapture();
-    captureRun_.Drop(*journal_);
-    captureRun_.Adopt(journal_->ResumeRun(run));
+    snapshot_.TakeBackRun(run);
     snapshot_.ReadingCaptured();
     RefreshHeldCommand(kCmdSavePowerSnapshotAs);
     return true;
@@ -348,21 +346,8 @@ bool ControlPanel::TakeBackCaptures(const CaptureTable& table, int64_t run) {
 
 void ControlPanel::JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
                                        float watts) {
-    const uint16_t axis = WalkableAxisWord(snapshot_.IntensityAxis());
-    if (!captureRun_.Active()) {
-        // The lists as the last capture's selection showed them: asking the table for them
-        // here would add calls to the capture's steps.
-        RunInfo info = RunIdentity();
-        info.kind = RunKind::Capture;
-        info.magnifications = snapshot_.Magnifications();
-        info.filterSets = snapshot_.FilterSets();
-        info.intensityAxis = axis;
-        captureRun_.Begin(*journal_, info);
-    }
-    captureRun_.Reopen(*journal_);
-    const int row = IsLabelMode(axis) ? level : level / axis;
-    journal_->Point(captureRun_.Handle(), CapturePoint{filterIndex, magnificationIndex,
-                                                       static_cast<uint16_t>(row), watts});
+    snapshot_.JournalPoint(filterIndex, magnificationIndex, level, watts,
+                           [this] { return RunIdentity(); });
 }
 
 void ControlPanel::OnCaptureCellRequested(uint8_t wavelengthIndex, uint8_t magnificationIndex,

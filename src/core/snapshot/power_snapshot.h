@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/record/measurement_journal.h"
 #include "core/snapshot/snapshot_axes.h"
 
 namespace varden {
@@ -103,7 +105,33 @@ class PowerSnapshot {
     bool Unsaved() const { return unsaved_; }
     void ReadingCaptured() { held_ = unsaved_ = true; }
     void Saved() { unsaved_ = false; }
-    void Cleared() { held_ = unsaved_ = false; }
+    // The table was emptied: nothing is left to save, and its run is let go.
+    void Cleared() {
+        held_ = unsaved_ = false;
+        DropRun();
+    }
+
+    // ---- The table's run in the journal ----
+    // The table's points are reported to `journal` as a run of their own.
+    void SetJournal(MeasurementJournal& journal) { journal_ = &journal; }
+    // Reports a point put into the table (a row of the level `level`); the table's first
+    // point starts its run, identified by `identity`.
+    void JournalPoint(uint16_t filterIndex, uint16_t magnificationIndex, int level, float watts,
+                      const std::function<RunInfo()>& identity);
+    // The table is let go without a file: its run is closed.
+    void DropRun() { run_.Drop(*journal_); }
+    // A table taken back from the journal's `run` goes on in that run.
+    void TakeBackRun(int64_t run) {
+        run_.Drop(*journal_);
+        run_.Adopt(journal_->ResumeRun(run));
+    }
+    // The table is in a file whose meter was due for calibration on `due`.
+    void RunExported(const std::array<uint8_t, 3>& due) {
+        if (run_.Active()) {
+            journal_->CalibrationDue(run_.Handle(), due);
+            run_.Set(*journal_, RunState::Exported);
+        }
+    }
 
   private:
     uint16_t intensityAxis_ = 10;
@@ -126,6 +154,8 @@ class PowerSnapshot {
 
     bool held_ = false;
     bool unsaved_ = false;
+    MeasurementJournal* journal_ = &NoJournal();
+    JournalledRun run_;
 };
 
 }  // namespace varden

@@ -100,10 +100,7 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
         return false;
     }
     snapshot_.Saved();
-    if (captureRun_.Active()) {
-        journal_->CalibrationDue(captureRun_.Handle(), due);
-        captureRun_.Set(*journal_, RunState::Exported);
-    }
+    snapshot_.RunExported(due);
     return true;
 }
 

@@ -65,6 +65,7 @@ void ControlPanel::SetJournal(MeasurementJournal& journal) {
     journal_ = &journal;
     recorder_.SetJournal(journal);
     dataLog_.SetJournal(journal);
+    snapshot_.SetJournal(journal);
 }
 
 RunInfo ControlPanel::RunIdentity() {
