@@ -184,7 +184,7 @@ void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
         meterCommandsEnabled = enabled;
         for (int id : kPowerMeterGroup) {
             // A running capture or download keeps its commands greyed when a meter comes back.
-            if (enabled && (CaptureHoldsCommand(id) || DownloadHoldsCommand(id))) {
+            if (enabled && (capture_.HoldsCommand(id) || DownloadHoldsCommand(id))) {
                 continue;
             }
             // A running capture can always be aborted, whatever the meter does.

@@ -20,6 +20,7 @@
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
 #include "core/report/quality_report.h"
+#include "core/snapshot/capture_sequencer.h"
 #include "core/snapshot/power_snapshot.h"
 #include "core/source/light_sources.h"
 #include "core/source/source_display.h"
@@ -172,30 +173,14 @@ class ControlPanel : private RecordedSource {
 
     // ---- Power snapshot (snapshot/) ----
     void RestoreSnapshotAxes();
-    void OnAutoCapture();
-    void CaptureStep();
-    void OnAbortCapture();
-    // Ends a running capture early: the rows not yet measured are marked as without a reading
-    // and, when `reason` is not empty, the operator is told why it stopped.
-    void StopCapture(const std::string& reason);
-    void OnClearCaptures();
-    void OnCaptureCellRequested(uint8_t wavelengthIndex, uint8_t magnificationIndex, uint8_t row);
+    // The automatic and cell captures that fill the snapshot table.
+    CaptureSequencer& Capture() { return capture_; }
     void OnSavePowerSnapshotAs();
     // Writes the snapshot table to a file the operator names; true once it is written.
     bool SavePowerSnapshot();
-    // The snapshot table was emptied: nothing is left to save.
-    void CapturesCleared();
-    // Reports a point put into the snapshot table (a row of the level `level`) to the journal,
-    // starting the table's run with its first point.
-    void JournalCapturePoint(uint16_t filterIndex, uint16_t magnificationIndex, int level,
-                             float watts);
     void OnModifyWavelengths();
     void OnModifyMagnifications();
     void OnModifyIntensityIncrement();
-    // True for the six commands that a capture holds greyed, while it holds them.
-    bool CaptureHoldsCommand(int commandId) const;
-    // Shows how far the running capture got: level, column, and the time left.
-    void ShowCaptureProgress();
 
     // ---- Stability recording and export (stability/) ----
     void OnPageSelected(uint8_t page);
@@ -211,9 +196,6 @@ class ControlPanel : private RecordedSource {
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
     // The same for the rows of a data-log download.
     void TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run);
-    // The same for a capture table; false when the table's lists are not those it was taken
-    // with (the points would land in other cells).
-    bool TakeBackCaptures(const CaptureTable& table, int64_t run);
     // Writes the stability record to a file the operator names; true once it is written.
     bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left
@@ -236,11 +218,6 @@ class ControlPanel : private RecordedSource {
     bool WriteStabilityFile(const std::string& path, int64_t now, std::string& error);
     // The same, the record's last sample placed now.
     bool WriteStabilityFile(const std::string& path, std::string& error);
-    struct SnapshotAxesNow {
-        std::vector<uint16_t> magnifications;
-        std::vector<uint16_t> wavelengths;
-        uint16_t axisWord = 0;
-    };
     SnapshotAxesNow ReadSnapshotAxes();
     bool WritePowerSnapshotFile(const std::string& path, const SnapshotAxesNow& axes,
                                 std::string& error);
@@ -280,10 +257,6 @@ class ControlPanel : private RecordedSource {
     // "Quality Report...": shows the report, or nothing when there is nothing to report.
     void OpenQualityReport();
 
-    // Ends a running capture: closes the transaction, hands the source back to its front panel
-    // at its lowest level and gives the commands back.
-    void FinishCapture();
-
     // What the recorder reads: the shown source's events, the lamp's monitor reading.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;
@@ -296,6 +269,13 @@ class ControlPanel : private RecordedSource {
     StoredDataLog dataLog_{drivers_.Meter(), tabPanel};
     StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
     PowerSnapshot snapshot_;
+    CaptureSequencer capture_{shell,
+                              tabPanel,
+                              sources_,
+                              meter_,
+                              snapshot_,
+                              [this](int commandId) { RefreshHeldCommand(commandId); },
+                              [this] { return RunIdentity(); }};
 };
 
 }  // namespace varden

@@ -31,9 +31,9 @@ void ControlPanel::OnMenuCommand(int commandId) {
         case kCmdModifyWavelengths: OnModifyWavelengths(); break;
         case kCmdModifyMagnifications: OnModifyMagnifications(); break;
         case kCmdModifyIntensityIncrement: OnModifyIntensityIncrement(); break;
-        case kCmdAutoCapture: OnAutoCapture(); break;
-        case kCmdAbortCapture: OnAbortCapture(); break;
-        case kCmdClearCaptures: OnClearCaptures(); break;
+        case kCmdAutoCapture: capture_.Start(); break;
+        case kCmdAbortCapture: capture_.Abort(); break;
+        case kCmdClearCaptures: capture_.ClearTable(); break;
         case kCmdShutdownPowerMeter: meter_.Shutdown(); break;
         case kCmdSuspendPowerMeter: meter_.Suspend(); break;
         case kCmdWakeupPowerMeter: meter_.Wakeup(); break;
@@ -94,8 +94,8 @@ void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2, uint
         case kSampleIntervalChanged: OnSampleIntervalChanged(static_cast<uint16_t>(arg1)); break;
         case kContrastChanged: meter_.SetContrast(static_cast<uint8_t>(arg1)); break;
         case kCaptureCellRequested:
-            OnCaptureCellRequested(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
-                                   static_cast<uint8_t>(arg3));
+            capture_.CaptureCell(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
+                                 static_cast<uint8_t>(arg3));
             break;
         case kWavelengthChanged: meter_.SetWavelength(static_cast<uint16_t>(arg1)); break;
         case kModeOptionChanged:

@@ -56,7 +56,7 @@ bool ControlPanel::DownloadHoldsCommand(int commandId) const {
 void ControlPanel::RefreshHeldCommand(int commandId) {
     shell.EnableMenuCommand(commandId, (meterCommandsEnabled || KeptForSaving(commandId)) &&
                                            !DownloadHoldsCommand(commandId) &&
-                                           !CaptureHoldsCommand(commandId));
+                                           !capture_.HoldsCommand(commandId));
 }
 
 bool ControlPanel::KeptForSaving(int commandId) const {

@@ -84,7 +84,7 @@ void ControlPanel::OnPollTick() {
         meter_.NoteSilence();
     }
     if (snapshot_.Running()) {
-        CaptureStep();
+        capture_.Step();
     }
 }
 

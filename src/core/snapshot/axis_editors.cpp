@@ -58,7 +58,7 @@ void EditList(const AxisEditing& editing, const ListEditor& list) {
     }
     ReplaceAxisList(editing.tabPanel, list.panel, entries);
     editing.tabPanel.ClearCaptures();
-    editing.panel.CapturesCleared();
+    editing.panel.Capture().TableCleared();
     // Entries numbered above the new count keep their old values; the count hides them.
     editing.profile.WriteInt(axis.section, axis.countKey, static_cast<long long>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -74,7 +74,7 @@ void ApplyIncrement(const AxisEditing& editing, int increment) {
     editing.tabPanel.SetIntensityAxis(word);
     editing.panel.Snapshot().SetIntensityAxis(word);
     editing.tabPanel.ClearCaptures();
-    editing.panel.CapturesCleared();
+    editing.panel.Capture().TableCleared();
     editing.profile.WriteInt(kIntensitySection, kIncrementKey, increment);
     for (int i = 0; i < kMaxIntensityLabels; ++i) {
         editing.panel.Snapshot().SetIntensityLabel(i, {});
@@ -98,7 +98,7 @@ void ApplyLabels(const AxisEditing& editing, const std::vector<std::string>& lab
     editing.panel.Snapshot().SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + count));
     editing.tabPanel.SetIntensityAxis(editing.panel.Snapshot().IntensityAxis());
     editing.tabPanel.ClearCaptures();
-    editing.panel.CapturesCleared();
+    editing.panel.Capture().TableCleared();
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ std::vector<uint16_t> FetchAxisList(TabPanel& panel, PanelList list,
 // Replaces a list in the panel (at most kMaxAxisEntries entries are passed).
 void ReplaceAxisList(TabPanel& panel, PanelList list, const std::vector<uint16_t>& entries);
 
+// The snapshot table's axes as the panel holds them now.
+struct SnapshotAxesNow {
+    std::vector<uint16_t> magnifications;
+    std::vector<uint16_t> wavelengths;
+    uint16_t axisWord = 0;
+};
+
 // The axis word the table is walked with: 0, which no editor or restore produces, would leave
 // the table without rows (or divide by zero) and is read as the default increment.
 constexpr uint16_t WalkableAxisWord(uint16_t word) {

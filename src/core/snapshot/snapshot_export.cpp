@@ -56,15 +56,14 @@ bool ControlPanel::SavePowerSnapshot() {
     return true;
 }
 
-ControlPanel::SnapshotAxesNow ControlPanel::ReadSnapshotAxes() {
+SnapshotAxesNow ControlPanel::ReadSnapshotAxes() {
     return SnapshotAxesNow{FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity),
                            FetchAxisList(tabPanel, PanelList::Filters, kExportListCapacity),
                            WalkableAxisWord(tabPanel.GetIntensityAxis())};
 }
 
-bool ControlPanel::WritePowerSnapshotFile(const std::string& path,
-                                                    const SnapshotAxesNow& axes,
-                                                    std::string& error) {
+bool ControlPanel::WritePowerSnapshotFile(const std::string& path, const SnapshotAxesNow& axes,
+                                          std::string& error) {
     const std::vector<uint16_t>& magnifications = axes.magnifications;
     const std::vector<uint16_t>& wavelengths = axes.wavelengths;
     const uint16_t axisWord = axes.axisWord;

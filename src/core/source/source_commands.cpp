@@ -21,7 +21,7 @@ void ControlPanel::OnLampSwitchRequested(uint8_t on) {
     if (shell.ShowMessage(question, "Lamp Off Confirmation", MessageButtons::YesNo) ==
             MessageAnswer::Yes &&
         sources_.StillActiveAfterPrompt(LightSource::Lamp)) {
-        StopCapture({});
+        capture_.Stop({});
         sources_.Lamp().SwitchLamp(false);
     }
 }

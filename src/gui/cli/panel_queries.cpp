@@ -53,7 +53,7 @@ bool CaptureRuns(ControlPanel& panel) {
 }
 
 void StopCaptureNow(ControlPanel& panel) {
-    panel.StopCapture(std::string());
+    panel.Capture().Stop(std::string());
 }
 
 bool DownloadRuns(ControlPanel& panel) {
@@ -66,7 +66,7 @@ std::size_t DownloadedRows(ControlPanel& panel) {
 
 void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets) {
-    const ControlPanel::SnapshotAxesNow axes = panel.ReadSnapshotAxes();
+    const SnapshotAxesNow axes = panel.ReadSnapshotAxes();
     magnifications = axes.magnifications;
     filterSets = axes.wavelengths;
 }

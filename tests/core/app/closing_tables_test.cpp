@@ -22,7 +22,7 @@ const Table kTables[] = {
     {"captures",
      "shell.ShowMessage(The Power Snapshot captures have not been saved. Do you want to save "
      "them before closing?|Orvane ovata)",
-     [](ControllerHarness& h) { h.dlg.OnCaptureCellRequested(0, 0, 0); }},
+     [](ControllerHarness& h) { h.dlg.Capture().CaptureCell(0, 0, 0); }},
     {"data log",
      "shell.ShowMessage(The downloaded data log has not been saved. Do you want to save it "
      "before closing?|Orvane ovata)",

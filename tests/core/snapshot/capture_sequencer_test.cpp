@@ -57,7 +57,7 @@ struct CaptureBench : ControllerHarness {
     void StartLampCapture() {
         fake.lamp.Attach(0);
         ChooseColumn(1, 1);
-        dlg.OnAutoCapture();
+        dlg.Capture().Start();
         ASSERT_TRUE(dlg.Snapshot().Running());
         log.Clear();
     }
@@ -75,7 +75,7 @@ struct CaptureBench : ControllerHarness {
             SetBothSources(dlg, &SourceStatus::shutterOpen, source.status[3]);
             dlg.Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
             if (dlg.Snapshot().Running()) {
-                dlg.CaptureStep();
+                dlg.Capture().Step();
             }
         }
     }
@@ -119,7 +119,7 @@ TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
     SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(1, 0);
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
 
     EXPECT_EQ(
         Actions(),
@@ -143,7 +143,7 @@ TEST_F(CaptureTest, SelectionDialogShowsThePanelsLists) {
         wavelengths = selection.WavelengthItems();
         return DialogResult::Cancel;
     });
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
     EXPECT_EQ(magnifications, (Lines{"10X", "40X"}));
     EXPECT_EQ(wavelengths, (Lines{"405nm", "488nm"}));
 }
@@ -268,7 +268,7 @@ TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {
     fake.led.Attach(0);
     SetAxis(50);
     ChooseColumn(0, 0);
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
     EXPECT_EQ(log.Matching({"led."}),
               (Lines{"led.DeviceActive(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
                      "led.ClearCalibration(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
@@ -308,7 +308,13 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
     const Case cases[] = {
         {"label mode", 103, true, true, 5, MessageAnswer::Yes, {scanError}},
         {"calibration kept", 25, true, true, 5, MessageAnswer::No, {calibrationQuestion}},
-        {"only the meter", 25, false, true, 0, MessageAnswer::Yes, {kFeedbackQuestion, kStartError}},
+        {"only the meter",
+         25,
+         false,
+         true,
+         0,
+         MessageAnswer::Yes,
+         {kFeedbackQuestion, kStartError}},
         {"no meter", 25, true, false, 0, MessageAnswer::Yes, {kFeedbackQuestion, kStartError}},
         {"calibration cleared, no meter",
          25,
@@ -331,7 +337,7 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
         SetBothSources(h.dlg, &SourceStatus::calibrationHours, c.calibrationHours);
         SetBothSources(h.dlg, &SourceStatus::feedbackOn, 1);
         h.shell.messageAnswers = {c.answer, c.answer};
-        h.dlg.OnAutoCapture();
+        h.dlg.Capture().Start();
 
         EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}), c.messages);
         EXPECT_EQ(h.log.Without({"shell.ShowMessage", "shell.Answer", "lamp.DeviceActive",
@@ -354,7 +360,8 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
     const Case cases[] = {
         {"the power meter was disconnected", [](CaptureBench& b) { b.fake.meter.Detach(0); }},
         {"the light source was disconnected", [](CaptureBench& b) { b.fake.lamp.Detach(0); }},
-        {"the light source went off", [](CaptureBench& b) { SetBothSources(b.dlg, &SourceStatus::lampOn, 0); }},
+        {"the light source went off",
+         [](CaptureBench& b) { SetBothSources(b.dlg, &SourceStatus::lampOn, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -371,10 +378,10 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
         for (int row = 2; row <= 4; ++row) {
             EXPECT_EQ((b.tab.cells[{1, 1, row}]), -1.0f) << row;
         }
-        EXPECT_EQ(b.log.Matching({"shell.ShowMessage"}),
-                  Lines{"shell.ShowMessage(The Power Snapshot stopped at 50%: " +
-                        std::string(c.reason) +
-                        ". The levels measured before it are kept.|Power Snapshot)"});
+        EXPECT_EQ(
+            b.log.Matching({"shell.ShowMessage"}),
+            Lines{"shell.ShowMessage(The Power Snapshot stopped at 50%: " + std::string(c.reason) +
+                  ". The levels measured before it are kept.|Power Snapshot)"});
         b.log.Clear();
         b.CaptureTicks(40);
         EXPECT_EQ(b.log.Matching({"tab.AddCapturePoint"}), Lines{});
@@ -412,7 +419,7 @@ TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
 
 TEST_F(CaptureTest, SecondStartDuringACaptureDoesNothing) {
     StartLampCapture();
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
     EXPECT_EQ(Actions(), Lines{});
     EXPECT_EQ(tab.captureDepth, 1);
 }
@@ -422,7 +429,7 @@ TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
     SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(0, 0);
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
     EXPECT_TRUE(log.Contains("lamp.ClearCalibration(0)"));
     EXPECT_TRUE(log.Contains("shell.RunModal(CMagAndFilSelection)"));
 }
@@ -434,17 +441,17 @@ TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsIt
     SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnAutoCapture();  // no dialog answer queued: Cancel
+    dlg.Capture().Start();  // no dialog answer queued: Cancel
 
-    EXPECT_EQ(Actions(), Concat({{"shell.ShowMessage(Performing a capture clears the calibration "
-                                  "and switches closed-loop feedback off, Do you wish to "
-                                  "proceed?|Scan Confirmation)",
-                                  "shell.Answer(Yes)"},
-                                 LockedCommands(false),
-                                 {"tab.SelectPage(4)", "tab.GetMagnificationList()",
-                                  "tab.GetFilterList()", "shell.RunModal(CMagAndFilSelection)",
-                                  "shell.Answer(Cancel)"},
-                                 LockedCommands(true)}));
+    EXPECT_EQ(Actions(),
+              Concat({{"shell.ShowMessage(Performing a capture clears the calibration "
+                       "and switches closed-loop feedback off, Do you wish to "
+                       "proceed?|Scan Confirmation)",
+                       "shell.Answer(Yes)"},
+                      LockedCommands(false),
+                      {"tab.SelectPage(4)", "tab.GetMagnificationList()", "tab.GetFilterList()",
+                       "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Cancel)"},
+                      LockedCommands(true)}));
     EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_FALSE(dlg.Snapshot().Locked());
     EXPECT_EQ(tab.captureDepth, 0);
@@ -459,7 +466,7 @@ TEST_F(CaptureTest, ReturningMeterLeavesTheCaptureCommandsGreyed) {
         dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
         dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
     };
-    dlg.OnAutoCapture();
+    dlg.Capture().Start();
     shell.duringPrompt = nullptr;
     EXPECT_FALSE(AnyLockedCommandEnabled());
 
@@ -486,7 +493,7 @@ TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyedButItsSave)
         EXPECT_EQ(shell.menuEnabled[id], id == kCmdSavePowerSnapshotAs) << id;
     }
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnClearCaptures();
+    dlg.Capture().ClearTable();
     EXPECT_FALSE(AnyLockedCommandEnabled());
     dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
     for (int id : kLockedCommands) {
@@ -499,7 +506,7 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesAndKeepsTheRecordedPoints) {
     CaptureTicks(40);  // level 0 recorded, level 25 settling
     log.Clear();
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnAbortCapture();
+    dlg.Capture().Abort();
 
     EXPECT_EQ(Actions(),
               Concat({{kAbortQuestion, "shell.Answer(Yes)", "tab.SetCaptureState(0)",
@@ -533,7 +540,7 @@ TEST_F(CaptureTest, ProgressShowsLevelColumnAndTimeLeft) {
 TEST_F(CaptureTest, AbortAnsweredNoLetsTheCaptureRunOn) {
     StartLampCapture();
     CaptureTicks(40);
-    dlg.OnAbortCapture();  // No by default
+    dlg.Capture().Abort();  // No by default
     EXPECT_TRUE(dlg.Snapshot().Running());
     EXPECT_FALSE(log.Contains("tab.EndCapture()"));
     CaptureTicks(4 * 33 - 7);
@@ -547,7 +554,7 @@ TEST_F(CaptureTest, AbortConfirmedAfterTheCaptureFinishedDoesNothingMore) {
     StartLampCapture();
     shell.duringPrompt = [this](const std::string&) { CaptureTicks(5 * 33); };
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnAbortCapture();
+    dlg.Capture().Abort();
 
     EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Count("tab.EndCapture()"), 1);
@@ -557,7 +564,7 @@ TEST_F(CaptureTest, AbortConfirmedAfterTheCaptureFinishedDoesNothingMore) {
 }
 
 TEST_F(CaptureTest, AbortWithoutACaptureAsksNothing) {
-    dlg.OnAbortCapture();
+    dlg.Capture().Abort();
     EXPECT_EQ(Actions(), Lines{});
 }
 
@@ -615,7 +622,7 @@ TEST_F(CaptureTest, CellCaptureWalksTheRowsOfTheIntensityAxis) {
         tab.cells.clear();
         log.Clear();
         dlg.Meter().SetPowerForTesting(0.5f);
-        dlg.OnCaptureCellRequested(0, 1, 0);
+        dlg.Capture().CaptureCell(0, 1, 0);
         Lines expected;
         for (int level : c.levels) {
             expected.push_back(Call("tab.AddCapturePoint", level, level == 0 ? 0.5 : -1.0));

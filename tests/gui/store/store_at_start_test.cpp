@@ -126,7 +126,7 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
     WindowHarness h;
     const std::string path = temp / "measurements.sqlite";
     h.dlg.RestoreSnapshotAxes();  // as the first tick does
-    const ControlPanel::SnapshotAxesNow axes = h.dlg.ReadSnapshotAxes();
+    const SnapshotAxesNow axes = h.dlg.ReadSnapshotAxes();
     ASSERT_GE(axes.magnifications.size(), 2u);
     {
         MeasurementStore store;
