@@ -122,9 +122,9 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
         p.Ticks(25);
     }
     // The source's buttons.
-    for (const char* name : {"shutterSwitch", "shutterSwitch", "irisUp", "irisDown",
-                             "feedbackSwitch", "feedbackSwitch", "lockSwitch", "lockSwitch",
-                             "alarmClear"}) {
+    for (const char* name :
+         {"shutterSwitch", "shutterSwitch", "irisUp", "irisDown", "feedbackSwitch",
+          "feedbackSwitch", "lockSwitch", "lockSwitch", "alarmClear"}) {
         p.Click(name);
     }
     // The meter's commands.
@@ -149,8 +149,8 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
     p.Command(kCmdModifyIntensityIncrement);
     p.Command(kCmdAutoCapture);
     p.Ticks(12 * 35);
-    EXPECT_TRUE(p.dlg->WritePowerSnapshotFile(folder / "snapshot.csv", p.dlg->ReadSnapshotAxes(),
-                                              error))
+    EXPECT_TRUE(p.dlg->SnapshotFile().WriteFile(folder / "snapshot.csv",
+                                                p.dlg->SnapshotFile().ReadAxes(), error))
         << error;
 
     // The meter's stored data log, then its export.
@@ -186,9 +186,8 @@ void CompareWithKept(const std::vector<std::string>& calls, const std::string& n
     }
     std::string context;
     for (std::size_t i = at >= 3 ? at - 3 : 0; i < at + 3; ++i) {
-        context += "\n  " + std::to_string(i + 1) + ": " +
-                   (i < calls.size() ? calls[i] : "(end)") + "   kept: " +
-                   (i < expected.size() ? expected[i] : "(end)");
+        context += "\n  " + std::to_string(i + 1) + ": " + (i < calls.size() ? calls[i] : "(end)") +
+                   "   kept: " + (i < expected.size() ? expected[i] : "(end)");
     }
     ADD_FAILURE() << name << ": the calls differ from call " << at + 1 << " on (" << calls.size()
                   << " made, " << expected.size() << " kept):" << context;
@@ -207,8 +206,9 @@ constexpr const char* kLampAndMeter =
 constexpr const char* kLedAndMeter =
     "[bench]\nseed = 7\n[lamp 0]\nattached = no\n[led 0]\nfeedback = yes\n[meter 0]\n"
     "stored_readings = 6\nanswer_delay_calls = 0\n";
-constexpr const char* kLampAlone = "[bench]\nseed = 7\n[lamp 0]\nfeedback = yes\n[meter 0]\n"
-                                   "attached = no\n";
+constexpr const char* kLampAlone =
+    "[bench]\nseed = 7\n[lamp 0]\nfeedback = yes\n[meter 0]\n"
+    "attached = no\n";
 
 TEST_P(DriverCallSequenceTest, AWorkingSessionMakesTheKeptCalls) {
     const std::string bench = GetParam();

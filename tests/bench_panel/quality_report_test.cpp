@@ -191,7 +191,7 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages << box->text();
             box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click()
-                                                     : box->button(QMessageBox::Yes)->click();
+                                                    : box->button(QMessageBox::Yes)->click();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             dialog->accept();
         }
@@ -210,7 +210,8 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     const std::string snapshotFile = temp / "snapshot.csv";
     std::string error;
     ASSERT_TRUE(p.dlg.WriteStabilityFile(stabilityFile, p.clock.now, error)) << error;
-    ASSERT_TRUE(p.dlg.WritePowerSnapshotFile(snapshotFile, p.dlg.ReadSnapshotAxes(), error))
+    ASSERT_TRUE(
+        p.dlg.SnapshotFile().WriteFile(snapshotFile, p.dlg.SnapshotFile().ReadAxes(), error))
         << error;
 
     // The report, opened from the menu, writes itself as a PDF and its figures as a file.
@@ -226,7 +227,8 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
         opened = true;
         shown = dialog->Report();
         QString reason;
-        EXPECT_TRUE(dialog->SavePdf(QString::fromStdString(pdfFile), reason)) << reason.toStdString();
+        EXPECT_TRUE(dialog->SavePdf(QString::fromStdString(pdfFile), reason))
+            << reason.toStdString();
         EXPECT_TRUE(dialog->SaveFiguresCsv(QString::fromStdString(figuresFile), reason))
             << reason.toStdString();
         dialog->reject();
@@ -238,7 +240,8 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     const std::string exported = ReadFileBytes(stabilityFile);
     for (const auto& [printed, computed] :
          {std::pair{TextsOf(shown.stability.whole), FiguresFromStabilityExport(exported)},
-          std::pair{TextsOf(shown.stability.lastMinute), FiguresFromStabilityExport(exported, 1.0)}}) {
+          std::pair{TextsOf(shown.stability.lastMinute),
+                    FiguresFromStabilityExport(exported, 1.0)}}) {
         EXPECT_EQ(printed.samples, computed.samples);
         EXPECT_EQ(printed.stability, computed.stability);
         EXPECT_EQ(printed.variation, computed.variation);
@@ -248,7 +251,8 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     EXPECT_NE(TextsOf(shown.stability.whole).drift, "0.000") << "the bench's lamp drifts";
     ASSERT_FALSE(shown.linearity.empty());
     const LinearityFigureTexts fitted = TextsOf(shown.linearity[0].figures);
-    const LinearityFigureTexts fromFile = FirstColumnFromSnapshotExport(ReadFileBytes(snapshotFile));
+    const LinearityFigureTexts fromFile =
+        FirstColumnFromSnapshotExport(ReadFileBytes(snapshotFile));
     EXPECT_EQ(fitted.readings, "11");
     EXPECT_EQ(fitted.readings, fromFile.readings);
     EXPECT_EQ(fitted.slope, fromFile.slope);

@@ -107,10 +107,9 @@ TEST_F(ProfileStoreTest, HandEditedLabelsReachTheSnapshotTable) {
     FakeClock clock{log};
     QSettingsProfileStore profile(File());
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{
-        ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
-    dlg.RestoreSnapshotAxes();
+    dlg.Axes().Restore();
     EXPECT_EQ(tab.intensityAxis, 103);
     EXPECT_EQ(tab.intensityLabels[0], "Low, dim");
     EXPECT_EQ(tab.intensityLabels[1], "High");

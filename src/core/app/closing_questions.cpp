@@ -13,19 +13,19 @@ bool ControlPanel::AskSaveBeforeClosing() {
     struct Unsaved {
         std::function<bool()> pending;  // read afresh: ticks run while a question is open
         const char* question;
-        bool (ControlPanel::*save)();
+        std::function<bool()> save;
     };
     const Unsaved kept[] = {
         {[this] { return recorder_.Unsaved(); },
          "The stability record has not been saved. Do you want to save it before closing?",
-         &ControlPanel::SaveStabilityRecord},
+         [this] { return SaveStabilityRecord(); }},
         {[this] { return snapshot_.Unsaved(); },
          "The Power Snapshot captures have not been saved. Do you want to save them before "
          "closing?",
-         &ControlPanel::SavePowerSnapshot},
+         [this] { return snapshotFile_.Save(); }},
         {[this] { return dataLog_.Unsaved(); },
          "The downloaded data log has not been saved. Do you want to save it before closing?",
-         &ControlPanel::SaveDataLog},
+         [this] { return SaveDataLog(); }},
     };
     for (const Unsaved& item : kept) {
         if (!item.pending()) {
@@ -34,8 +34,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
         const MessageAnswer answer =
             shell.ShowMessage(item.question, "Orvane ovata", MessageButtons::YesNoCancel);
         // Yes closes only once the file is written: a failed or cancelled save keeps the window.
-        if (answer == MessageAnswer::Cancel ||
-            (answer == MessageAnswer::Yes && !(this->*item.save)())) {
+        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !item.save())) {
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
 #include "core/drivers/driver_libraries.h"
+#include "core/export/calibration_due.h"
 #include "core/meter/data_log_download.h"
 #include "core/meter/power_meter.h"
 #include "core/meter/stored_data_log.h"
@@ -20,8 +21,10 @@
 #include "core/platform/profile_store.h"
 #include "core/platform/shell.h"
 #include "core/report/quality_report.h"
+#include "core/snapshot/axis_editors.h"
 #include "core/snapshot/capture_sequencer.h"
 #include "core/snapshot/power_snapshot.h"
+#include "core/snapshot/snapshot_export.h"
 #include "core/source/light_sources.h"
 #include "core/source/source_display.h"
 #include "core/stability/stability_recorder.h"
@@ -172,15 +175,12 @@ class ControlPanel : private RecordedSource {
     bool KeptForSaving(int commandId) const;
 
     // ---- Power snapshot (snapshot/) ----
-    void RestoreSnapshotAxes();
     // The automatic and cell captures that fill the snapshot table.
     CaptureSequencer& Capture() { return capture_; }
-    void OnSavePowerSnapshotAs();
-    // Writes the snapshot table to a file the operator names; true once it is written.
-    bool SavePowerSnapshot();
-    void OnModifyWavelengths();
-    void OnModifyMagnifications();
-    void OnModifyIntensityIncrement();
+    // The snapshot's axes: restored at the first tick, changed by their editors.
+    AxisEditors& Axes() { return axes_; }
+    // The snapshot table's comma-separated file.
+    SnapshotExport& SnapshotFile() { return snapshotFile_; }
 
     // ---- Stability recording and export (stability/) ----
     void OnPageSelected(uint8_t page);
@@ -213,14 +213,11 @@ class ControlPanel : private RecordedSource {
     // instruments report. Asks the connected instruments for their serial numbers and versions.
     QualityReport QualityReportNow();
 
-    // The three exports written to a given path; false with the reason when the file could not
-    // be written whole. Each marks what it wrote as saved.
+    // The stability and data-log exports written to a given path; false with the reason when
+    // the file could not be written whole. Each marks what it wrote as saved.
     bool WriteStabilityFile(const std::string& path, int64_t now, std::string& error);
     // The same, the record's last sample placed now.
     bool WriteStabilityFile(const std::string& path, std::string& error);
-    SnapshotAxesNow ReadSnapshotAxes();
-    bool WritePowerSnapshotFile(const std::string& path, const SnapshotAxesNow& axes,
-                                std::string& error);
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
   private:
@@ -276,6 +273,10 @@ class ControlPanel : private RecordedSource {
                               snapshot_,
                               [this](int commandId) { RefreshHeldCommand(commandId); },
                               [this] { return RunIdentity(); }};
+    AxisEditors axes_{shell, tabPanel, profile, snapshot_, [this] { capture_.TableCleared(); }};
+    SnapshotExport snapshotFile_{
+        shell, tabPanel, snapshot_,
+        [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); }};
 };
 
 }  // namespace varden

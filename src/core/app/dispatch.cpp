@@ -25,12 +25,12 @@ void ControlPanel::OnMenuCommand(int commandId) {
         case kCmdSaveDataLogAs: OnSaveDataLogAs(); break;
         case kCmdDownloadDataLog: OnDownloadDataLog(); break;
         case kCmdClearDataLog: OnClearDataLog(); break;
-        case kCmdSavePowerSnapshotAs: OnSavePowerSnapshotAs(); break;
+        case kCmdSavePowerSnapshotAs: snapshotFile_.Save(); break;
         case kCmdSaveStabilityGraphDataAs: OnSaveStabilityGraphDataAs(); break;
         case kCmdExit: OnExit(); break;
-        case kCmdModifyWavelengths: OnModifyWavelengths(); break;
-        case kCmdModifyMagnifications: OnModifyMagnifications(); break;
-        case kCmdModifyIntensityIncrement: OnModifyIntensityIncrement(); break;
+        case kCmdModifyWavelengths: axes_.EditWavelengths(); break;
+        case kCmdModifyMagnifications: axes_.EditMagnifications(); break;
+        case kCmdModifyIntensityIncrement: axes_.EditIntensityIncrement(); break;
         case kCmdAutoCapture: capture_.Start(); break;
         case kCmdAbortCapture: capture_.Abort(); break;
         case kCmdClearCaptures: capture_.ClearTable(); break;

@@ -108,7 +108,7 @@ StabilityPart GatherStability(const ControlPanel& dlg) {
 
 // The snapshot columns that hold a reading, in the export's order.
 void GatherLinearity(ControlPanel& dlg, TabPanel& table, QualityReport& report) {
-    const SnapshotAxesNow axes = dlg.ReadSnapshotAxes();
+    const SnapshotAxesNow axes = dlg.SnapshotFile().ReadAxes();
     report.levelsAreLabels = IsLabelMode(axes.axisWord);
     if (report.levelsAreLabels) {
         return;

@@ -13,8 +13,8 @@ namespace {
 std::string FileTimeStamp(Clock& clock, int64_t now) {
     const LocalTime t = clock.ToLocalTime(now);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return text;
 }
 
@@ -41,17 +41,17 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
                       ? "The unsaved " + what + " was saved to " + path
                       : "The unsaved " + what + " could not be saved to " + path + ": " + error;
     };
-    save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record", "stability-record",
-         [&](const std::string& path, std::string& error) {
+    save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record",
+         "stability-record", [&](const std::string& path, std::string& error) {
              return WriteStabilityFile(path, now, error);
          });
     save(snapshot_.Unsaved(), "power snapshot", "power-snapshot",
          [&](const std::string& path, std::string& error) {
-             return WritePowerSnapshotFile(path, ReadSnapshotAxes(), error);
+             return snapshotFile_.WriteFile(path, snapshotFile_.ReadAxes(), error);
          });
-    save(dataLog_.Unsaved(), "data log", "data-log", [&](const std::string& path, std::string& error) {
-        return WriteDataLogFile(path, error);
-    });
+    save(
+        dataLog_.Unsaved(), "data log", "data-log",
+        [&](const std::string& path, std::string& error) { return WriteDataLogFile(path, error); });
     return report;
 }
 

@@ -17,7 +17,7 @@ const char* const kSourceNotAnsweringPane = "Source not answering";
 
 void ControlPanel::OnPollTick() {
     if (snapshot_.AxesPending()) {
-        RestoreSnapshotAxes();
+        axes_.Restore();
         snapshot_.SetAxesPending(false);
     }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/app/control_panel.h"
+#include "core/snapshot/axis_editors.h"
 
 namespace varden {
 
@@ -79,14 +79,14 @@ std::string IntensityLabelKey(int index) {
     return FormatKey("Label%d", index + 1);
 }
 
-void ControlPanel::RestoreSnapshotAxes() {
-    const StoredList filters = ReadList(profile, kWavelengthList);
-    tabPanel.SetFilterList(filters.count, filters.slots.data());
-    const StoredList magnifications = ReadList(profile, kMagnificationList);
-    tabPanel.SetMagnificationList(magnifications.count, magnifications.slots.data());
+void AxisEditors::Restore() {
+    const StoredList filters = ReadList(profile_, kWavelengthList);
+    table_.SetFilterList(filters.count, filters.slots.data());
+    const StoredList magnifications = ReadList(profile_, kMagnificationList);
+    table_.SetMagnificationList(magnifications.count, magnifications.slots.data());
 
     // An increment outside 1 to 100 would give the capture and the export no usable rows.
-    const std::optional<uint16_t> increment = ReadWord(profile, kIntensitySection, kIncrementKey);
+    const std::optional<uint16_t> increment = ReadWord(profile_, kIntensitySection, kIncrementKey);
     snapshot_.SetIntensityAxis(increment && IsValidIncrement(*increment) ? *increment
                                                                          : kDefaultIncrement);
 
@@ -94,15 +94,15 @@ void ControlPanel::RestoreSnapshotAxes() {
     // or empty label ends the list.
     for (int index = 0; index < kMaxIntensityLabels; ++index) {
         const std::string label = CutIntensityLabel(
-            profile.ReadString(kIntensitySection, IntensityLabelKey(index)).value_or(""));
+            profile_.ReadString(kIntensitySection, IntensityLabelKey(index)).value_or(""));
         snapshot_.SetIntensityLabel(index, label);
-        tabPanel.SetIntensityLabel(static_cast<uint8_t>(index), label);
+        table_.SetIntensityLabel(static_cast<uint8_t>(index), label);
         if (label.empty()) {
             break;
         }
         snapshot_.SetIntensityAxis(static_cast<uint16_t>(kLabelModeBase + index + 1));
     }
-    tabPanel.SetIntensityAxis(snapshot_.IntensityAxis());
+    table_.SetIntensityAxis(snapshot_.IntensityAxis());
 }
 
 }  // namespace varden

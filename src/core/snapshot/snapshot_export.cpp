@@ -1,12 +1,11 @@
-// "Save Power SnapShot As...": the snapshot table as a comma-separated file, one block per
-// wavelength, one column per magnification, one row per intensity level or label.
+// The snapshot table as a comma-separated file.
+#include "core/snapshot/snapshot_export.h"
+
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/app/control_panel.h"
-#include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 #include "core/export/fixed_decimal.h"
 #include "core/snapshot/panel_axes.h"
@@ -28,42 +27,38 @@ std::string CellText(float watts) {
     return std::string(text, WriteFixed(text, static_cast<double>(watts * 1000.0f), 3));
 }
 
-std::string RowHeading(const ControlPanel& dlg, uint16_t axisWord, int row) {
+std::string RowHeading(const PowerSnapshot& snapshot, uint16_t axisWord, int row) {
     if (IsLabelMode(axisWord)) {
-        return CsvField(dlg.Snapshot().IntensityLabel(row));
+        return CsvField(snapshot.IntensityLabel(row));
     }
     return std::to_string(IntensityRowLevel(axisWord, row)) + "%";
 }
 
 }  // namespace
 
-void ControlPanel::OnSavePowerSnapshotAs() {
-    SavePowerSnapshot();
-}
-
-bool ControlPanel::SavePowerSnapshot() {
+bool SnapshotExport::Save() {
     // The axes are read before the file dialog, as the table stood when the command was chosen.
-    const SnapshotAxesNow axes = ReadSnapshotAxes();
-    const std::optional<std::string> path = AskExportPath(shell);
+    const SnapshotAxesNow axes = ReadAxes();
+    const std::optional<std::string> path = AskExportPath(shell_);
     if (!path) {
         return false;
     }
     std::string error;
-    if (!WritePowerSnapshotFile(*path, axes, error)) {
-        ReportExportFailure(shell, *path, error);
+    if (!WriteFile(*path, axes, error)) {
+        ReportExportFailure(shell_, *path, error);
         return false;
     }
     return true;
 }
 
-SnapshotAxesNow ControlPanel::ReadSnapshotAxes() {
-    return SnapshotAxesNow{FetchAxisList(tabPanel, PanelList::Magnifications, kExportListCapacity),
-                           FetchAxisList(tabPanel, PanelList::Filters, kExportListCapacity),
-                           WalkableAxisWord(tabPanel.GetIntensityAxis())};
+SnapshotAxesNow SnapshotExport::ReadAxes() {
+    return SnapshotAxesNow{FetchAxisList(table_, PanelList::Magnifications, kExportListCapacity),
+                           FetchAxisList(table_, PanelList::Filters, kExportListCapacity),
+                           WalkableAxisWord(table_.GetIntensityAxis())};
 }
 
-bool ControlPanel::WritePowerSnapshotFile(const std::string& path, const SnapshotAxesNow& axes,
-                                          std::string& error) {
+bool SnapshotExport::WriteFile(const std::string& path, const SnapshotAxesNow& axes,
+                               std::string& error) {
     const std::vector<uint16_t>& magnifications = axes.magnifications;
     const std::vector<uint16_t>& wavelengths = axes.wavelengths;
     const uint16_t axisWord = axes.axisWord;
@@ -73,7 +68,7 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path, const Snapsho
         error = file.Error();
         return false;
     }
-    const std::array<uint8_t, 3> due = CalibrationDueForExport(*this);
+    const std::array<uint8_t, 3> due = calibrationDue_();
     file.Line(CalibrationDueLine(due));
     const int rows = IntensityRowCount(axisWord);
     for (std::size_t f = 0; f < wavelengths.size(); ++f) {
@@ -84,11 +79,11 @@ bool ControlPanel::WritePowerSnapshotFile(const std::string& path, const Snapsho
         }
         file.EndLine();
         for (int r = 0; r < rows; ++r) {
-            file.Append(RowHeading(*this, axisWord, r) + ",");
+            file.Append(RowHeading(snapshot_, axisWord, r) + ",");
             for (std::size_t j = 0; j < magnifications.size(); ++j) {
                 float watts = -1.0f;
-                tabPanel.GetCapturePoint(static_cast<uint16_t>(f), static_cast<uint16_t>(j),
-                                         static_cast<uint16_t>(r), &watts);
+                table_.GetCapturePoint(static_cast<uint16_t>(f), static_cast<uint16_t>(j),
+                                       static_cast<uint16_t>(r), &watts);
                 file.Append(CellText(watts) + ",");
             }
             file.EndLine();

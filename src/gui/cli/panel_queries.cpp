@@ -66,7 +66,7 @@ std::size_t DownloadedRows(ControlPanel& panel) {
 
 void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets) {
-    const SnapshotAxesNow axes = panel.ReadSnapshotAxes();
+    const SnapshotAxesNow axes = panel.SnapshotFile().ReadAxes();
     magnifications = axes.magnifications;
     filterSets = axes.wavelengths;
 }
@@ -85,7 +85,7 @@ bool WriteStabilityExport(ControlPanel& panel, const std::string& path, std::str
 }
 
 bool WriteSnapshotExport(ControlPanel& panel, const std::string& path, std::string& error) {
-    return panel.WritePowerSnapshotFile(path, panel.ReadSnapshotAxes(), error);
+    return panel.SnapshotFile().WriteFile(path, panel.SnapshotFile().ReadAxes(), error);
 }
 
 bool WriteDataLogExport(ControlPanel& panel, const std::string& path, std::string& error) {

@@ -71,7 +71,7 @@ void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& s
         } else if (run.info.kind == RunKind::Capture) {
             CaptureTable table;
             read = store.ReadCapture(run.id, table);
-            if (read && !panel.Capture().TakeBack(table, run.id, panel.ReadSnapshotAxes())) {
+            if (read && !panel.Capture().TakeBack(table, run.id, panel.SnapshotFile().ReadAxes())) {
                 // Left open: it is offered again once the lists are back as they were.
                 shell.ShowMessage(
                     "The capture table was taken with other magnifications, filter sets or "

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/app/command_ids.h"
 #include "core/poll/output_power_text.h"
 #include "core/source/entry_parsing.h"
 #include "core/source/iris_dialog.h"
@@ -21,12 +22,11 @@ class DecimalCommaLocaleTest : public ControllerFixture {
         InstallDrivers();
         dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
     }
-    // Runs an export into a new file and returns the file's text.
-    template <typename Handler>
-    std::string Export(Handler handler) {
+    // Runs an export's menu command into a new file and returns the file's text.
+    std::string Export(int commandId) {
         const std::string path = temp / ("export" + std::to_string(++exports) + ".csv");
         shell.savePaths = {path};
-        (dlg.*handler)();
+        dlg.OnMenuCommand(commandId);
         return ReadFileBytes(path);
     }
 
@@ -40,20 +40,18 @@ TEST_F(DecimalCommaLocaleTest, ExportsWriteAFullStop) {
     tab.magnifications = {10, 40};
     tab.intensityAxis = 50;
     tab.cells = {{{0, 0, 1}, 0.0123f}, {{0, 1, 1}, 0.0456f}};
-    EXPECT_NE(
-        Export(&ControlPanel::OnSavePowerSnapshotAs).find("\r\n50%,12.300,45.600,\r\n"),
-        std::string::npos);
+    EXPECT_NE(Export(kCmdSavePowerSnapshotAs).find("\r\n50%,12.300,45.600,\r\n"),
+              std::string::npos);
 
     tab.dataLog.push_back({0, "2013-03-14 15:17:56", 12.5f, 1, 1234});
-    EXPECT_NE(Export(&ControlPanel::OnSaveDataLogAs)
-                  .find("\r\n2013-03-14 15:17:56,1234,12.500,1\r\n"),
+    EXPECT_NE(Export(kCmdSaveDataLogAs).find("\r\n2013-03-14 15:17:56,1234,12.500,1\r\n"),
               std::string::npos);
 
     dlg.Recorder().SetSampleInterval(10);
     dlg.Recorder().RecordForTesting().Create();
     dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
     dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, -0.25});
-    const std::string stability = Export(&ControlPanel::OnSaveStabilityGraphDataAs);
+    const std::string stability = Export(kCmdSaveStabilityGraphDataAs);
     EXPECT_NE(stability.find("\r\n0.17,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",0.50\r\n0.33,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",-0.25\r\n"), std::string::npos) << stability;

@@ -65,7 +65,7 @@ TEST_F(SpreadsheetColumnsTest, SnapshotExportKeepsItsColumns) {
     dlg.Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
     tab.cells = {{{0, 0, 0}, 0.001f}, {{1, 1, 3}, 0.0125f}};
     shell.savePaths = {(folder / "snapshot.csv").string()};
-    dlg.OnSavePowerSnapshotAs();
+    dlg.SnapshotFile().Save();
 
     // Every row ends with a comma, read as one more empty field.
     const std::vector<std::string> header{"Intensity %", "10X", "40X", ""};

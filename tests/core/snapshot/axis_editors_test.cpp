@@ -31,25 +31,33 @@ TEST(ListTextTest, TakesEachLineAsTypedOrRefusesNamingIt) {
         std::string refusal;
     };
     const auto notTaken = [](const char* entry, const char* range) {
-        return "\"" + std::string(entry) + "\" cannot be taken: enter whole numbers from " +
-               range + ", one per line.";
+        return "\"" + std::string(entry) + "\" cannot be taken: enter whole numbers from " + range +
+               ", one per line.";
     };
     const Case cases[] = {
         {"no break after the last line", "405\r\n488\r\n561", 320, 750, "nm", {405, 488, 561}, ""},
         {"blank lines ignored", "405\r\n\r\n  \r\n488\r\n", 320, 750, "nm", {405, 488}, ""},
         {"unit and leading zeros", "650nm\r\n0320 NM\r\n", 320, 750, "nm", {650, 320}, ""},
-        {"out of range named", "405\r\n800\r\n488\r\n", 320, 750, "nm", {},
+        {"out of range named",
+         "405\r\n800\r\n488\r\n",
+         320,
+         750,
+         "nm",
+         {},
          notTaken("800", "320 to 750")},
         {"no modulo", "65856\r\n", 320, 750, "nm", {}, notTaken("65856", "320 to 750")},
-        {"decimal magnification", "1.25\r\n2\r\n", 1, 1000, "X", {},
-         notTaken("1.25", "1 to 1000")},
+        {"decimal magnification", "1.25\r\n2\r\n", 1, 1000, "X", {}, notTaken("1.25", "1 to 1000")},
         {"below one", "0.5\r\n", 1, 1000, "X", {}, notTaken("0.5", "1 to 1000")},
         {"letters", "x405\r\n", 320, 750, "nm", {}, notTaken("x405", "320 to 750")},
         {"magnification limits", "1000x\r\n1\r\n", 1, 1000, "X", {1000, 1}, ""},
         {"empty text", "\r\n", 320, 750, "nm", {}, "Enter at least one entry."},
         {"eleven lines",
          "401\r\n402\r\n403\r\n404\r\n405\r\n406\r\n407\r\n408\r\n409\r\n410\r\n411",
-         320, 750, "nm", {}, "At most 10 entries can be entered."},
+         320,
+         750,
+         "nm",
+         {},
+         "At most 10 entries can be entered."},
     };
     for (const Case& c : cases) {
         CDataCapEntry editor;
@@ -248,7 +256,7 @@ TEST_F(AxisEditorTest, ShorterListLeavesTheLaterProfileEntries) {
     profile.sections["Filters"]["Filter4Label"] = 580LL;
     TypeList("405\r\n488\r\n561\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnModifyWavelengths();
+    dlg.Axes().EditWavelengths();
     EXPECT_EQ(std::get<long long>(profile.sections["Filters"]["NumFilters"]), 3);
     EXPECT_EQ(std::get<long long>(profile.sections["Filters"]["Filter4Label"]), 580);
     EXPECT_EQ(tab.filters, (Entries{405, 488, 561}));
@@ -277,7 +285,7 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
             return c.ok ? DialogResult::Ok : DialogResult::Cancel;
         });
         shell.messageAnswers = {c.answer};
-        dlg.OnModifyWavelengths();
+        dlg.Axes().EditWavelengths();
         EXPECT_EQ(Changes(), Lines{});
         EXPECT_EQ(tab.cells.size(), 1u);
         EXPECT_EQ(log.Contains(kConfirmation), std::string(c.name) == "not confirmed");
@@ -287,7 +295,7 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
         log.Clear();
         TypeIncrement(increment);
         shell.messageAnswers = {MessageAnswer::Yes};
-        dlg.OnModifyIntensityIncrement();
+        dlg.Axes().EditIntensityIncrement();
         EXPECT_FALSE(log.Contains(kConfirmation));
         EXPECT_EQ(Changes(), Lines{});
         EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
@@ -299,7 +307,7 @@ TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
     dlg.Snapshot().SetIntensityLabel(1, "High");
     TypeIncrement("25");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnModifyIntensityIncrement();
+    dlg.Axes().EditIntensityIncrement();
 
     EXPECT_EQ(shownInc.m_increment, 102);
     EXPECT_EQ(shownInc.labelsBox, "Low\r\nHigh\r\n");
@@ -319,7 +327,7 @@ TEST_F(AxisEditorTest, LabelsPutTheAxisIntoLabelMode) {
     profile.sections["Intensity"]["Increment"] = 20LL;
     TypeIncrement("", "Low\r\nMedium\r\nHigh\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnModifyIntensityIncrement();
+    dlg.Axes().EditIntensityIncrement();
 
     EXPECT_EQ(shownInc.incrementBox, "10");  // the panel's axis word
     Lines expected{
@@ -339,7 +347,7 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
     dlg.Snapshot().SetIntensityLabels({"A1", "B2", "C3", "D4", "E5"});
     TypeIncrement("", "A1\r\nB2\r\nC3\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnModifyIntensityIncrement();
+    dlg.Axes().EditIntensityIncrement();
     EXPECT_EQ(dlg.Snapshot().IntensityLabel(3), "");
     EXPECT_EQ(dlg.Snapshot().IntensityLabel(4), "");
 
@@ -347,7 +355,7 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
         shownInc = editor;
         return DialogResult::Cancel;
     });
-    dlg.OnModifyIntensityIncrement();
+    dlg.Axes().EditIntensityIncrement();
     EXPECT_EQ(shownInc.m_increment, 103);
     EXPECT_EQ(shownInc.m_labelsText, "A1\r\nB2\r\nC3\r\n");
 
@@ -358,7 +366,7 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
         editor.OnLabelsLostFocus();
         return DialogResult::Ok;
     });
-    dlg.OnModifyIntensityIncrement();
+    dlg.Axes().EditIntensityIncrement();
     EXPECT_EQ(Changes(), Lines{});
     EXPECT_FALSE(log.Contains(kConfirmation));
 }

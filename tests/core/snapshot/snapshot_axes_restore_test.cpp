@@ -52,7 +52,7 @@ TEST_P(RestoreTest, RestoresTheAxesFromTheProfile) {
     for (const StoredValue& value : c.stored) {
         f.profile.sections[value.section][value.key] = value.value;
     }
-    f.dlg.RestoreSnapshotAxes();
+    f.dlg.Axes().Restore();
 
     EXPECT_EQ(f.tab.filters, c.filters);
     EXPECT_EQ(f.tab.magnifications, c.magnifications);
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RestoreOrderTest, PushesTheListsThenTheLabelsThenTheAxisWord) {
     ControllerHarness f;
     f.profile.sections["Intensity"]["Label1"] = std::string("Low");
-    f.dlg.RestoreSnapshotAxes();
+    f.dlg.Axes().Restore();
     EXPECT_EQ(f.log.Entries(),
               (std::vector<std::string>{"tab.SetFilterList(4,425 480 560 580)",
                                         "tab.SetMagnificationList(5,10 20 40 60 100)",

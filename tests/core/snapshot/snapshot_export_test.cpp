@@ -31,7 +31,7 @@ class SnapshotExportTest : public ControllerFixture {
     std::string Export() {
         std::filesystem::remove(path);
         shell.savePaths = {path};
-        dlg.OnSavePowerSnapshotAs();
+        dlg.SnapshotFile().Save();
         return ReadFileBytes(path);
     }
 
@@ -112,7 +112,7 @@ TEST_F(SnapshotExportTest, LabelRowsKeepTheirColumns) {
 
 TEST_F(SnapshotExportTest, CancelledDialogWritesNothing) {
     tab.filters = {405};
-    dlg.OnSavePowerSnapshotAs();
+    dlg.SnapshotFile().Save();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(log.Contains("tab.GetCapturePoint(0,0,0)"));
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), Lines{});
@@ -121,7 +121,7 @@ TEST_F(SnapshotExportTest, CancelledDialogWritesNothing) {
 TEST_F(SnapshotExportTest, FileThatCannotBeCreatedIsReported) {
     tab.filters = {405};
     shell.savePaths = {"/nonexistent-folder/Snap"};
-    dlg.OnSavePowerSnapshotAs();
+    dlg.SnapshotFile().Save();
     const Lines messages = log.Matching({"shell.ShowMessage"});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("/nonexistent-folder/snap.csv"), std::string::npos);

@@ -125,8 +125,8 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
     TempFolder temp;
     WindowHarness h;
     const std::string path = temp / "measurements.sqlite";
-    h.dlg.RestoreSnapshotAxes();  // as the first tick does
-    const SnapshotAxesNow axes = h.dlg.ReadSnapshotAxes();
+    h.dlg.Axes().Restore();  // as the first tick does
+    const SnapshotAxesNow axes = h.dlg.SnapshotFile().ReadAxes();
     ASSERT_GE(axes.magnifications.size(), 2u);
     {
         MeasurementStore store;
