@@ -49,9 +49,10 @@ struct ControlPanelEnvironment {
 enum class CommandGroup { PowerMeter, LightSource };
 
 // The main controller: binds the drivers, runs start-up and shutdown and the poll tick's steps
-// in order, and routes menu and panel events to the parts it owns (the two light sources, the
-// power meter, the stored data log, the stability recorder, the power snapshot). The window
-// layout and the command groups are still its own, private state. Everything runs on the one
+// in order, and routes menu and panel events to the parts it owns (the driver libraries, the
+// two light sources, the power meter, the stored data log, the stability recorder, the power
+// snapshot with its captures, axes and file). It keeps no instrument state: its own are the
+// window layout, the two command groups and the closing state. Everything runs on the one
 // user-interface thread. Methods are defined in the folder of their subsystem.
 class ControlPanel : private RecordedSource {
   public:
@@ -68,8 +69,6 @@ class ControlPanel : private RecordedSource {
     bool OnCancel();
     void OnExit();
     void EnableCommandGroup(CommandGroup group, bool enabled);
-    // The record was written whole: it is saved, and its save command follows the source again.
-    void OnRecordSaved();
     void OnTimer(int timerId);
     void OnMenuCommand(int commandId);
     // Returns false when the command is left to the window's default handling.
@@ -77,6 +76,8 @@ class ControlPanel : private RecordedSource {
     void OnButtonPanelEvent(int event, uint8_t argument);
     void OnTabPanelEvent(int event, uint32_t arg1 = 0, uint32_t arg2 = 0, uint32_t arg3 = 0);
     void OnStripChartEvent(int event);
+    // The record was written whole: it is saved, and its save command follows the source again.
+    void OnRecordSaved();
     bool Ended() const { return ended; }
     // Where the measurements are reported as they are taken; none until this is called.
     void SetJournal(MeasurementJournal& journal);
@@ -90,11 +91,6 @@ class ControlPanel : private RecordedSource {
     bool OnEraseBackground(BitmapCanvas& canvas);
     void OnSize();
     void OnLButtonDown(int x, int y);
-    void ResizeToLayout();
-    void RepaintBackground();
-    // Brings the window to the layout of the current section flags after a header click.
-    void ApplyLayout(bool tabSectionChanged);
-    void ShowAboutBox();
     bool TabSectionShown() const { return tabSectionShown; }
     bool SourceSectionShown() const { return sourceSectionShown; }
     // Sets the section flags only; ApplyLayout brings the window to them.
@@ -113,18 +109,6 @@ class ControlPanel : private RecordedSource {
 
     // ---- Poll cycle (poll/) ----
     void OnPollTick();
-    void DiscoverMeter(uint16_t meterCount);
-    void DiscoverLamp(uint16_t lampCount);
-    void DiscoverLed(uint16_t ledCount);
-    void DisconnectLightSource();
-    // A light source has gone: the panel goes on with the other one, or shows no source.
-    void LightSourceLeft();
-    void ClearSourcePanes();
-    // A connected source has not answered for a second, or answers again. A recording follows
-    // the lamp source, so only its silence ends one.
-    void OnSourceNotAnswering(bool recordedSource);
-    void OnSourceAnswersAgain();
-    void ApplyRecordingRule();
     // The light source that commands go to and the panel shows: the lamp when it was polled
     // last, the LED source when the lamp was not there to be polled.
     LightSourceUnit& FrontSource() { return sources_.Front(); }
@@ -141,38 +125,10 @@ class ControlPanel : private RecordedSource {
     PowerSnapshot& Snapshot() { return snapshot_; }
     const PowerSnapshot& Snapshot() const { return snapshot_; }
 
-    // ---- Light-source commands (source/) ----
-    void OnLampSwitchRequested(uint8_t on);
-    void OnIrisStepUpRequested(uint8_t unused);
-    void OnShutterSwitchRequested(uint8_t open);
-    void OnFeedbackSwitchRequested(uint8_t on);
-    void OnPanelLockRequested(uint8_t lock);
-    void OnAlarmClearRequested(uint8_t unused);
-    void OnIrisStepDownRequested(uint8_t unused);
-    void OnIrisSettingRequested(uint8_t unused);
-    void OnUnusedButtonEvent(uint8_t unused);
-
     // ---- Stored data log (meter/) ----
     void OnDownloadDataLog();
-    // The download's timer: the tick a pause owes, then the next meter request.
-    void OnDownloadTimer();
-    // Stops a running download after the request made last; the rows read stay.
-    void OnCancelDataLogDownload();
-    // The download has ended or was stopped: its progress line goes, its commands come back
-    // and, when told to, the operator hears how it ended if it ended short.
-    void EndDataLogDownload(bool tellOperator);
     void OnClearDataLog();
     void OnSaveDataLogAs();
-    // Writes the data-log table to a file the operator names; true once it is written.
-    bool SaveDataLog();
-    // True for the commands that a running download holds greyed, while it runs.
-    bool DownloadHoldsCommand(int commandId) const;
-    // Gives a command back, or keeps it greyed, as the meter group, the running jobs and what
-    // there is to save say.
-    void RefreshHeldCommand(int commandId);
-    // A save command stays available without its instrument while there is something to save:
-    // a table that holds rows, a stability record not yet written.
-    bool KeptForSaving(int commandId) const;
 
     // ---- Power snapshot (snapshot/) ----
     // The automatic and cell captures that fill the snapshot table.
@@ -183,21 +139,13 @@ class ControlPanel : private RecordedSource {
     SnapshotExport& SnapshotFile() { return snapshotFile_; }
 
     // ---- Stability recording and export (stability/) ----
-    void OnPageSelected(uint8_t page);
     void OnStabilityCommand(uint8_t action);
-    void OnSampleIntervalChanged(uint16_t seconds);
-    void StartRecording();
     void OnAnnotationRequested();
     void OnSaveStabilityGraphDataAs();
-    bool AskSavePreviousRecord();
-    // What identifies a run started now: the source, the meter and its settings as last read.
-    RunInfo RunIdentity();
     // A record kept from an earlier run (the journal's `run`) becomes the current one, unsaved.
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
     // The same for the rows of a data-log download.
     void TakeBackDataLog(const std::vector<DataLogRow>& rows, int64_t run);
-    // Writes the stability record to a file the operator names; true once it is written.
-    bool SaveStabilityRecord();
     // Before the window closes: true when it may close, that is when nothing unsaved is left
     // (the stability record, captures, a downloaded log) or the operator saved it or let it go.
     bool AskSaveBeforeClosing();
@@ -221,6 +169,61 @@ class ControlPanel : private RecordedSource {
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
   private:
+    // ---- Steps of the public handlers above ----
+    void ResizeToLayout();
+    void RepaintBackground();
+    // Brings the window to the layout of the current section flags after a header click.
+    void ApplyLayout(bool tabSectionChanged);
+    void ShowAboutBox();
+    void DiscoverMeter(uint16_t meterCount);
+    void DiscoverLamp(uint16_t lampCount);
+    void DiscoverLed(uint16_t ledCount);
+    void DisconnectLightSource();
+    // A light source has gone: the panel goes on with the other one, or shows no source.
+    void LightSourceLeft();
+    void ClearSourcePanes();
+    // A connected source has not answered for a second, or answers again. A recording follows
+    // the lamp source, so only its silence ends one.
+    void OnSourceNotAnswering(bool recordedSource);
+    void OnSourceAnswersAgain();
+    void ApplyRecordingRule();
+    // Light-source buttons (source/).
+    void OnLampSwitchRequested(uint8_t on);
+    void OnIrisStepUpRequested(uint8_t unused);
+    void OnShutterSwitchRequested(uint8_t open);
+    void OnFeedbackSwitchRequested(uint8_t on);
+    void OnPanelLockRequested(uint8_t lock);
+    void OnAlarmClearRequested(uint8_t unused);
+    void OnIrisStepDownRequested(uint8_t unused);
+    void OnIrisSettingRequested(uint8_t unused);
+    void OnUnusedButtonEvent(uint8_t unused);
+
+    // The download's timer: the tick a pause owes, then the next meter request.
+    void OnDownloadTimer();
+    // Stops a running download after the request made last; the rows read stay.
+    void OnCancelDataLogDownload();
+    // The download has ended or was stopped: its progress line goes, its commands come back
+    // and, when told to, the operator hears how it ended if it ended short.
+    void EndDataLogDownload(bool tellOperator);
+    // Writes the data-log table to a file the operator names; true once it is written.
+    bool SaveDataLog();
+    // True for the commands that a running download holds greyed, while it runs.
+    bool DownloadHoldsCommand(int commandId) const;
+    // Gives a command back, or keeps it greyed, as the meter group, the running jobs and what
+    // there is to save say.
+    void RefreshHeldCommand(int commandId);
+    // A save command stays available without its instrument while there is something to save:
+    // a table that holds rows, a stability record not yet written.
+    bool KeptForSaving(int commandId) const;
+    void OnPageSelected(uint8_t page);
+    void OnSampleIntervalChanged(uint16_t seconds);
+    void StartRecording();
+    bool AskSavePreviousRecord();
+    // What identifies a run started now: the source, the meter and its settings as last read.
+    RunInfo RunIdentity();
+    // Writes the stability record to a file the operator names; true once it is written.
+    bool SaveStabilityRecord();
+
     // Collaborators.
     Shell& shell;
     ProfileStore& profile;

@@ -404,13 +404,13 @@ TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
     StartLampCapture();
     CaptureTicks(40);
     shell.messageAnswers = {MessageAnswer::No};
-    dlg.OnLampSwitchRequested(0);
+    dlg.OnButtonPanelEvent(kLampSwitchRequested, 0);
     EXPECT_TRUE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "lamp.TurnLampOff"}), Lines{question});
 
     log.Clear();
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnLampSwitchRequested(0);
+    dlg.OnButtonPanelEvent(kLampSwitchRequested, 0);
     EXPECT_FALSE(dlg.Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "tab.EndCapture", "lamp.TurnLampOff"}),
               (Lines{question, "tab.EndCapture()", "lamp.TurnLampOff(0)"}));
