@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/snapshot/axis_editors.h"
 #include "core/snapshot/snapshot_axes.h"
-#include "support/controller_fixture.h"
+#include "support/call_log.h"
+#include "support/memory_profile_store.h"
+#include "support/recording_controls.h"
+#include "support/scripted_shell.h"
 
 namespace varden::testing {
 namespace {
@@ -44,25 +48,35 @@ std::vector<StoredValue> Join(Lists... lists) {
     return all;
 }
 
+// The axes part on its own, over a recording tab panel and an in-memory profile.
+struct AxesHarness {
+    CallLog log;
+    ScriptedShell shell{log};
+    RecordingTabPanel tab{log};
+    MemoryProfileStore profile{log};
+    PowerSnapshot snapshot;
+    AxisEditors axes{shell, tab, profile, snapshot, [] {}};
+};
+
 class RestoreTest : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(RestoreTest, RestoresTheAxesFromTheProfile) {
     const RestoreCase& c = GetParam();
-    ControllerHarness f;
+    AxesHarness f;
     for (const StoredValue& value : c.stored) {
         f.profile.sections[value.section][value.key] = value.value;
     }
-    f.dlg.Axes().Restore();
+    f.axes.Restore();
 
     EXPECT_EQ(f.tab.filters, c.filters);
     EXPECT_EQ(f.tab.magnifications, c.magnifications);
-    EXPECT_EQ(f.dlg.Snapshot().IntensityAxis(), c.axis);
+    EXPECT_EQ(f.snapshot.IntensityAxis(), c.axis);
     EXPECT_EQ(f.tab.intensityAxis, c.axis);
     // Every label up to and including the first empty one reaches the panel.
     std::vector<std::string> expectedCalls;
     for (std::size_t i = 0; i < c.labels.size(); ++i) {
         expectedCalls.push_back(Call("tab.SetIntensityLabel", i, c.labels[i]));
-        EXPECT_EQ(f.dlg.Snapshot().IntensityLabel(i), c.labels[i]);
+        EXPECT_EQ(f.snapshot.IntensityLabel(i), c.labels[i]);
     }
     if (c.labels.size() < 10) {
         expectedCalls.push_back(Call("tab.SetIntensityLabel", c.labels.size(), ""));
@@ -215,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
 TEST(RestoreOrderTest, PushesTheListsThenTheLabelsThenTheAxisWord) {
-    ControllerHarness f;
+    AxesHarness f;
     f.profile.sections["Intensity"]["Label1"] = std::string("Low");
-    f.dlg.Axes().Restore();
+    f.axes.Restore();
     EXPECT_EQ(f.log.Entries(),
               (std::vector<std::string>{"tab.SetFilterList(4,425 480 560 580)",
                                         "tab.SetMagnificationList(5,10 20 40 60 100)",

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/controller_fixture.h"
+#include "core/snapshot/snapshot_export.h"
+#include "support/call_log.h"
+#include "support/recording_controls.h"
+#include "support/scripted_shell.h"
 #include "support/temp_folder.h"
 
 namespace varden::testing {
@@ -20,20 +23,24 @@ std::string CrLfLines(const Lines& lines) {
     return text;
 }
 
-class SnapshotExportTest : public ControllerFixture {
+// The snapshot's file on its own, over a recording tab panel; the meter was due on 01/02/03.
+class SnapshotExportTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InstallDrivers();
-        dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
-    }
-
     // Exports to the test's file and returns what was written.
     std::string Export() {
         std::filesystem::remove(path);
         shell.savePaths = {path};
-        dlg.SnapshotFile().Save();
+        file.Save();
         return ReadFileBytes(path);
     }
+
+    CallLog log;
+    ScriptedShell shell{log};
+    RecordingTabPanel tab{log};
+    PowerSnapshot snapshot;
+    const std::array<uint8_t, 3> due{1, 2, 3};
+    SnapshotExport file{shell, tab, snapshot,
+                        [this]() -> const std::array<uint8_t, 3>& { return due; }};
 
     TempFolder temp;
     const std::string path = temp / "snapshot.csv";
@@ -77,7 +84,7 @@ TEST_F(SnapshotExportTest, RowsFollowThePanelsIntensityAxis) {
         {115, {"Dim,", ",", ",", ",", ",", ",", ",", ",", ",", ","}},
     };
     tab.filters = {561};
-    dlg.Snapshot().SetIntensityLabel(0, "Dim");
+    snapshot.SetIntensityLabel(0, "Dim");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         tab.intensityAxis = c.axis;
@@ -98,7 +105,7 @@ TEST_F(SnapshotExportTest, LabelRowsKeepTheirColumns) {
     tab.filters = {405, 488};
     tab.magnifications = {10, 40};
     tab.intensityAxis = 104;
-    dlg.Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
+    snapshot.SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
     tab.cells = {{{0, 0, 0}, 0.001f}, {{1, 1, 3}, 0.0125f}};
 
     const std::string text = Export();
@@ -112,7 +119,7 @@ TEST_F(SnapshotExportTest, LabelRowsKeepTheirColumns) {
 
 TEST_F(SnapshotExportTest, CancelledDialogWritesNothing) {
     tab.filters = {405};
-    dlg.SnapshotFile().Save();
+    file.Save();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(log.Contains("tab.GetCapturePoint(0,0,0)"));
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), Lines{});
@@ -121,7 +128,7 @@ TEST_F(SnapshotExportTest, CancelledDialogWritesNothing) {
 TEST_F(SnapshotExportTest, FileThatCannotBeCreatedIsReported) {
     tab.filters = {405};
     shell.savePaths = {"/nonexistent-folder/Snap"};
-    dlg.SnapshotFile().Save();
+    file.Save();
     const Lines messages = log.Matching({"shell.ShowMessage"});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("/nonexistent-folder/snap.csv"), std::string::npos);
