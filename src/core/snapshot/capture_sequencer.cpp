@@ -277,10 +277,10 @@ void CaptureSequencer::Abort() {
                            MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
     }
-    // The capture went on behind the question and may have finished meanwhile.
-    if (snapshot_.Running()) {
-        Finish();
-    }
+    // The capture went on behind the question and may have finished meanwhile. Its levels
+    // not yet measured are marked as without a reading, as for any early end: the column
+    // would otherwise show an older capture's readings as this one's.
+    Stop({});
 }
 
 void CaptureSequencer::Stop(const std::string& reason) {

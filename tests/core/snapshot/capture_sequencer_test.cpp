@@ -501,7 +501,10 @@ TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyedButItsSave)
     }
 }
 
-TEST_F(CaptureTest, ConfirmedAbortFinishesAndKeepsTheRecordedPoints) {
+// The levels measured stay; those not yet measured lose what an earlier capture left in the
+// column, so that the column never mixes two captures.
+TEST_F(CaptureTest, ConfirmedAbortFinishesKeepsTheRecordedPointsAndMarksTheRest) {
+    tab.cells[{1, 1, 3}] = 0.25f;  // level 75 from an earlier capture
     StartLampCapture();
     CaptureTicks(40);  // level 0 recorded, level 25 settling
     log.Clear();
@@ -509,12 +512,17 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesAndKeepsTheRecordedPoints) {
     dlg.Capture().Abort();
 
     EXPECT_EQ(Actions(),
-              Concat({{kAbortQuestion, "shell.Answer(Yes)", "tab.SetCaptureState(0)",
-                       "tab.EndCapture()", "lamp.CloseShutter(0)", "lamp.SetPercentageLevel(0,0)",
+              Concat({{kAbortQuestion, "shell.Answer(Yes)", "tab.AddCapturePoint(25,-1)",
+                       "tab.AddCapturePoint(50,-1)", "tab.AddCapturePoint(75,-1)",
+                       "tab.AddCapturePoint(100,-1)", "tab.SetCaptureState(0)", "tab.EndCapture()",
+                       "lamp.CloseShutter(0)", "lamp.SetPercentageLevel(0,0)",
                        "lamp.DisableShutterControl(0)", "lamp.DisconnectPC(0)"},
                       LockedCommands(true)}));
     EXPECT_FALSE(dlg.Snapshot().Running());
-    EXPECT_EQ(tab.cells.size(), 1u);
+    EXPECT_NE((tab.cells[{1, 1, 0}]), -1.0f);
+    for (uint16_t row = 1; row <= 4; ++row) {
+        EXPECT_EQ((tab.cells[{1, 1, row}]), -1.0f) << row;
+    }
     log.Clear();
     CaptureTicks(100);
     EXPECT_EQ(Actions(), Lines{});
