@@ -51,8 +51,7 @@ struct LongRecord {
     SystemClock clock;
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{
-        ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 LongRecord& Record() {
@@ -70,7 +69,7 @@ void BM_StabilityExport(benchmark::State& state) {
         r.shell.savePaths = {ExportPath()};
         r.log.Clear();
         r.dlg.Recorder().SetUnsavedForTesting(true);
-        r.dlg.OnSaveStabilityGraphDataAs();
+        r.dlg.RecordFile().SaveFromMenu();
         if (r.dlg.Recorder().Unsaved()) {
             state.SkipWithError("export failed");
             break;
@@ -88,7 +87,7 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     {
         LongRecord& r = Record();
         r.shell.savePaths = {ExportPath()};
-        r.dlg.OnSaveStabilityGraphDataAs();
+        r.dlg.RecordFile().SaveFromMenu();
         std::ifstream in(ExportPath(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

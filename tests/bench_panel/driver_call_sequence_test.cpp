@@ -143,7 +143,7 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
     p.Ticks(3);
     std::string error;
     // An LED source gives no monitor reading, so its record may hold nothing to write.
-    p.dlg->WriteStabilityFile(folder / "record.csv", p.clock.Now(), error);
+    p.dlg->RecordFile().WriteFile(folder / "record.csv", p.clock.Now(), error);
 
     // An automatic capture of the first column at 50 % steps, then its export.
     p.Command(kCmdModifyIntensityIncrement);

@@ -209,7 +209,7 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     const std::string stabilityFile = temp / "stability.csv";
     const std::string snapshotFile = temp / "snapshot.csv";
     std::string error;
-    ASSERT_TRUE(p.dlg.WriteStabilityFile(stabilityFile, p.clock.now, error)) << error;
+    ASSERT_TRUE(p.dlg.RecordFile().WriteFile(stabilityFile, p.clock.now, error)) << error;
     ASSERT_TRUE(
         p.dlg.SnapshotFile().WriteFile(snapshotFile, p.dlg.SnapshotFile().ReadAxes(), error))
         << error;

@@ -38,9 +38,8 @@ struct UnattendedPanel {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     FakeLibraryLoader loader{log, fake};
-    ControlPanel panel{ControlPanelEnvironment{
-        shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
-        window.StripChart()}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
+                                               window.ButtonPanel(), window.StripChart()}};
     char* printedBuffer = nullptr;
     std::size_t printedSize = 0;
     std::FILE* out = open_memstream(&printedBuffer, &printedSize);
@@ -135,13 +134,14 @@ TEST(UnattendedRunTest, RecordWritesTheWindowsFileWithTheWindowsDriverCalls) {
             }
         }
         std::string error;
-        ASSERT_TRUE(p.panel.WriteStabilityFile(folder / "window.csv", p.clock.Now(), error));
+        ASSERT_TRUE(p.panel.RecordFile().WriteFile(folder / "window.csv", p.clock.Now(), error));
         operatorCalls = p.DriverCalls();
     }
 
     UnattendedPanel p;
     ASSERT_EQ(p.Run(RecordRequest(folder / "job.csv", 120), 2000), kExitSuccess) << p.Printed();
-    EXPECT_EQ(ReadFileBytes(folder.Path() / "job.csv"), ReadFileBytes(folder.Path() / "window.csv"));
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "job.csv"),
+              ReadFileBytes(folder.Path() / "window.csv"));
     EXPECT_EQ(p.DriverCalls(), operatorCalls);
     EXPECT_NE(p.Printed().find("Recorded 120 samples over 2 min 0 s into"), std::string::npos)
         << p.Printed();
@@ -271,7 +271,8 @@ TEST(UnattendedRunTest, DownloadLogReadsEveryStoredReading) {
     TempFolder folder;
     UnattendedPanel p;
     for (uint16_t i = 0; i < 5; ++i) {
-        p.fake.meter[0].stored.push_back(FakeStoredReading{0x2D6C, uint16_t(0x0800 + i), 0.001f, 1, 77});
+        p.fake.meter[0].stored.push_back(
+            FakeStoredReading{0x2D6C, uint16_t(0x0800 + i), 0.001f, 1, 77});
     }
     UnattendedRequest request;
     request.mode = UnattendedMode::DownloadLog;

@@ -57,13 +57,13 @@ TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
     const std::string original = files.temp / "original.csv";
     const std::string recovered = files.temp / "recovered.csv";
     std::string error;
-    ASSERT_TRUE(panel.dlg.WriteStabilityFile(original, 0, error)) << error;
+    ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(original, 0, error)) << error;
 
     record = StabilityRecord{};
     panel.dlg.Meter().SetCalibrationDueForTesting({});
     ASSERT_TRUE(store.ReadStability(*run, record)) << store.Problem();
     panel.dlg.Meter().SetCalibrationDueForTesting(store.Run(*run)->info.calibrationDue);
-    ASSERT_TRUE(panel.dlg.WriteStabilityFile(recovered, 0, error)) << error;
+    ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(recovered, 0, error)) << error;
     EXPECT_EQ(record.samples.Count(), 250u);
     EXPECT_EQ(ReadFileBytes(recovered), ReadFileBytes(original));
     EXPECT_NE(ReadFileBytes(original).find("\"check, \"\"twice\"\"\""), std::string::npos);

@@ -18,7 +18,7 @@ bool ControlPanel::AskSaveBeforeClosing() {
     const Unsaved kept[] = {
         {[this] { return recorder_.Unsaved(); },
          "The stability record has not been saved. Do you want to save it before closing?",
-         [this] { return SaveStabilityRecord(); }},
+         [this] { return recordFile_.Save(); }},
         {[this] { return snapshot_.Unsaved(); },
          "The Power Snapshot captures have not been saved. Do you want to save them before "
          "closing?",

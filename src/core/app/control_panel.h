@@ -27,6 +27,7 @@
 #include "core/snapshot/snapshot_export.h"
 #include "core/source/light_sources.h"
 #include "core/source/source_display.h"
+#include "core/stability/stability_file.h"
 #include "core/stability/stability_recorder.h"
 
 namespace varden {
@@ -141,7 +142,6 @@ class ControlPanel : private RecordedSource {
     // ---- Stability recording and export (stability/) ----
     void OnStabilityCommand(uint8_t action);
     void OnAnnotationRequested();
-    void OnSaveStabilityGraphDataAs();
     // A record kept from an earlier run (the journal's `run`) becomes the current one, unsaved.
     void TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run);
     // The same for the rows of a data-log download.
@@ -161,11 +161,10 @@ class ControlPanel : private RecordedSource {
     // instruments report. Asks the connected instruments for their serial numbers and versions.
     QualityReport QualityReportNow();
 
-    // The stability and data-log exports written to a given path; false with the reason when
-    // the file could not be written whole. Each marks what it wrote as saved.
-    bool WriteStabilityFile(const std::string& path, int64_t now, std::string& error);
-    // The same, the record's last sample placed now.
-    bool WriteStabilityFile(const std::string& path, std::string& error);
+    // The stability record's comma-separated file.
+    StabilityFile& RecordFile() { return recordFile_; }
+    // The data-log export written to a given path; false with the reason when the file could
+    // not be written whole. Marks what it wrote as saved.
     bool WriteDataLogFile(const std::string& path, std::string& error);
 
   private:
@@ -218,11 +217,8 @@ class ControlPanel : private RecordedSource {
     void OnPageSelected(uint8_t page);
     void OnSampleIntervalChanged(uint16_t seconds);
     void StartRecording();
-    bool AskSavePreviousRecord();
     // What identifies a run started now: the source, the meter and its settings as last read.
     RunInfo RunIdentity();
-    // Writes the stability record to a file the operator names; true once it is written.
-    bool SaveStabilityRecord();
 
     // Collaborators.
     Shell& shell;
@@ -277,6 +273,10 @@ class ControlPanel : private RecordedSource {
                               [this](int commandId) { RefreshHeldCommand(commandId); },
                               [this] { return RunIdentity(); }};
     AxisEditors axes_{shell, tabPanel, profile, snapshot_, [this] { capture_.TableCleared(); }};
+    StabilityFile recordFile_{
+        shell, clock, recorder_,
+        [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); },
+        [this] { OnRecordSaved(); }};
     SnapshotExport snapshotFile_{
         shell, tabPanel, snapshot_,
         [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); }};

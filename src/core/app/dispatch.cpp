@@ -26,7 +26,7 @@ void ControlPanel::OnMenuCommand(int commandId) {
         case kCmdDownloadDataLog: OnDownloadDataLog(); break;
         case kCmdClearDataLog: OnClearDataLog(); break;
         case kCmdSavePowerSnapshotAs: snapshotFile_.Save(); break;
-        case kCmdSaveStabilityGraphDataAs: OnSaveStabilityGraphDataAs(); break;
+        case kCmdSaveStabilityGraphDataAs: recordFile_.SaveFromMenu(); break;
         case kCmdExit: OnExit(); break;
         case kCmdModifyWavelengths: axes_.EditWavelengths(); break;
         case kCmdModifyMagnifications: axes_.EditMagnifications(); break;

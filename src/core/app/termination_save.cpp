@@ -43,7 +43,7 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
     };
     save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record",
          "stability-record", [&](const std::string& path, std::string& error) {
-             return WriteStabilityFile(path, now, error);
+             return recordFile_.WriteFile(path, now, error);
          });
     save(snapshot_.Unsaved(), "power snapshot", "power-snapshot",
          [&](const std::string& path, std::string& error) {

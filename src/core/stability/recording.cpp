@@ -52,7 +52,7 @@ void ControlPanel::StartRecording() {
         recorder_.ShowState("Not started: closed-loop feedback is off");
         return;
     }
-    if (recorder_.Unsaved() && !AskSavePreviousRecord()) {
+    if (recorder_.Unsaved() && !recordFile_.AskSavePrevious()) {
         return;
     }
     recorder_.Begin(RunIdentity());

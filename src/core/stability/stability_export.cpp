@@ -1,13 +1,10 @@
 // The stability export: the record's samples with its events merged in by time, each row with
-// its elapsed minutes, a local calendar time and the deviation; and the question whether to
-// save the previous record before a new recording replaces it.
+// its elapsed minutes, a local calendar time and the deviation.
 #include "core/stability/stability_export.h"
 
 #include <string_view>
 
-#include "core/app/control_panel.h"
 #include "core/export/as_written.h"
-#include "core/export/calibration_due.h"
 #include "core/export/csv_export.h"
 #include "core/export/fixed_decimal.h"
 #include "core/stability/real_time_text.h"
@@ -15,8 +12,6 @@
 namespace varden {
 
 namespace {
-
-enum class ExportOutcome { Written, NothingToWrite, Failed };
 
 // Writes the rows of one file; a row whose elapsed seconds are 0 (taken in the first second of
 // a recording, before any interval had passed) is left out.
@@ -101,39 +96,6 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times, Stabi
     }
 }
 
-// Writes the record to `path` for the panel; a file that cannot be written is reported by the
-// caller, and the record stays unsaved then.
-ExportOutcome WriteRecordFile(ControlPanel& dlg, Clock& clock, const std::string& path, int64_t now,
-                              std::string& error) {
-    const StabilityRecord& record = dlg.Recorder().Record();
-    if (record.samples.Count() == 0) {
-        return ExportOutcome::NothingToWrite;
-    }
-    const std::array<uint8_t, 3> due = CalibrationDueForExport(dlg);
-    if (!WriteStabilityExport(path, record, due, clock, now, error)) {
-        return ExportOutcome::Failed;
-    }
-    dlg.Recorder().MarkSaved(due);
-    dlg.OnRecordSaved();
-    return ExportOutcome::Written;
-}
-
-ExportOutcome ExportRecord(ControlPanel& dlg, Shell& shell, Clock& clock) {
-    // The last sample is placed at the moment the command was chosen.
-    const int64_t now = clock.Now();
-    const std::optional<std::string> path = AskExportPath(shell);
-    // Ticks ran while the dialog was open: the record is read from here on, as it is now.
-    if (!path) {
-        return ExportOutcome::NothingToWrite;
-    }
-    std::string error;
-    const ExportOutcome outcome = WriteRecordFile(dlg, clock, *path, now, error);
-    if (outcome == ExportOutcome::Failed) {
-        ReportExportFailure(shell, *path, error);
-    }
-    return outcome;
-}
-
 }  // namespace
 
 bool WriteStabilityExport(const std::string& path, const StabilityRecord& record,
@@ -157,39 +119,6 @@ bool WriteStabilityExport(const std::string& path, const StabilityRecord& record
         return false;
     }
     return true;
-}
-
-void ControlPanel::OnSaveStabilityGraphDataAs() {
-    if (recorder_.Record().samples.Count() == 0) {
-        shell.ShowMessage("The stability record holds no samples: there is nothing to save.",
-                          "Orvane ovata", MessageButtons::Ok);
-        return;
-    }
-    ExportRecord(*this, shell, clock);
-}
-
-bool ControlPanel::SaveStabilityRecord() {
-    return ExportRecord(*this, shell, clock) == ExportOutcome::Written;
-}
-
-bool ControlPanel::WriteStabilityFile(const std::string& path, std::string& error) {
-    return WriteStabilityFile(path, clock.Now(), error);
-}
-
-bool ControlPanel::WriteStabilityFile(const std::string& path, int64_t now, std::string& error) {
-    return WriteRecordFile(*this, clock, path, now, error) == ExportOutcome::Written;
-}
-
-bool ControlPanel::AskSavePreviousRecord() {
-    const MessageAnswer answer = shell.ShowMessage("Do you want to save the previous log file?",
-                                                   "Orvane ovata", MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) {
-        return false;
-    }
-    // Yes starts only once the record is written: a failed save or a cancelled file dialog
-    // keeps the record and cancels the start.
-    return answer == MessageAnswer::No ||
-           ExportRecord(*this, shell, clock) == ExportOutcome::Written;
 }
 
 }  // namespace varden

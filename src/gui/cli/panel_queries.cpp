@@ -81,7 +81,7 @@ bool WriteQualityReport(ControlPanel& panel, const std::string& path, std::strin
 }
 
 bool WriteStabilityExport(ControlPanel& panel, const std::string& path, std::string& error) {
-    return panel.WriteStabilityFile(path, error);
+    return panel.RecordFile().WriteFile(path, error);
 }
 
 bool WriteSnapshotExport(ControlPanel& panel, const std::string& path, std::string& error) {

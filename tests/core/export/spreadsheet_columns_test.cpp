@@ -34,7 +34,7 @@ TEST_F(SpreadsheetColumnsTest, StabilityExportKeepsItsColumns) {
     dlg.Recorder().AppendEvent("Shutter Closed", 10);
     dlg.Recorder().AppendEvent("moved stage, \"slide 2\"\r\nrefocused", 15);
     shell.savePaths = {(folder / "stability.csv").string()};
-    dlg.OnSaveStabilityGraphDataAs();
+    dlg.RecordFile().SaveFromMenu();
 
     EXPECT_EQ(
         ReadWithCsvModule(folder / "stability.csv"),

@@ -50,7 +50,7 @@ class StabilityExportTest : public ControllerFixture {
     std::string ExportBody() {
         fs::remove(path);
         shell.savePaths = {path};
-        dlg.OnSaveStabilityGraphDataAs();
+        dlg.RecordFile().SaveFromMenu();
         const std::string text = ReadFileBytes(path);
         EXPECT_EQ(text.substr(0, std::strlen(kHead)), kHead);
         return text.size() < std::strlen(kHead) ? text : text.substr(std::strlen(kHead));
@@ -65,7 +65,7 @@ TEST_F(StabilityExportTest, WritesTheWorkedExampleByteForByte) {
     dlg.Recorder().SetSampleInterval(10);
     Record({{10, 0.0}, {20, 0.5}, {30, -0.25}}, {{20, "Shutter Closed"}, {25, "check"}});
     shell.savePaths = {folder.string() + "/Run"};
-    dlg.OnSaveStabilityGraphDataAs();
+    dlg.RecordFile().SaveFromMenu();
 
     EXPECT_EQ(ReadFileBytes(folder / "run.csv"),
               std::string(kHead) +
@@ -119,13 +119,13 @@ TEST_F(StabilityExportTest, MergesEventsIntoTheSampleRowsByTime) {
 TEST_F(StabilityExportTest, WritesNothingWhenCancelledOrWithoutSamples) {
     Record({}, {{10, "event only"}});
     shell.savePaths = {path};
-    dlg.OnSaveStabilityGraphDataAs();  // nothing to save: the operator is told
+    dlg.RecordFile().SaveFromMenu();  // nothing to save: the operator is told
     EXPECT_FALSE(fs::exists(path));
 
     Record({{10, 0.0}}, {});
     log.Clear();
     shell.savePaths.clear();
-    dlg.OnSaveStabilityGraphDataAs();  // the dialog is cancelled
+    dlg.RecordFile().SaveFromMenu();  // the dialog is cancelled
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(dlg.Recorder().Unsaved());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
@@ -157,15 +157,15 @@ TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
     SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
     dlg.OnStabilityCommand(0);  // 14:00:00
     clock.Advance(10);
-    dlg.Recorder().Step();        // sample at 14:00:10
+    dlg.Recorder().Step();      // sample at 14:00:10
     dlg.OnStabilityCommand(1);  // pause
     clock.Advance(100);
     dlg.OnStabilityCommand(1);  // resume at 14:01:50
     clock.Advance(4);
-    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);        // an event at 14:01:54
+    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);  // an event at 14:01:54
     dlg.Recorder().Step();
     clock.Advance(6);
-    dlg.Recorder().Step();        // sample at 14:02:00
+    dlg.Recorder().Step();      // sample at 14:02:00
     dlg.OnStabilityCommand(2);  // stop
     clock.Advance(60);
 
@@ -188,7 +188,7 @@ TEST_F(StabilityExportTest, AFileThatCannotBeWrittenIsReportedAndTheRecordStaysU
         log.Clear();
         shell.savePaths = {target};
         shell.messageAnswers = {MessageAnswer::Yes};  // the full disk's device node exists
-        dlg.OnSaveStabilityGraphDataAs();
+        dlg.RecordFile().SaveFromMenu();
         const Strings messages = log.Matching({"shell.ShowMessage(The file"});
         ASSERT_EQ(messages.size(), 1u) << target;
         EXPECT_NE(messages[0].find(target), std::string::npos) << messages[0];
@@ -251,7 +251,7 @@ TEST_F(SaveQuestionTest, YesExportsThenStartsAndACancelledFileDialogCancelsTheSt
 TEST_F(StabilityExportTest, AnEmptyRecordSaysThereIsNothingToSave) {
     dlg.Recorder().RecordForTesting().Create();
     shell.savePaths = {path};
-    dlg.OnSaveStabilityGraphDataAs();
+    dlg.RecordFile().SaveFromMenu();
     EXPECT_EQ(log.Matching({"shell."}),
               (Strings{"shell.ShowMessage(The stability record holds no samples: there is nothing "
                        "to save.|Orvane ovata)",

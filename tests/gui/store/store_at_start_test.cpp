@@ -66,7 +66,7 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
 
     // Saved, it is exported in the store and never offered again.
     std::string error;
-    ASSERT_TRUE(h.dlg.WriteStabilityFile(temp / "back.csv", h.clock.Now(), error)) << error;
+    ASSERT_TRUE(h.dlg.RecordFile().WriteFile(temp / "back.csv", h.clock.Now(), error)) << error;
     store.Store()->Flush();
     EXPECT_EQ(StateOf(path, h.clock, run), RunState::Exported);
 }
