@@ -169,11 +169,16 @@ class ControlPanel : private RecordedSource {
 
   private:
     // ---- Steps of the public handlers above ----
+    // Window layout and About (app/).
     void ResizeToLayout();
     void RepaintBackground();
     // Brings the window to the layout of the current section flags after a header click.
     void ApplyLayout(bool tabSectionChanged);
     void ShowAboutBox();
+    // "Quality Report...": shows the report, or nothing when there is nothing to report.
+    void OpenQualityReport();
+
+    // Poll cycle (poll/).
     void DiscoverMeter(uint16_t meterCount);
     void DiscoverLamp(uint16_t lampCount);
     void DiscoverLed(uint16_t ledCount);
@@ -186,6 +191,7 @@ class ControlPanel : private RecordedSource {
     void OnSourceNotAnswering(bool recordedSource);
     void OnSourceAnswersAgain();
     void ApplyRecordingRule();
+
     // Light-source buttons (source/).
     void OnLampSwitchRequested(uint8_t on);
     void OnIrisStepUpRequested(uint8_t unused);
@@ -197,6 +203,7 @@ class ControlPanel : private RecordedSource {
     void OnIrisSettingRequested(uint8_t unused);
     void OnUnusedButtonEvent(uint8_t unused);
 
+    // Stored data log and the held commands (meter/).
     // The download's timer: the tick a pause owes, then the next meter request.
     void OnDownloadTimer();
     // Stops a running download after the request made last; the rows read stay.
@@ -214,11 +221,17 @@ class ControlPanel : private RecordedSource {
     // A save command stays available without its instrument while there is something to save:
     // a table that holds rows, a stability record not yet written.
     bool KeptForSaving(int commandId) const;
+
+    // Stability page (stability/).
     void OnPageSelected(uint8_t page);
     void OnSampleIntervalChanged(uint16_t seconds);
     void StartRecording();
     // What identifies a run started now: the source, the meter and its settings as last read.
     RunInfo RunIdentity();
+    // What the exports write as the meter's calibration due date.
+    CalibrationDueSource CalibrationDueOfMeter() {
+        return [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); };
+    }
 
     // Collaborators.
     Shell& shell;
@@ -250,9 +263,6 @@ class ControlPanel : private RecordedSource {
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
-    // "Quality Report...": shows the report, or nothing when there is nothing to report.
-    void OpenQualityReport();
-
     // What the recorder reads: the shown source's events, the lamp's monitor reading.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;
@@ -273,13 +283,9 @@ class ControlPanel : private RecordedSource {
                               [this](int commandId) { RefreshHeldCommand(commandId); },
                               [this] { return RunIdentity(); }};
     AxisEditors axes_{shell, tabPanel, profile, snapshot_, [this] { capture_.TableCleared(); }};
-    StabilityFile recordFile_{
-        shell, clock, recorder_,
-        [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); },
-        [this] { OnRecordSaved(); }};
-    SnapshotExport snapshotFile_{
-        shell, tabPanel, snapshot_,
-        [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); }};
+    StabilityFile recordFile_{shell, clock, recorder_, CalibrationDueOfMeter(),
+                              [this] { OnRecordSaved(); }};
+    SnapshotExport snapshotFile_{shell, tabPanel, snapshot_, CalibrationDueOfMeter()};
 };
 
 }  // namespace varden

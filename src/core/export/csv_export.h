@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ std::string CsvField(std::string_view text);
 
 // "Irvel Calibration Due Date: %02d/%02d/%02d", without the line end.
 std::string CalibrationDueLine(const std::array<uint8_t, 3>& calDueDate);
+
+// Where an export reads the meter's calibration due date for its first line, when it writes.
+using CalibrationDueSource = std::function<const std::array<uint8_t, 3>&()>;
 
 // An export file being written. Lines are collected and written in large blocks; every line
 // ends with CR LF. Any failure (create, write, close) is kept with its reason. The file replaces

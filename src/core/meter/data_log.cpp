@@ -150,9 +150,7 @@ bool ControlPanel::SaveDataLog() {
 }
 
 bool ControlPanel::WriteDataLogFile(const std::string& path, std::string& error) {
-    return dataLog_.WriteFile(
-        path, [this]() -> const std::array<uint8_t, 3>& { return CalibrationDueForExport(*this); },
-        error);
+    return dataLog_.WriteFile(path, CalibrationDueOfMeter(), error);
 }
 
 }  // namespace varden

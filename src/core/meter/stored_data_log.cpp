@@ -44,8 +44,7 @@ void StoredDataLog::Clear() {
     held_ = unsaved_ = false;
 }
 
-bool StoredDataLog::WriteFile(const std::string& path,
-                              const std::function<const std::array<uint8_t, 3>&()>& calibrationDue,
+bool StoredDataLog::WriteFile(const std::string& path, const CalibrationDueSource& calibrationDue,
                               std::string& error) {
     ExportFile file(path);
     std::array<uint8_t, 3> due{};

@@ -9,6 +9,7 @@
 
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
+#include "core/export/csv_export.h"
 #include "core/meter/data_log_download.h"
 #include "core/record/measurement_journal.h"
 
@@ -58,8 +59,7 @@ class StoredDataLog {
     void Clear();
     // Writes the table to `path`, the meter's calibration due date first; false with the reason
     // when the file could not be written whole.
-    bool WriteFile(const std::string& path,
-                   const std::function<const std::array<uint8_t, 3>&()>& calibrationDue,
+    bool WriteFile(const std::string& path, const CalibrationDueSource& calibrationDue,
                    std::string& error);
 
     // Lets a test start from a table that holds rows.

@@ -1,12 +1,12 @@
 // The automatic capture that steps the light source through the intensity levels and records
 // the meter's reading for each, the cell capture, and the commands that abort and clear.
+#include "core/snapshot/capture_sequencer.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "core/snapshot/capture_sequencer.h"
 
 #include "core/app/command_ids.h"
 #include "core/app/time_left_text.h"

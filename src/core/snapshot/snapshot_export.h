@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/controls/tab_panel.h"
+#include "core/export/csv_export.h"
 #include "core/platform/shell.h"
 #include "core/snapshot/panel_axes.h"
 #include "core/snapshot/power_snapshot.h"
@@ -16,11 +17,8 @@ namespace varden {
 // wavelength, one column per magnification, one row per intensity level or label.
 class SnapshotExport {
   public:
-    // The meter's calibration due date for the file's first line.
-    using CalibrationDue = std::function<const std::array<uint8_t, 3>&()>;
-
     SnapshotExport(Shell& shell, TabPanel& table, PowerSnapshot& snapshot,
-                   CalibrationDue calibrationDue)
+                   CalibrationDueSource calibrationDue)
         : shell_(shell),
           table_(table),
           snapshot_(snapshot),
@@ -38,7 +36,7 @@ class SnapshotExport {
     Shell& shell_;
     TabPanel& table_;
     PowerSnapshot& snapshot_;
-    CalibrationDue calibrationDue_;
+    CalibrationDueSource calibrationDue_;
 };
 
 }  // namespace varden

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/export/csv_export.h"
 #include "core/platform/clock.h"
 #include "core/platform/shell.h"
 #include "core/stability/stability_recorder.h"
@@ -15,12 +16,9 @@ namespace varden {
 // question whether to save the previous record before a new recording replaces it.
 class StabilityFile {
   public:
-    // The meter's calibration due date for the file's first line.
-    using CalibrationDue = std::function<const std::array<uint8_t, 3>&()>;
-
     // `saved` runs once the record is written whole.
     StabilityFile(Shell& shell, Clock& clock, StabilityRecorder& recorder,
-                  CalibrationDue calibrationDue, std::function<void()> saved)
+                  CalibrationDueSource calibrationDue, std::function<void()> saved)
         : shell_(shell),
           clock_(clock),
           recorder_(recorder),
@@ -50,7 +48,7 @@ class StabilityFile {
     Shell& shell_;
     Clock& clock_;
     StabilityRecorder& recorder_;
-    CalibrationDue calibrationDue_;
+    CalibrationDueSource calibrationDue_;
     std::function<void()> saved_;
 };
 
