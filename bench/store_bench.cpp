@@ -56,6 +56,22 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     state.counters["max_us"] = micros.back();
 }
 
+// Times `tick(i)` once per iteration, as the poll tick would call it. Ticks come at least
+// 100 ms apart: a short untimed pause lets a writer thread run between them.
+template <typename Tick>
+void TimeTicks(benchmark::State& state, std::vector<double>& micros, Tick tick) {
+    uint32_t i = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        tick(i);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        ++i;
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        state.ResumeTiming();
+    }
+}
+
 void BM_StoreSampleDirect(benchmark::State& state) {
     const fs::path folder = BenchFolder("direct");
     SystemClock clock;
@@ -85,19 +101,10 @@ void BM_StoreSampleQueued(benchmark::State& state) {
     {
         StoreWriter writer(std::move(store));
         const int64_t run = *writer.BeginRun(Run());
-        uint32_t i = 0;
-        for (auto _ : state) {
-            const auto start = Clock::now();
+        TimeTicks(state, micros, [&](uint32_t i) {
             writer.Post(
                 [run, i](MeasurementStore& s) { return s.AppendSample(run, i, Sample(i), i); });
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            ++i;
-            // Ticks come at least 100 ms apart; a short pause lets the writer run between them.
-            state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            state.ResumeTiming();
-        }
+        });
     }
     ReportPercentiles(state, micros);
     fs::remove_all(folder);
@@ -140,20 +147,12 @@ void BM_JournalSampleInATick(benchmark::State& state) {
         const JournalRun run = journal.BeginRun(Run());
         StabilityEvent event;
         std::snprintf(event.text, sizeof event.text, "Shutter Closed");
-        uint32_t i = 0;
-        for (auto _ : state) {
-            const auto start = Clock::now();
+        TimeTicks(state, micros, [&](uint32_t i) {
             journal.Sample(run, i, Sample(i), i);
             if (i % 10 == 0) {
                 journal.Event(run, i / 10, event);
             }
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            ++i;
-            state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            state.ResumeTiming();
-        }
+        });
     }
     ReportPercentiles(state, micros);
     fs::remove_all(folder);
