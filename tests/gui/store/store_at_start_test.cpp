@@ -44,6 +44,16 @@ std::optional<RunState> StateOf(const std::string& path, Clock& clock, int64_t r
     return stored ? std::optional<RunState>(stored->state) : std::nullopt;
 }
 
+// The start's offer of what the store at `path` kept unsaved, its question answered with
+// `answer`; returns the question asked.
+std::string OfferAnswering(WindowHarness& h, const std::string& path,
+                           QMessageBox::StandardButton answer) {
+    QString question;
+    AnswerNextMessage(answer, question);
+    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
+    return question.toStdString();
+}
+
 TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsavedOne) {
     TempFolder temp;
     WindowHarness h;
@@ -53,10 +63,8 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
     ASSERT_TRUE(store.Usable()) << store.Notice();
     h.dlg.SetJournal(store.Journal());
 
-    QString question;
-    AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
-    EXPECT_EQ(question.toStdString(),
+    const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
+    EXPECT_EQ(question,
               "A stability record of 11 h 20 min (4080 samples) from 12/12/2026 22:10 was not "
               "saved. Recover it?");
     EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 4080u);
@@ -79,10 +87,8 @@ TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
     PanelStore store(h.clock, path);
     h.dlg.SetJournal(store.Journal());
 
-    QString question;
-    AnswerNextMessage(QMessageBox::No, question);
-    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
-    EXPECT_FALSE(question.isEmpty());
+    const std::string question = OfferAnswering(h, path, QMessageBox::No);
+    EXPECT_FALSE(question.empty());
     EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 0u);
     store.Store()->Flush();
     // Closed: still in the store for `recover`, but the start offers open runs only.
@@ -109,10 +115,8 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
     PanelStore store(h.clock, path);
     h.dlg.SetJournal(store.Journal());
 
-    QString question;
-    AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
-    EXPECT_EQ(question.toStdString(),
+    const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
+    EXPECT_EQ(question,
               "A data log of 12 readings from 12/12/2026 22:10 was not saved. Recover it?");
     uint16_t rows = 0;
     h.window.TabPanel().GetDataLogCount(&rows);
@@ -144,10 +148,8 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
     PanelStore store(h.clock, path);
     h.dlg.SetJournal(store.Journal());
 
-    QString question;
-    AnswerNextMessage(QMessageBox::Yes, question);
-    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
-    EXPECT_EQ(question.toStdString(),
+    const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
+    EXPECT_EQ(question,
               "A capture table of 2 points from 12/12/2026 22:10 was not saved. Recover it?");
     float watts = 0.0f;
     EXPECT_NE(h.window.TabPanel().GetCapturePoint(0, 1, 3, &watts), 0);
