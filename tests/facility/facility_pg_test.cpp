@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "facility/facility_commands.h"
 #include "facility/facility_push.h"
@@ -317,6 +322,33 @@ TEST(FacilityCommands, HistoryListsEveryRunOnceFromAnyComputer) {
     std::fclose(err);
 }
 
+// What a background sync reports, collected from its thread.
+class SyncReports {
+  public:
+    // The report callback to give the sync.
+    std::function<void(const FacilitySync::Report&)> Collector() {
+        return [this](const FacilitySync::Report& report) {
+            std::lock_guard lock(mutex_);
+            reports_.push_back(report);
+            reported_.notify_all();
+        };
+    }
+    // The latest report once `count` have come, or nothing after 30 s.
+    std::optional<FacilitySync::Report> WaitFor(std::size_t count) {
+        std::unique_lock lock(mutex_);
+        if (!reported_.wait_for(lock, std::chrono::seconds(30),
+                                [&] { return reports_.size() >= count; })) {
+            return std::nullopt;
+        }
+        return reports_.back();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable reported_;
+    std::vector<FacilitySync::Report> reports_;
+};
+
 // The background sync sends what waits and reports the count; with the server down it
 // reports the runs waiting and why, and sends them once the server is back.
 TEST(FacilitySync, SendsInTheBackgroundAndAgainAfterAnOutage) {
@@ -326,29 +358,20 @@ TEST(FacilitySync, SendsInTheBackgroundAndAgainAfterAnOutage) {
     ASSERT_TRUE(store.Open(files.path, files.clock));
     RunMaker{store}.Capture(1363300000, 7.0);
 
-    std::mutex mutex;
-    std::condition_variable reported;
-    std::vector<FacilitySync::Report> reports;
-    auto waitFor = [&](std::size_t count) {
-        std::unique_lock lock(mutex);
-        return reported.wait_for(lock, std::chrono::seconds(30),
-                                 [&] { return reports.size() >= count; });
-    };
+    SyncReports reports;
     PgServer::Stop();
     FacilitySync sync(files.path, FacilitySettings{facility.connection, "scope"}, files.clock,
-                      [&](const FacilitySync::Report& report) {
-                          std::lock_guard lock(mutex);
-                          reports.push_back(report);
-                          reported.notify_all();
-                      });
-    ASSERT_TRUE(waitFor(1));
-    EXPECT_EQ(reports[0].waiting, 1);
-    EXPECT_FALSE(reports[0].problem.empty());
+                      reports.Collector());
+    const std::optional<FacilitySync::Report> first = reports.WaitFor(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->waiting, 1);
+    EXPECT_FALSE(first->problem.empty());
     PgServer::Start();
     RunMaker{store}.Capture(1363400000, 7.0);
     sync.Kick();
-    ASSERT_TRUE(waitFor(2));
-    EXPECT_EQ(reports[1].waiting, 0) << reports[1].problem;
+    const std::optional<FacilitySync::Report> second = reports.WaitFor(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->waiting, 0) << second->problem;
     EXPECT_EQ(CountRows(facility.connection).runs, 2);
 }
 
@@ -362,23 +385,14 @@ TEST(FacilitySync, NeverSendsToADatabaseItRefused) {
     ASSERT_TRUE(store.Open(files.path, files.clock));
     RunMaker{store}.Capture(1363300000, 7.0);
 
-    std::mutex mutex;
-    std::condition_variable reported;
-    std::vector<FacilitySync::Report> reports;
+    SyncReports reports;
     FacilitySync sync(files.path, FacilitySettings{facility.connection, "scope"}, files.clock,
-                      [&](const FacilitySync::Report& report) {
-                          std::lock_guard lock(mutex);
-                          reports.push_back(report);
-                          reported.notify_all();
-                      });
+                      reports.Collector());
     for (std::size_t tries = 1; tries <= 2; ++tries) {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(reported.wait_for(lock, std::chrono::seconds(30),
-                                      [&] { return reports.size() >= tries; }));
-        EXPECT_EQ(reports.back().waiting, 1);
-        EXPECT_NE(reports.back().problem.find("newer version"), std::string::npos)
-            << reports.back().problem;
-        lock.unlock();
+        const std::optional<FacilitySync::Report> report = reports.WaitFor(tries);
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->waiting, 1);
+        EXPECT_NE(report->problem.find("newer version"), std::string::npos) << report->problem;
         sync.Kick();
     }
     EXPECT_EQ(CountRows(facility.connection).runs, 0);
