@@ -41,10 +41,17 @@ std::string Minutes(int seconds) {
     return text;
 }
 
-TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample) {
+// A fresh seed for the kill moments, printed and kept in the test's record so that a failing
+// trial can be run again.
+unsigned PrintedSeed() {
     const unsigned seed = std::random_device{}();
     std::cout << "seed " << seed << std::endl;
-    RecordProperty("seed", std::to_string(seed));
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    return seed;
+}
+
+TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample) {
+    const unsigned seed = PrintedSeed();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(1200, 5000);
 
@@ -132,9 +139,7 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
     const std::vector<varden::DataLogRow> all = StoredLogRows(whole, true);
     ASSERT_EQ(all.size(), 40u);
 
-    const unsigned seed = std::random_device{}();
-    std::cout << "seed " << seed << std::endl;
-    RecordProperty("seed", std::to_string(seed));
+    const unsigned seed = PrintedSeed();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(500, 6000);
     for (int trial = 0; trial < 20; ++trial) {
@@ -182,9 +187,7 @@ int LastReportedPercent(const std::string& err) {
 TEST(StoreRecoveryTest, ACaptureKilledAtAnyMomentKeepsEveryPointItTookOnce) {
     // One column of five intensity levels (0, 25, 50, 75 and 100 %), a few seconds each.
     constexpr int kLevels = 5;
-    const unsigned seed = std::random_device{}();
-    std::cout << "seed " << seed << std::endl;
-    RecordProperty("seed", std::to_string(seed));
+    const unsigned seed = PrintedSeed();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(1000, 7000);
     for (int trial = 0; trial < 20; ++trial) {
