@@ -164,6 +164,7 @@ class BenchTabPanel : public TabPanel {
     BENCH_U8(EnableStabilityStop, uint8_t)
     void ShowStabilityState(const std::string&) override { Tally<Count>(); }
     void ShowStabilityFigures(const std::string&) override { Tally<Count>(); }
+    void ShowMeasurementChoice(const MeasurementChoice&) override { Tally<Count>(); }
     BENCH_U8(ShowMeterState, uint8_t)
     uint16_t GetSampleInterval(int16_t, int16_t) override { return Tally<Count>(), 10; }
     BENCH_U8(SetMagnificationList, uint16_t, const int32_t*)

@@ -19,11 +19,11 @@ bool StabilityFiguresOf(MeasurementStore& store, int64_t run, RunFigures& figure
         return false;
     }
     StabilityFigures computed;
-    for (uint32_t i = 0; i < record.samples.Count(); ++i) {
-        computed.Add(record.samples[i].seconds, record.samples[i].deviation);
-    }
+    computed.Clear(record.head.measuredBy);
+    record.samples.ForEach([&computed](const StabilitySample& sample) { computed.Add(sample); });
+    const StabilityFigureSet whole = computed.Whole();
+    figures.meanMilliwatts = whole.meanMilliwatts;
     if (record.samples.Count() >= 2) {
-        const StabilityFigureSet whole = computed.Whole();
         figures.stabilityPercent = whole.stabilityPercent;
         figures.variationPercent = whole.variationPercent;
         figures.largestDeviationPercent = whole.largestDeviationPercent;

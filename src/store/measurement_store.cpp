@@ -1,6 +1,7 @@
 #include "store/measurement_store.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,14 @@ CREATE TABLE baseline_marks(
     run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
     marked_at INTEGER NOT NULL);
 )sql",
+    // Stability runs measured by the power meter at the sample plane: what measured a run, the
+    // sub-second part of a sample's time and its power, and the mean power of a finished run.
+    R"sql(
+ALTER TABLE runs ADD COLUMN measured_by TEXT NOT NULL DEFAULT 'monitor';
+ALTER TABLE runs ADD COLUMN mean_milliwatts REAL;
+ALTER TABLE stability_samples ADD COLUMN milliseconds INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE stability_samples ADD COLUMN milliwatts REAL;
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == MeasurementStore::kSchemaVersion);
 
@@ -145,7 +154,7 @@ constexpr const char* kRunColumns =
     "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1), "
     "r.microscope, r.lamp_hours, r.wavelength, r.pushed, r.figures_known, r.stability_percent, "
     "r.variation_percent, r.largest_deviation_percent, r.drift_percent_per_hour, "
-    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts "
+    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts, r.mean_milliwatts, r.measured_by "
     "FROM runs r ";
 
 // The figure fields in the order of their columns.
@@ -153,8 +162,26 @@ constexpr double RunFigures::*kFigureFields[] = {
     &RunFigures::stabilityPercent,        &RunFigures::variationPercent,
     &RunFigures::largestDeviationPercent, &RunFigures::driftPercentPerHour,
     &RunFigures::lowestRSquared,          &RunFigures::monotonic,
-    &RunFigures::highestMilliwatts};
+    &RunFigures::highestMilliwatts,       &RunFigures::meanMilliwatts};
 constexpr int kFirstFigureColumn = 22;
+constexpr int kMeasuredByColumn = kFirstFigureColumn + static_cast<int>(std::size(kFigureFields));
+
+const char* MeasuredByName(MeasuredBy measuredBy) {
+    return measuredBy == MeasuredBy::Meter ? "meter" : "monitor";
+}
+
+// What a stability record read back says of how it was measured.
+RecordHead HeadOf(const RunInfo& info) {
+    RecordHead head;
+    head.measuredBy = info.measuredBy;
+    head.wavelengthNm = info.wavelengthNm;
+    unsigned serial = 0;
+    const char* end = info.meterSerial.data() + info.meterSerial.size();
+    if (std::from_chars(info.meterSerial.data(), end, serial).ptr == end && serial <= 0xFFFF) {
+        head.meterSerial = static_cast<uint16_t>(serial);
+    }
+    return head;
+}
 
 }  // namespace
 
@@ -259,7 +286,7 @@ MeasurementStore::OpenResult MeasurementStore::TryOpen(const std::string& path) 
         return IsDamage(sqlite3_errcode(db_)) ? OpenResult::Damaged : OpenResult::Unusable;
     }
     insertSample_ =
-        SqliteStatement(db_, "INSERT INTO stability_samples VALUES (?1, ?2, ?3, ?4, ?5)");
+        SqliteStatement(db_, "INSERT INTO stability_samples VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insertEvent_ = SqliteStatement(db_, "INSERT INTO stability_events VALUES (?1, ?2, ?3, ?4, ?5)");
     insertPoint_ =
         SqliteStatement(db_, "INSERT OR REPLACE INTO capture_points VALUES (?1, ?2, ?3, ?4, ?5)");
@@ -317,9 +344,9 @@ std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
                            "INSERT INTO runs(id, uuid, kind, state, started_at, source_kind, "
                            "source_serial, source_version, meter_serial, meter_version, "
                            "interval_seconds, magnifications, filter_sets, intensity_axis, "
-                           "calibration_due, microscope, lamp_hours, wavelength) "
+                           "calibration_due, microscope, lamp_hours, wavelength, measured_by) "
                            "VALUES (NULL, ?1, ?2, 'open', ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                           "?12, ?13, ?14, ?15, ?16)");
+                           "?12, ?13, ?14, ?15, ?16, ?17)");
     const auto& due = info.calibrationDue;
     insert.Bind(1, NewUuid())
         .Bind(2, RunKindName(info.kind))
@@ -336,7 +363,8 @@ std::optional<int64_t> MeasurementStore::BeginRun(const RunInfo& info) {
         .Bind(13, int64_t{due[0]} << 16 | int64_t{due[1]} << 8 | due[2])
         .Bind(14, info.microscope)
         .Bind(15, int64_t{info.lampHours})
-        .Bind(16, int64_t{info.wavelengthNm});
+        .Bind(16, int64_t{info.wavelengthNm})
+        .Bind(17, MeasuredByName(info.measuredBy));
     if (insert.Run() != SQLITE_DONE) {
         Fail(sqlite3_errmsg(db_));
         return std::nullopt;
@@ -351,6 +379,8 @@ bool MeasurementStore::AppendSample(int64_t run, uint32_t index, const Stability
                                 .Bind(3, int64_t{sample.seconds})
                                 .Bind(4, sample.deviation)
                                 .Bind(5, takenAt)
+                                .Bind(6, int64_t{sample.milliseconds})
+                                .Bind(7, sample.milliwatts)
                                 .Run() == SQLITE_DONE ||
                         Fail(sqlite3_errmsg(db_)));
 }
@@ -460,6 +490,8 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
         run.info.lampHours = static_cast<int32_t>(select.Int(18));
         run.info.wavelengthNm = static_cast<uint16_t>(select.Int(19));
         run.pushed = select.Int(20) != 0;
+        run.info.measuredBy =
+            select.Text(kMeasuredByColumn) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
         if (select.Int(21) != 0) {
             RunFigures& figures = run.figures.emplace();
             for (std::size_t i = 0; i < std::size(kFigureFields); ++i) {
@@ -509,7 +541,7 @@ bool MeasurementStore::SaveFigures(int64_t run, const RunFigures& figures) {
                            "UPDATE runs SET figures_known = 1, stability_percent = ?2, "
                            "variation_percent = ?3, largest_deviation_percent = ?4, "
                            "drift_percent_per_hour = ?5, lowest_r_squared = ?6, monotonic = ?7, "
-                           "highest_milliwatts = ?8 WHERE id = ?1");
+                           "highest_milliwatts = ?8, mean_milliwatts = ?9 WHERE id = ?1");
     update.Bind(1, run);
     for (std::size_t i = 0; i < std::size(kFigureFields); ++i) {
         // NaN is stored as NULL by SQLite itself.
@@ -550,15 +582,23 @@ bool MeasurementStore::ReadStability(int64_t run, StabilityRecord& record) {
         return false;
     }
     record.Create();
+    if (const std::optional<StoredRun> stored = Run(run)) {
+        record.head = HeadOf(stored->info);
+    }
     SqliteStatement samples(
         db_,
-        "SELECT seconds, deviation, taken_at FROM stability_samples WHERE run = ?1 "
-        "ORDER BY idx");
+        "SELECT seconds, deviation, taken_at, milliseconds, milliwatts FROM stability_samples "
+        "WHERE run = ?1 ORDER BY idx");
     samples.Bind(1, run);
     int code = SQLITE_ROW;
     while ((code = samples.Step()) == SQLITE_ROW) {
         const auto seconds = static_cast<uint32_t>(samples.Int(0));
-        if (!record.samples.Append(StabilitySample{seconds, samples.Real(1)})) {
+        StabilitySample sample{seconds, samples.Real(1)};
+        sample.milliseconds = static_cast<uint16_t>(std::clamp<int64_t>(samples.Int(3), 0, 999));
+        if (!samples.IsNull(4)) {
+            sample.milliwatts = samples.Real(4);
+        }
+        if (!record.samples.Append(sample)) {
             return Fail("no memory for the record");
         }
         record.sampleTimes.Note(record.samples.Count() - 1, seconds, samples.Int(2));
@@ -578,6 +618,8 @@ bool MeasurementStore::ReadStability(int64_t run, StabilityRecord& record) {
         if (!record.events.Append(event)) {
             return Fail("no memory for the record");
         }
+        record.head.wavelengthChanged =
+            record.head.wavelengthChanged || text.rfind(kWavelengthChangedEvent, 0) == 0;
     }
     return code == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
 }

@@ -22,7 +22,7 @@ namespace varden {
 class MeasurementStore {
   public:
     // The schema this program writes; a file of a higher version is left alone.
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // The tables of a file of the first version (without its version row), as that program
     // made them: what a migration starts from.
     static const char* FirstSchema();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/record/measured_by.h"
+
 namespace varden {
 
 // What a run records.
@@ -41,6 +43,8 @@ struct RunInfo {
     std::string microscope;
     int32_t lampHours = -1;
     uint16_t wavelengthNm = 0;
+    // Stability runs: what measured the record.
+    MeasuredBy measuredBy = MeasuredBy::Monitor;
 };
 
 // The quality figures of a finished run; a figure the run has no data for is not a number.
@@ -56,6 +60,8 @@ struct RunFigures {
     double lowestRSquared = kNone;
     double monotonic = kNone;  // 1 or 0
     double highestMilliwatts = kNone;
+    // Stability runs of the power meter: the mean power at the sample plane.
+    double meanMilliwatts = kNone;
 };
 
 // A run as the store lists it.

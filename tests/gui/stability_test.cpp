@@ -3,13 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QWheelEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "core/stability/stability_figures_text.h"
@@ -111,8 +111,8 @@ TEST_F(StripChartTest, AppendingDrawsTheSameAsRebuildingFromTheRecord) {
 // source regulating to ±0.05 % fills the plot; the fixed ±10 % is a context-menu entry away.
 TEST_F(StripChartTest, TheDeviationAxisFollowsTheRecordUnlessFixed) {
     const std::pair<double, double> cases[] = {
-        {0.0, 0.1}, {0.04, 0.1}, {-0.05, 0.1}, {0.1, 0.1}, {0.11, 0.2}, {-0.3, 0.5},
-        {0.7, 1.0}, {1.5, 2.0}, {4.9, 5.0}, {-9.0, 10.0}, {12.0, 20.0},
+        {0.0, 0.1}, {0.04, 0.1}, {-0.05, 0.1}, {0.1, 0.1},   {0.11, 0.2},  {-0.3, 0.5},
+        {0.7, 1.0}, {1.5, 2.0},  {4.9, 5.0},   {-9.0, 10.0}, {12.0, 20.0},
     };
     for (auto [largest, halfRange] : cases) {
         SCOPED_TRACE(largest);
@@ -148,7 +148,8 @@ TEST_F(StripChartTest, ArgumentsThatNameNoPointChangeNothing) {
 TEST_F(StripChartTest, AnEmptyXRangeStillDrawsItsPoints) {
     chart.SetXAxisRange(0.0, 0.0);  // a record at 0 minutes
     Add(0.0, 2.0);
-    EXPECT_TRUE(SeriesNear(Render(chart), chart, 0.0, 2.0, 0, 1, chart.ShownYMin(), chart.ShownYMax()));
+    EXPECT_TRUE(
+        SeriesNear(Render(chart), chart, 0.0, 2.0, 0, 1, chart.ShownYMin(), chart.ShownYMax()));
 }
 
 TEST_F(StripChartTest, DoubleClickEnterAndTheContextMenuAskForARemark) {
@@ -241,6 +242,43 @@ TEST_F(StabilityPageTest, TheSamplingIntervalIsEnteredInSeconds) {
     for (const QList<QVariant>& event : spy) {
         EXPECT_NE(event[1].toUInt(), 0u);
     }
+}
+
+// What measures the recording: a way that cannot measure is greyed with its reason; the short
+// term preset chooses the power meter, samples in every tick ("tick") and stops after a minute.
+TEST_F(StabilityPageTest, TheSetUpGreysWhatCannotMeasureAndItsPresetsSetEverything) {
+    StabilityPage& page = tab.Stability();
+    MeasurementChoice choice;
+    choice.selected = MeasuredBy::Monitor;
+    choice.meterUnavailable = "no power meter is connected";
+    tab.ShowMeasurementChoice(choice);
+    EXPECT_FALSE(page.ByMeter()->isEnabled());
+    EXPECT_TRUE(page.ByMeter()->text().endsWith("no power meter is connected"));
+    EXPECT_TRUE(page.ByMonitor()->isChecked());
+    EXPECT_FALSE(page.ShortTerm()->isEnabled());  // every tick is the meter's alone
+    EXPECT_EQ(page.Interval()->minimum(), 1);
+
+    // The controller answers a choice by showing it; here the test does.
+    QSignalSpy spy(&tab, &TabPanelWidget::EventRaised);
+    QObject::connect(&tab, &TabPanelWidget::EventRaised, &tab, [&](int event, quint32 arg) {
+        if (event == kMeasuredByChosen) {
+            tab.ShowMeasurementChoice(MeasurementChoice{
+                arg == 1 ? MeasuredBy::Meter : MeasuredBy::Monitor, "no lamp", ""});
+        }
+    });
+    tab.ShowMeasurementChoice(MeasurementChoice{MeasuredBy::Monitor, "", ""});
+    page.ShortTerm()->trigger();
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0], (QList<QVariant>{kMeasuredByChosen, 1u, 0u, 0u}));
+    EXPECT_EQ(spy[1], (QList<QVariant>{kSampleIntervalChanged, 0u, 0u, 0u}));
+    EXPECT_EQ(spy[2], (QList<QVariant>{kStopAfterChanged, 60u, 0u, 0u}));
+    EXPECT_EQ(page.Interval()->text(), "tick");
+    EXPECT_TRUE(page.StopAfter(60)->isChecked());
+    EXPECT_FALSE(page.ByMonitor()->isEnabled());
+
+    page.LongTerm()->trigger();
+    EXPECT_EQ(tab.GetSampleInterval(0, 0), 30);
+    EXPECT_TRUE(page.StopAfter(7200)->isChecked());
 }
 
 TEST_F(StabilityPageTest, StartTakesTheIntervalTypedButNotYetEntered) {

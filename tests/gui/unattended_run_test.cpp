@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "core/app/control_panel.h"
 #include "gui/cli/exit_status.h"
@@ -18,6 +21,7 @@
 #include "gui/main_window.h"
 #include "gui/qt_shell.h"
 #include "support/call_log.h"
+#include "support/csv_module_reader.h"
 #include "support/fake_clock.h"
 #include "support/fake_instruments.h"
 #include "support/fake_library_loader.h"
@@ -189,7 +193,8 @@ TEST(UnattendedRunTest, EachFailureEndsWithItsStatusAndSavesWhatWasMeasured) {
         {"source unplugged", kExitInstrumentAbsent, "The recording stopped early", true},
         {"folder missing", kExitNotWritten, "does not exist", false},
         {"library missing", kExitNotBound, "DLL Module not Found!", false},
-        {"LED alone", kExitInstrumentAbsent, "Nothing was recorded", false},
+        // An LED source has no monitor: without a meter nothing can measure its light.
+        {"LED without a meter", kExitInstrumentAbsent, "No power meter is connected", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +206,9 @@ TEST(UnattendedRunTest, EachFailureEndsWithItsStatusAndSavesWhatWasMeasured) {
             output = folder / "gone/run.csv";
         } else if (std::string(c.name) == "library missing") {
             p.loader.files["Orvane ovata.dll"].loadError = 126;
-        } else if (std::string(c.name) == "LED alone") {
+        } else if (std::string(c.name) == "LED without a meter") {
             p.fake.lamp.Detach(0);
+            p.fake.meter.Detach(0);
             p.fake.led.Attach(0).statusExt[0] = 1;  // under feedback
         }
         const int status = p.Run(RecordRequest(output, 3600), 5000, [&](int tick) {
@@ -213,6 +219,65 @@ TEST(UnattendedRunTest, EachFailureEndsWithItsStatusAndSavesWhatWasMeasured) {
         EXPECT_EQ(status, c.status) << p.Printed();
         EXPECT_NE(p.Printed().find(c.says), std::string::npos) << p.Printed();
         EXPECT_EQ(!ReadFileBytes(output).empty(), c.fileWritten);
+    }
+}
+
+// The power meter measures an LED alone by default, and a lamp when asked: each sample of the
+// file is one of the meter's readings with its deviation from the first, as a spreadsheet reads
+// it, and the report's stability factor is the one of the powers in the file.
+TEST(UnattendedRunTest, TheMeterMeasuresAnLedAloneAndALampWhenAsked) {
+    TempFolder folder;
+    const float series[] = {0.0100f, 0.0102f, 0.0099f, 0.0101f, 0.0098f, 0.0103f};
+    const struct Case {
+        const char* name;
+        bool lamp;
+        std::optional<MeasuredBy> asked;
+    } cases[] = {
+        {"LED alone", false, std::nullopt},
+        {"LED alone, asked", false, MeasuredBy::Meter},
+        {"lamp by the meter", true, MeasuredBy::Meter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnattendedPanel p;
+        if (!c.lamp) {
+            p.fake.lamp.Detach(0);
+            p.fake.led.Attach(0);  // no feedback: the meter does not need it
+        }
+        p.fake.meter.units[0].wavelength = 560;
+        std::size_t next = 0;
+        p.fake.Override(&MeterApi::GetOutputPower, [&](unsigned short, float* watts) {
+            *watts = series[next++ % std::size(series)];
+            return 1;
+        });
+        const std::string output = folder / (std::string(c.name) + ".csv");
+        UnattendedRequest request = RecordRequest(output, 5);
+        request.measuredBy = c.asked;
+        ASSERT_EQ(p.Run(request, 200), kExitSuccess) << p.Printed();
+
+        const auto rows = ReadWithCsvModule(output);
+        ASSERT_GE(rows.size(), 7u);
+        EXPECT_EQ(rows[1],
+                  (std::vector<std::string>{"Time (min)", "Real Time", "% Deviation from SetPoint",
+                                            "Event Description", "Power (mW)"}));
+        std::vector<double> powers;
+        for (std::size_t r = 2; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), 5u);
+            const double power = std::stod(rows[r][4]);
+            const bool oneOfTheSeries =
+                std::any_of(std::begin(series), std::end(series),
+                            [&](float w) { return std::fabs(w * 1000.0 - power) < 0.0005; });
+            EXPECT_TRUE(oneOfTheSeries) << rows[r][4];
+            if (!powers.empty()) {
+                EXPECT_NEAR(std::stod(rows[r][2]), (power / powers.front() - 1.0) * 100.0, 0.0051);
+            }
+            powers.push_back(power);
+        }
+        const auto [low, high] = std::minmax_element(powers.begin(), powers.end());
+        const double stability = 100.0 * (1.0 - (*high - *low) / (*high + *low));
+        const QualityReport report = p.panel.QualityReportNow();
+        EXPECT_NEAR(report.stability.whole.stabilityPercent, stability, 1e-9);
+        EXPECT_EQ(report.facts.measurement, "Measured by the power meter at 560 nm");
     }
 }
 

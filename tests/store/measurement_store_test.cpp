@@ -30,43 +30,62 @@ StabilityEvent Event(uint32_t seconds, const char* text, int64_t takenAt) {
 // A record stored as it is taken and read back exports to the very bytes of the original:
 // samples on both sides of a pause (the times jump), events on a sample, between samples and
 // after the last one, texts the export must quote.
+// Of the monitor and of the power meter (times to the tenth of a second, a power column).
 TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
-    StoreFiles files;
-    ControllerHarness panel;
-    panel.InstallDrivers();
-    panel.dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
-    StabilityRecord& record = panel.dlg.Recorder().RecordForTesting();
-    record.Create();
-    MeasurementStore store;
-    ASSERT_TRUE(store.Open(files.path, files.clock)) << store.Problem();
-    const std::optional<int64_t> run = store.BeginRun(StabilityRun());
-    ASSERT_TRUE(run);
-    for (uint32_t i = 0; i < 250; ++i) {
-        const int64_t takenAt = TakenAt(i) + (i >= 120 ? 3600 : 0);
-        record.samples.Append(SampleAt(i));
-        record.sampleTimes.Note(i, SampleAt(i).seconds, takenAt);
-        ASSERT_TRUE(store.AppendSample(*run, i, SampleAt(i), takenAt)) << store.Problem();
-    }
-    const StabilityEvent events[] = {Event(50, "Shutter Closed", TakenAt(5)),
-                                     Event(1195, "check, \"twice\"", TakenAt(119) + 5),
-                                     Event(2600, "after the end", 0)};
-    for (uint32_t i = 0; i < std::size(events); ++i) {
-        record.events.Append(events[i]);
-        ASSERT_TRUE(store.AppendEvent(*run, i, events[i]));
-    }
-    const std::string original = files.temp / "original.csv";
-    const std::string recovered = files.temp / "recovered.csv";
-    std::string error;
-    ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(original, 0, error)) << error;
+    for (const MeasuredBy measuredBy : {MeasuredBy::Monitor, MeasuredBy::Meter}) {
+        SCOPED_TRACE(measuredBy == MeasuredBy::Meter ? "meter" : "monitor");
+        const bool meter = measuredBy == MeasuredBy::Meter;
+        const auto sampleAt = [meter](uint32_t i) {
+            StabilitySample sample = SampleAt(i);
+            if (meter) {
+                sample.seconds = i / 10;
+                sample.milliseconds = static_cast<uint16_t>(i % 10 * 100);
+                sample.milliwatts = 12.5 + sample.deviation / 8.0;
+            }
+            return sample;
+        };
+        StoreFiles files;
+        ControllerHarness panel;
+        panel.InstallDrivers();
+        panel.dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+        StabilityRecord& record = panel.dlg.Recorder().RecordForTesting();
+        record.Create();
+        record.head.measuredBy = measuredBy;
+        MeasurementStore store;
+        ASSERT_TRUE(store.Open(files.path, files.clock)) << store.Problem();
+        RunInfo info = StabilityRun();
+        info.measuredBy = measuredBy;
+        const std::optional<int64_t> run = store.BeginRun(info);
+        ASSERT_TRUE(run);
+        for (uint32_t i = 0; i < 250; ++i) {
+            const int64_t takenAt = TakenAt(i) + (i >= 120 ? 3600 : 0);
+            record.samples.Append(sampleAt(i));
+            record.sampleTimes.Note(i, sampleAt(i).seconds, takenAt);
+            ASSERT_TRUE(store.AppendSample(*run, i, sampleAt(i), takenAt)) << store.Problem();
+        }
+        const StabilityEvent events[] = {Event(50, "Shutter Closed", TakenAt(5)),
+                                         Event(1195, "check, \"twice\"", TakenAt(119) + 5),
+                                         Event(2600, "after the end", 0)};
+        for (uint32_t i = 0; i < std::size(events); ++i) {
+            record.events.Append(events[i]);
+            ASSERT_TRUE(store.AppendEvent(*run, i, events[i]));
+        }
+        const std::string original = files.temp / "original.csv";
+        const std::string recovered = files.temp / "recovered.csv";
+        std::string error;
+        ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(original, 0, error)) << error;
 
-    record = StabilityRecord{};
-    panel.dlg.Meter().SetCalibrationDueForTesting({});
-    ASSERT_TRUE(store.ReadStability(*run, record)) << store.Problem();
-    panel.dlg.Meter().SetCalibrationDueForTesting(store.Run(*run)->info.calibrationDue);
-    ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(recovered, 0, error)) << error;
-    EXPECT_EQ(record.samples.Count(), 250u);
-    EXPECT_EQ(ReadFileBytes(recovered), ReadFileBytes(original));
-    EXPECT_NE(ReadFileBytes(original).find("\"check, \"\"twice\"\"\""), std::string::npos);
+        record = StabilityRecord{};
+        panel.dlg.Meter().SetCalibrationDueForTesting({});
+        ASSERT_TRUE(store.ReadStability(*run, record)) << store.Problem();
+        EXPECT_EQ(record.head.measuredBy, measuredBy);
+        panel.dlg.Meter().SetCalibrationDueForTesting(store.Run(*run)->info.calibrationDue);
+        ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(recovered, 0, error)) << error;
+        EXPECT_EQ(record.samples.Count(), 250u);
+        EXPECT_EQ(ReadFileBytes(recovered), ReadFileBytes(original));
+        EXPECT_NE(ReadFileBytes(original).find("\"check, \"\"twice\"\"\""), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(original).find(",Power (mW)\r\n") != std::string::npos, meter);
+    }
 }
 
 TEST(MeasurementStore, CaptureTablesAndDataLogsReadBackAsTaken) {

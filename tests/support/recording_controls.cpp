@@ -137,10 +137,12 @@ uint8_t RecordingTabPanel::EnableStabilityStop(uint8_t on) {
 }
 
 void RecordingTabPanel::ShowStabilityState(const std::string& text) {
+    stabilityState = text;
     log_.Add(Call("tab.ShowStabilityState", text));
 }
 
 void RecordingTabPanel::ShowStabilityFigures(const std::string& text) {
+    stabilityFigures = text;
     log_.Add(Call("tab.ShowStabilityFigures", text));
 }
 

@@ -40,6 +40,9 @@ class RecordingTabPanel : public TabPanel {
     std::map<std::tuple<int, int, int>, float> cells;
     std::vector<DataLogRow> dataLog;
     uint16_t sampleInterval = 10;
+    // The stability page's texts as last shown.
+    std::string stabilityState;
+    std::string stabilityFigures;
     // The column and transaction state of a capture.
     int captureDepth = 0;
     int16_t columnWavelength = -1;
@@ -83,6 +86,11 @@ class RecordingTabPanel : public TabPanel {
     uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) override;
     void ShowStabilityState(const std::string& text) override;
     void ShowStabilityFigures(const std::string& text) override;
+    // Kept, not logged: the choice follows every discovery, which the call logs leave out.
+    void ShowMeasurementChoice(const MeasurementChoice& choice) override {
+        measurementChoice = choice;
+    }
+    MeasurementChoice measurementChoice;
     uint8_t SetMagnificationList(uint16_t count, const int32_t* slots) override;
     uint8_t SetFilterList(uint16_t count, const int32_t* slots) override;
     uint8_t GetMagnificationList(uint16_t* count, int32_t* slots, uint16_t capacity) override;

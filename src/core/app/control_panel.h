@@ -13,6 +13,7 @@
 #include "core/drivers/driver_libraries.h"
 #include "core/export/calibration_due.h"
 #include "core/meter/data_log_download.h"
+#include "core/meter/meter_watch.h"
 #include "core/meter/power_meter.h"
 #include "core/meter/stored_data_log.h"
 #include "core/platform/clock.h"
@@ -225,7 +226,13 @@ class ControlPanel : private RecordedSource {
     // Stability page (stability/).
     void OnPageSelected(uint8_t page);
     void OnSampleIntervalChanged(uint16_t seconds);
+    void OnMeasuredByChosen(MeasuredBy measuredBy);
     void StartRecording();
+    // Why a recording measured so cannot start now, or nothing when it can.
+    std::optional<std::string> CannotMeasure(MeasuredBy measuredBy);
+    // The stability page's choice after the instruments came or went: the operator's pick
+    // while it can measure, else the default (the monitor with a lamp, the meter without).
+    void RefreshMeasurementChoice();
     // What identifies a run started now: the source, the meter and its settings as last read.
     RunInfo RunIdentity();
     // What the exports write as the meter's calibration due date.
@@ -263,9 +270,18 @@ class ControlPanel : private RecordedSource {
     // Set once the program ends on a signal: closing asks nothing more.
     bool closingOnSignal = false;
 
-    // What the recorder reads: the shown source's events, the lamp's monitor reading.
+    // What the recorder reads: the shown source's events, the lamp's monitor reading, the
+    // meter's reading and events.
     std::vector<std::string> DetectEvents() override;
     std::optional<unsigned short> MonitorReading(unsigned short count) override;
+    std::optional<float> MeterReading() override;
+    MeterEvents DetectMeterEvents() override;
+    bool ShutterOpen() override;
+    // The meter answered in this tick's poll: a sample may read it.
+    bool meterPolledThisTick = false;
+    // What the operator chose on the stability page, if anything; the choice shown last.
+    std::optional<MeasuredBy> chosenMeasuredBy;
+    std::optional<MeasurementChoice> shownMeasurementChoice;
 
     // The parts, declared after the driver tables and controls they are built on.
     DriverLibraries drivers_;
@@ -274,6 +290,7 @@ class ControlPanel : private RecordedSource {
     PowerMeter meter_{drivers_.Meter(), shell, tabPanel, clock};
     StoredDataLog dataLog_{drivers_.Meter(), tabPanel};
     StabilityRecorder recorder_{tabPanel, stripChart, clock, *this};
+    MeterWatch meterWatch_;
     PowerSnapshot snapshot_;
     CaptureSequencer capture_{shell,
                               tabPanel,

@@ -92,6 +92,10 @@ void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2, uint
             meter_.SetFavourite(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         case kSampleIntervalChanged: OnSampleIntervalChanged(static_cast<uint16_t>(arg1)); break;
+        case kMeasuredByChosen:
+            OnMeasuredByChosen(arg1 == 0 ? MeasuredBy::Monitor : MeasuredBy::Meter);
+            break;
+        case kStopAfterChanged: recorder_.SetStopAfter(arg1); break;
         case kContrastChanged: meter_.SetContrast(static_cast<uint8_t>(arg1)); break;
         case kCaptureCellRequested:
             capture_.CaptureCell(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),

@@ -71,6 +71,21 @@ RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
                                      })});
         facts.wavelength = Number(dlg.Meter().Wavelength(), " nm");
     }
+    if (samples.Count() > 0) {
+        if (record.head.measuredBy == MeasuredBy::Meter) {
+            facts.measurement = "Measured by the power meter";
+            if (record.head.wavelengthNm != 0) {
+                facts.measurement += " at " + Number(record.head.wavelengthNm, " nm");
+            }
+            if (record.head.wavelengthChanged) {
+                facts.measurementNote =
+                    "The meter's wavelength changed during the recording: "
+                    "powers are comparable only at one wavelength.";
+            }
+        } else {
+            facts.measurement = "Measured by the light source monitor";
+        }
+    }
     const std::array<uint8_t, 3>& due = CalibrationDueForExport(dlg);
     char dueText[16];
     std::snprintf(dueText, sizeof dueText, "%02d/%02d/%02d", due[0], due[1], due[2]);
@@ -81,6 +96,7 @@ RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
 // The samples as the export writes them, and its rows that hold an event between samples.
 StabilityPart GatherStability(const ControlPanel& dlg) {
     StabilityPart part;
+    part.powers = dlg.Recorder().MeasuresPower();
     const auto& samples = dlg.Recorder().Record().samples;
     const auto& events = dlg.Recorder().Record().events;
     part.points.reserve(samples.Count());
@@ -95,8 +111,11 @@ StabilityPart GatherStability(const ControlPanel& dlg) {
                 part.eventOnlyRows += events[e].seconds != 0;
             }
         }
-        part.points.push_back({static_cast<double>(MinuteHundredths(s.seconds)) / 100.0,
-                               AsWritten(s.deviation, kDeviationDecimals)});
+        const double minutes =
+            part.powers
+                ? static_cast<double>(MinuteTenThousandths(s.ElapsedMilliseconds())) / 10000.0
+                : static_cast<double>(MinuteHundredths(s.seconds)) / 100.0;
+        part.points.push_back({minutes, AsWritten(s.deviation, kDeviationDecimals)});
     });
     for (; e < events.Count(); ++e) {
         part.eventOnlyRows += events[e].seconds != 0;

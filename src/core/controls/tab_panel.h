@@ -3,11 +3,23 @@
 #include <cstdint>
 #include <string>
 
+#include "core/record/measured_by.h"
+
 namespace varden {
 
 // Most entries an axis list holds, and the slots a list exchange carries: each slot is 32 bits
 // wide with the entry's unsigned 16-bit value in its low half.
 inline constexpr int kMaxAxisEntries = 10;
+
+// The stability page's choice of what measures the next recording: the one selected, and for
+// each way the reason it cannot be chosen now (empty when it can).
+struct MeasurementChoice {
+    MeasuredBy selected = MeasuredBy::Monitor;
+    std::string monitorUnavailable;
+    std::string meterUnavailable;
+
+    bool operator==(const MeasurementChoice&) const = default;
+};
 
 // The tab panel: six pages (0 meter readings, 1 meter settings, 2 dates, 3 stored data log,
 // 4 power snapshot table, 5 stability graph). Methods return a status byte that callers ignore
@@ -66,6 +78,8 @@ class TabPanel {
     virtual void ShowStabilityState(const std::string& text) = 0;
     // The figures of the record so far, below the chart; empty when there is no record.
     virtual void ShowStabilityFigures(const std::string& text) = 0;
+    // What measures the next recording, and why a way of measuring cannot be chosen now.
+    virtual void ShowMeasurementChoice(const MeasurementChoice& choice) = 0;
 
     // Snapshot axes. Lists are a count and 32-bit slots; a fetch writes at most `capacity`
     // slots, so a caller's array can never be overrun.
@@ -97,7 +111,7 @@ class TabPanel {
 // longer answers, or none because the meter sleeps.
 enum MeterState : uint8_t { kMeterLive = 0, kMeterNotAnswering = 1, kMeterAsleep = 2 };
 
-// Tab-panel events, by number.
+// Tab-panel events, by number. 9 and 10 are the stability page's own additions.
 enum TabPanelEvent : int {
     kPageSelected = 1,            // (page)
     kStabilityCommand = 2,        // (action: 0 start, 1 pause or resume, 2 stop)
@@ -107,6 +121,8 @@ enum TabPanelEvent : int {
     kCaptureCellRequested = 6,    // (wavelength index, magnification index, row)
     kWavelengthChanged = 7,       // (nm)
     kModeOptionChanged = 8,       // (on, mask)
+    kMeasuredByChosen = 9,        // (0 the light source monitor, 1 the power meter)
+    kStopAfterChanged = 10,       // (seconds; 0 never)
 };
 
 }  // namespace varden

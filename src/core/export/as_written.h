@@ -14,4 +14,10 @@ constexpr unsigned long long MinuteHundredths(unsigned long long seconds) {
     return (seconds * 10 + 3) / 6;
 }
 
+// Whole ten-thousandths of a minute, as the stability export of the power meter writes
+// `milliseconds` in its minutes column (a tie rounds up).
+constexpr unsigned long long MinuteTenThousandths(unsigned long long milliseconds) {
+    return (milliseconds + 3) / 6;
+}
+
 }  // namespace varden

@@ -60,6 +60,20 @@ class PowerMeter {
     uint16_t SelectedPage() const { return selectedPage_; }
     // The power as last read, in watts.
     float Power() const { return power_; }
+    // The power read now, in watts, for a sample of a stability record; what the panel shows
+    // stays as its own poll read it.
+    float ReadPowerNow() const {
+        float watts = 0.0f;
+        api_.GetOutputPower(device_, &watts);
+        return watts;
+    }
+    // The serial number and the wavelength read now, for a record that names them at its head.
+    void ReadIdentityNow() {
+        api_.RequestSN(device_, &serial_);
+        api_.GetWaveLength(device_, &wavelength_);
+    }
+    // As the meter last reported it or was told by the panel.
+    bool Asleep() const { return asleep_; }
     uint16_t Wavelength() const { return wavelength_; }
     // As the settings page last read them; 0 when never read.
     uint16_t Serial() const { return serial_; }

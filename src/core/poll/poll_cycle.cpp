@@ -16,6 +16,7 @@ const char* const kSourceNotAnsweringPane = "Source not answering";
 }  // namespace
 
 void ControlPanel::OnPollTick() {
+    meterPolledThisTick = false;
     if (snapshot_.AxesPending()) {
         axes_.Restore();
         snapshot_.SetAxesPending(false);
@@ -56,7 +57,7 @@ void ControlPanel::OnPollTick() {
         if (Lamp().FellSilent()) {
             OnSourceNotAnswering(true);
         }
-    } else if (recorder_.Recording()) {
+    } else if (recorder_.Recording() && !recorder_.MeasuresPower()) {
         recorder_.Stop("the light source was disconnected");
     }
     const bool ledShown = !lampPolled;
@@ -80,8 +81,13 @@ void ControlPanel::OnPollTick() {
     }
     if (meter_.Present(meterCount)) {
         meter_.Poll(snapshot_.Running());
+        meterPolledThisTick = true;
     } else if (meter_.Connected() && meterCount != 0) {
         meter_.NoteSilence();
+    }
+    // A record of the power meter samples after the meter's own poll, whatever the source does.
+    if (recorder_.Recording() && recorder_.MeasuresPower()) {
+        recorder_.Step();
     }
     if (snapshot_.Running()) {
         capture_.Step();
@@ -97,7 +103,11 @@ void ControlPanel::DiscoverMeter(uint16_t meterCount) {
     });
     if (!present) {
         EnableCommandGroup(CommandGroup::PowerMeter, false);
+        if (recorder_.Recording() && recorder_.MeasuresPower()) {
+            recorder_.Stop("the power meter was disconnected");
+        }
     }
+    RefreshMeasurementChoice();
 }
 
 void ControlPanel::DiscoverLamp(uint16_t lampCount) {
@@ -110,6 +120,7 @@ void ControlPanel::DiscoverLamp(uint16_t lampCount) {
         LightSourceLeft();
         EnableCommandGroup(CommandGroup::LightSource, false);
     }
+    RefreshMeasurementChoice();
 }
 
 void ControlPanel::DiscoverLed(uint16_t ledCount) {
@@ -122,6 +133,7 @@ void ControlPanel::DiscoverLed(uint16_t ledCount) {
     if (!present) {
         LightSourceLeft();
     }
+    RefreshMeasurementChoice();
 }
 
 void ControlPanel::LightSourceLeft() {
@@ -134,6 +146,10 @@ void ControlPanel::LightSourceLeft() {
     }
     DisconnectLightSource();
     tabPanel.EnablePage(kStabilityPage, 0);
+    // The meter may go on reading, but there is no light source left to measure.
+    if (recorder_.Recording() && recorder_.MeasuresPower()) {
+        recorder_.Stop("the light source was disconnected");
+    }
 }
 
 void ControlPanel::DisconnectLightSource() {
@@ -148,8 +164,11 @@ void ControlPanel::ClearSourcePanes() {
 }
 
 void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
-    // A record cannot go on without its source: the loss is its last event.
-    if (recordedSource && recorder_.Recording()) {
+    // A record of the monitor cannot go on without its source: the loss is its last event. The
+    // power meter goes on measuring whatever light there is, and the loss is one of its events.
+    if (recorder_.Recording() && recorder_.MeasuresPower()) {
+        recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
+    } else if (recordedSource && recorder_.Recording()) {
         recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
         recorder_.Stop();
     }
@@ -167,9 +186,10 @@ void ControlPanel::OnSourceAnswersAgain() {
 }
 
 void ControlPanel::ApplyRecordingRule() {
-    // A recording measures the source under closed-loop feedback: it ends when the shown
-    // source's poll, just run, reports feedback off.
-    if (!recorder_.Recording()) {
+    // A recording of the monitor measures the source under closed-loop feedback: it ends when
+    // the shown source's poll, just run, reports feedback off. A record of the power meter
+    // takes its steps after the meter's poll.
+    if (!recorder_.Recording() || recorder_.MeasuresPower()) {
         return;
     }
     if (FrontStatus().feedbackOn == 0) {

@@ -1,5 +1,7 @@
 #include "core/report/figure_rows.h"
 
+#include <cmath>
+
 #include "core/export/csv_export.h"
 #include "core/export/figure_number.h"
 #include "core/stability/stability_figures_text.h"
@@ -15,6 +17,9 @@ void AddStabilityRows(const char* part, const StabilityFigureSet& set,
     const StabilityFigureTexts t = TextsOf(set);
     rows.push_back({part, "Samples", t.samples, ""});
     rows.push_back({part, "Duration", t.duration, "h:mm:ss"});
+    if (!std::isnan(set.meanMilliwatts)) {
+        rows.push_back({part, "Mean power", t.meanPower, "mW"});
+    }
     rows.push_back({part, "Stability factor S", t.stability, "%"});
     rows.push_back({part, "Coefficient of variation", t.variation, "%"});
     rows.push_back({part, "Largest deviation from the first sample", t.largestDeviation, "%"});
@@ -60,8 +65,8 @@ std::vector<FigureRow> FigureRows(const QualityReport& report) {
         rows.push_back({part, "Slope", t.slope, "mW/%"});
         rows.push_back({part, "Intercept", t.intercept, "mW"});
         rows.push_back({part, "R\u00b2", t.rSquared, ""});
-        rows.push_back({part, "Largest deviation from the line", t.largestDeviation,
-                        "% of full scale"});
+        rows.push_back(
+            {part, "Largest deviation from the line", t.largestDeviation, "% of full scale"});
         rows.push_back({part, "Rises monotonically", t.monotonic, ""});
     }
     return rows;

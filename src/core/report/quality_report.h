@@ -25,6 +25,11 @@ struct RunFacts {
     std::string sourceHours;     // with the kind of hours, "1234 lamp hours"
     std::string calibrationDue;  // as the exports' first line gives it
     std::string wavelength;      // "560 nm"
+    // What measured the stability record: "Measured by the power meter at 560 nm", or by the
+    // light source monitor; empty without a record.
+    std::string measurement;
+    // Said when the meter's wavelength changed during a record of powers.
+    std::string measurementNote;
 };
 
 // One point of the stability plot, as the export writes it.
@@ -34,6 +39,8 @@ struct StabilityPoint {
 };
 
 struct StabilityPart {
+    // The record holds the meter's powers, whose figures include the mean power.
+    bool powers = false;
     std::vector<StabilityPoint> points;
     StabilityFigureSet whole;
     StabilityFigureSet lastMinute;

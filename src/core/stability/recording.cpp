@@ -1,6 +1,7 @@
-// The stability page's commands as the panel routes them: a recording starts only under the
-// shown source's closed-loop feedback and after the previous record was offered for saving;
-// remarks come through the event-entry dialog.
+// The stability page's commands as the panel routes them: a recording measured by the lamp's
+// monitor starts only under closed-loop feedback, one measured by the power meter whatever the
+// source does; either only after the previous record was offered for saving. Remarks come
+// through the event-entry dialog.
 #include <optional>
 #include <utility>
 
@@ -44,21 +45,83 @@ void ControlPanel::OnSampleIntervalChanged(uint16_t seconds) {
     recorder_.SetSampleInterval(seconds);
 }
 
+void ControlPanel::OnMeasuredByChosen(MeasuredBy measuredBy) {
+    chosenMeasuredBy = measuredBy;
+    RefreshMeasurementChoice();
+}
+
+std::optional<std::string> ControlPanel::CannotMeasure(MeasuredBy measuredBy) {
+    if (measuredBy == MeasuredBy::Monitor) {
+        if (!Lamp().Connected()) {
+            return "no lamp source is connected (only a lamp has a monitor)";
+        }
+    } else if (!meter_.Connected()) {
+        return "no power meter is connected";
+    }
+    return std::nullopt;
+}
+
+void ControlPanel::RefreshMeasurementChoice() {
+    MeasurementChoice choice;
+    choice.monitorUnavailable = CannotMeasure(MeasuredBy::Monitor).value_or("");
+    choice.meterUnavailable = CannotMeasure(MeasuredBy::Meter).value_or("");
+    const MeasuredBy fallback = Lamp().Connected() ? MeasuredBy::Monitor : MeasuredBy::Meter;
+    choice.selected =
+        chosenMeasuredBy && !CannotMeasure(*chosenMeasuredBy) ? *chosenMeasuredBy : fallback;
+    recorder_.SetMeasuredBy(choice.selected);
+    if (choice != shownMeasurementChoice) {
+        tabPanel.ShowMeasurementChoice(choice);
+        shownMeasurementChoice = choice;
+    }
+}
+
 void ControlPanel::StartRecording() {
     if (recorder_.Recording()) {
         return;
     }
-    if (!FrontStatus().feedbackOn) {
+    // The monitor's rule is the source's closed-loop feedback (the choice offers the monitor only
+    // with a lamp); the meter must be there and answer.
+    const MeasuredBy measuredBy = recorder_.NextMeasuredBy();
+    const auto meterMissing = [this]() -> std::optional<std::string> {
+        if (const std::optional<std::string> missing = CannotMeasure(MeasuredBy::Meter)) {
+            return missing;
+        }
+        if (meter_.NotAnswering()) {
+            return "the power meter is not answering";
+        }
+        return std::nullopt;
+    };
+    if (measuredBy == MeasuredBy::Monitor && !FrontStatus().feedbackOn) {
         recorder_.ShowState("Not started: closed-loop feedback is off");
         return;
+    }
+    if (measuredBy == MeasuredBy::Meter) {
+        if (const std::optional<std::string> missing = meterMissing()) {
+            recorder_.ShowState("Not started: " + *missing);
+            return;
+        }
     }
     if (recorder_.Unsaved() && !recordFile_.AskSavePrevious()) {
         return;
     }
-    recorder_.Begin(RunIdentity());
-    // The state of each source at the start is its baseline: it yields no events.
+    // Ticks ran while the question was open: the meter may have gone meanwhile.
+    if (measuredBy == MeasuredBy::Meter) {
+        if (const std::optional<std::string> missing = meterMissing()) {
+            recorder_.ShowState("Not started: " + *missing);
+            return;
+        }
+    }
+    RecordHead head;
+    if (measuredBy == MeasuredBy::Meter) {
+        meter_.ReadIdentityNow();
+        head.meterSerial = meter_.Serial();
+        head.wavelengthNm = meter_.Wavelength();
+    }
+    recorder_.Begin(RunIdentity(), head);
+    // The state of each instrument at the start is its baseline: it yields no events.
     Lamp().TakeBaseline();
     Led().TakeBaseline();
+    meterWatch_.TakeBaseline(meter_);
 }
 
 void ControlPanel::SetJournal(MeasurementJournal& journal) {
@@ -103,6 +166,22 @@ std::vector<std::string> ControlPanel::DetectEvents() {
 
 std::optional<unsigned short> ControlPanel::MonitorReading(unsigned short count) {
     return Lamp().MonitorReading(count);
+}
+
+std::optional<float> ControlPanel::MeterReading() {
+    // A sleeping meter reads nothing of the light: no sample rather than a dark one.
+    if (!meterPolledThisTick || meter_.Asleep()) {
+        return std::nullopt;
+    }
+    return meter_.ReadPowerNow();
+}
+
+MeterEvents ControlPanel::DetectMeterEvents() {
+    return meterWatch_.Detect(meter_);
+}
+
+bool ControlPanel::ShutterOpen() {
+    return FrontStatus().shutterOpen != 0;
 }
 
 void ControlPanel::OnAnnotationRequested() {

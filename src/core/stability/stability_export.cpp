@@ -2,6 +2,7 @@
 // its elapsed minutes, a local calendar time and the deviation.
 #include "core/stability/stability_export.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "core/export/as_written.h"
@@ -13,31 +14,48 @@ namespace varden {
 
 namespace {
 
-// Writes the rows of one file; a row whose elapsed seconds are 0 (taken in the first second of
-// a recording, before any interval had passed) is left out.
+// Writes the rows of one file; a row whose elapsed time is 0 (taken in the first moment of a
+// recording, before any interval had passed) is left out. A record of the power meter writes
+// its minutes to the ten-thousandth (it may hold ten samples a second) and a fifth column with
+// the sample's power, empty in a row that carries an event alone.
 class StabilityRowWriter {
   public:
-    StabilityRowWriter(ExportFile& file, Clock& clock) : file_(file), times_(clock) {}
+    StabilityRowWriter(ExportFile& file, Clock& clock, bool powers)
+        : file_(file), times_(clock), powers_(powers) {}
 
-    // `takenAt` is the calendar time of the row's sample or event.
-    void Row(uint32_t seconds, int64_t takenAt, double deviation, const char* text) {
-        if (seconds == 0) {
+    // `takenAt` is the calendar time of the row's sample or event; `milliwatts` is not a
+    // number in a row without a power.
+    void Row(uint64_t milliseconds, int64_t takenAt, double deviation, const char* text,
+             double milliwatts = NAN) {
+        if (milliseconds == 0) {
             return;
         }
         // The row up to its text is formatted in place: a long record has a million of them.
         constexpr std::size_t kLongestNumbers = 2 * kMaxFixedLength + RealTimeText::kLength + 2;
         char* at = file_.Reserve(kLongestNumbers);
-        // Minutes with two decimals, rounded as "%.2f" rounds seconds / 60.0.
-        at = WriteUnits(at, false, MinuteHundredths(seconds), 2);
+        if (powers_) {
+            at = WriteUnits(at, false, MinuteTenThousandths(milliseconds), 4);
+        } else {
+            // Minutes with two decimals, rounded as "%.2f" rounds seconds / 60.0.
+            at = WriteUnits(at, false, MinuteHundredths(milliseconds / 1000), 2);
+        }
         *at++ = ',';
         times_.Format(takenAt, at);
         at += RealTimeText::kLength;
         *at++ = ',';
         at = WriteFixed(at, deviation, kDeviationDecimals);
         file_.Commit(at);
-        if (text != nullptr) {
+        if (text != nullptr || powers_) {
             file_.Append(',');
+        }
+        if (text != nullptr) {
             file_.Append(CsvField(text));
+        }
+        if (powers_) {
+            file_.Append(',');
+            if (!std::isnan(milliwatts)) {
+                file_.AppendFixed(milliwatts, kMilliwattDecimals);
+            }
         }
         file_.EndLine();
     }
@@ -45,6 +63,7 @@ class StabilityRowWriter {
   private:
     ExportFile& file_;
     RealTimeText times_;
+    bool powers_;
 };
 
 // When each row of a record was taken: its own time, however long the recording was paused
@@ -72,19 +91,21 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times, Stabi
     const auto& samples = record.samples;
     const auto& events = record.events;
     const uint32_t eventCount = events.Count();
+    const auto at = [](const StabilityEvent& event) { return uint64_t{event.seconds} * 1000; };
     uint32_t e = 0;
     double lastDeviation = samples[0].deviation;
     for (uint32_t i = 0; i < samples.Count(); ++i) {
         const StabilitySample& s = samples[i];
+        const uint64_t sampleAt = s.ElapsedMilliseconds();
         while (e < eventCount && events[e].seconds < s.seconds) {
-            rows.Row(events[e].seconds, times.Event(events[e]), s.deviation, events[e].text);
+            rows.Row(at(events[e]), times.Event(events[e]), s.deviation, events[e].text);
             ++e;
         }
         if (e < eventCount && events[e].seconds == s.seconds) {
-            rows.Row(s.seconds, times.Sample(i), s.deviation, events[e].text);
+            rows.Row(sampleAt, times.Sample(i), s.deviation, events[e].text, s.milliwatts);
             ++e;
         } else {
-            rows.Row(s.seconds, times.Sample(i), s.deviation, nullptr);
+            rows.Row(sampleAt, times.Sample(i), s.deviation, nullptr, s.milliwatts);
         }
         if (file.Failed()) {
             break;
@@ -92,7 +113,7 @@ void WriteMergedRows(const StabilityRecord& record, const RowTimes& times, Stabi
         lastDeviation = s.deviation;
     }
     for (; e < eventCount; ++e) {
-        rows.Row(events[e].seconds, times.Event(events[e]), lastDeviation, events[e].text);
+        rows.Row(at(events[e]), times.Event(events[e]), lastDeviation, events[e].text);
     }
 }
 
@@ -110,8 +131,11 @@ bool WriteStabilityExport(const std::string& path, const StabilityRecord& record
     ExportFile file(path);
     if (file.IsOpen()) {
         file.Line(CalibrationDueLine(calibrationDue));
-        file.Line("Time (min),Real Time,% Deviation from SetPoint,Event Description");
-        StabilityRowWriter rows(file, clock);
+        const bool powers = record.head.measuredBy == MeasuredBy::Meter;
+        file.Line(powers ? "Time (min),Real Time,% Deviation from SetPoint,Event Description,"
+                           "Power (mW)"
+                         : "Time (min),Real Time,% Deviation from SetPoint,Event Description");
+        StabilityRowWriter rows(file, clock, powers);
         WriteMergedRows(record, RowTimes{record, anchor}, rows, file);
     }
     if (!file.Close()) {

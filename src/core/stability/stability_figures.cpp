@@ -4,20 +4,22 @@
 #include <cmath>
 
 #include "core/export/as_written.h"
-#include "core/stability/stability_record.h"
 
 namespace varden {
 
 namespace {
 
-// A reading of 100 % in hundredths of a percent.
+// A reading of 100 % in hundredths of a percent: the monitor's first reading.
 constexpr int64_t kFirstReading = 10000;
-// The slope comes in hundredths of a percent per hundredth of a minute.
-constexpr long double kSlopeToPercentPerHour = 60.0L;
+// Units of the minutes column in an hour: hundredths of a minute for the monitor's file,
+// ten-thousandths for the meter's, whose samples may come ten a second.
+constexpr long double kMonitorUnitsPerHour = 6000.0L;
+constexpr long double kMeterUnitsPerHour = 600000.0L;
+constexpr double kMicrowattsPerMilliwatt = 1000.0;
 
-// The deviation as the export writes it, in whole hundredths of a percent.
-int64_t WrittenHundredths(double deviation) {
-    const double scaled = AsWritten(deviation, kDeviationDecimals) * 100.0;
+// `value` as the export writes it with `decimals` decimals, in whole units of the last one.
+int64_t WrittenUnits(double value, int decimals, double unitsPerOne) {
+    const double scaled = AsWritten(value, decimals) * unitsPerOne;
     return static_cast<int64_t>(scaled + (scaled < 0.0 ? -0.5 : 0.5));
 }
 
@@ -37,31 +39,40 @@ void StabilityFigures::Sums::Add(const Sample& s, int sign) {
     xy += sign * (Int128{s.x} * s.y);
 }
 
-void StabilityFigures::Clear() {
+void StabilityFigures::Clear(MeasuredBy measuredBy) {
     *this = StabilityFigures{};
+    measuredBy_ = measuredBy;
 }
 
-void StabilityFigures::Add(uint32_t seconds, double deviation) {
-    // Deviations reach a few thousand percent at most: far inside what the sums hold.
-    if (!(std::fabs(deviation) < 1e12)) {
+void StabilityFigures::Add(const StabilitySample& sample) {
+    const bool byMeter = measuredBy_ == MeasuredBy::Meter;
+    const double value = byMeter ? sample.milliwatts : sample.deviation;
+    // Deviations reach a few thousand percent and powers a few watts at most: far inside what
+    // the sums hold.
+    if (!(std::fabs(value) < 1e12)) {
         return;
     }
-    const int64_t x = static_cast<int64_t>(MinuteHundredths(seconds));
-    const Sample s{seconds, x, kFirstReading + WrittenHundredths(deviation)};
+    const uint64_t milliseconds = sample.ElapsedMilliseconds();
+    const Sample s =
+        byMeter ? Sample{milliseconds, static_cast<int64_t>(MinuteTenThousandths(milliseconds)),
+                         WrittenUnits(value, kMilliwattDecimals, kMicrowattsPerMilliwatt)}
+                : Sample{milliseconds, static_cast<int64_t>(MinuteHundredths(sample.seconds)),
+                         kFirstReading + WrittenUnits(value, kDeviationDecimals, 100.0)};
     if (whole_.n == 0) {
-        firstSeconds_ = seconds;
-        firstX_ = x;
+        firstMilliseconds_ = milliseconds;
+        firstX_ = s.x;
+        firstY_ = byMeter ? s.y : kFirstReading;
         highest_ = lowest_ = s.y;
     }
     // Time from the first sample keeps the sums small.
-    const Sample fromFirst{seconds, x - firstX_, s.y};
+    const Sample fromFirst{milliseconds, s.x - firstX_, s.y};
     whole_.Add(fromFirst, 1);
     highest_ = std::max(highest_, s.y);
     lowest_ = std::min(lowest_, s.y);
-    lastSeconds_ = seconds;
+    lastMilliseconds_ = milliseconds;
 
-    const auto tooOld = [seconds](const Sample& old) {
-        return seconds - old.seconds >= kShortTermSeconds;
+    const auto tooOld = [milliseconds](const Sample& old) {
+        return milliseconds - old.milliseconds >= uint64_t{kShortTermSeconds} * 1000;
     };
     while (!minuteSamples_.empty() && tooOld(minuteSamples_.front())) {
         minute_.Add(minuteSamples_.front(), -1);
@@ -88,7 +99,7 @@ void StabilityFigures::Add(uint32_t seconds, double deviation) {
 }
 
 StabilityFigureSet StabilityFigures::Whole() const {
-    return Figures(whole_, kFirstReading, highest_, lowest_, lastSeconds_ - firstSeconds_);
+    return Figures(whole_, firstY_, highest_, lowest_, lastMilliseconds_ - firstMilliseconds_);
 }
 
 StabilityFigureSet StabilityFigures::LastMinute() const {
@@ -97,32 +108,49 @@ StabilityFigureSet StabilityFigures::LastMinute() const {
     }
     const Sample& first = minuteSamples_.front();
     return Figures(minute_, first.y, highs_.front().y, lows_.front().y,
-                   lastSeconds_ - first.seconds);
+                   lastMilliseconds_ - first.milliseconds);
 }
 
 StabilityFigureSet StabilityFigures::Figures(const Sums& sums, int64_t first, int64_t highest,
-                                             int64_t lowest, uint32_t duration) {
+                                             int64_t lowest, uint64_t durationMilliseconds) const {
     StabilityFigureSet set;
     set.samples = static_cast<uint32_t>(sums.n);
     if (sums.n == 0) {
         return set;
     }
-    set.durationSeconds = duration;
-    set.stabilityPercent =
-        100.0 * (1.0 - static_cast<double>(highest - lowest) / static_cast<double>(highest + lowest));
-    set.largestDeviationPercent =
-        100.0 * static_cast<double>(std::max(highest - first, first - lowest)) / static_cast<double>(first);
+    const bool byMeter = measuredBy_ == MeasuredBy::Meter;
+    set.durationSeconds = static_cast<uint32_t>(durationMilliseconds / 1000);
+    const long double n = static_cast<long double>(sums.n);
+    const long double mean = static_cast<long double>(sums.y) / n;
+    if (byMeter) {
+        set.meanMilliwatts = static_cast<double>(mean / kMicrowattsPerMilliwatt);
+    }
+    // Without light there is nothing to compare: the figures stay at none rather than divide
+    // by zero.
+    if (highest + lowest <= 0 || first <= 0 || firstY_ <= 0) {
+        set.stabilityPercent = set.largestDeviationPercent = set.variationPercent =
+            set.driftPercentPerHour = NAN;
+        return set;
+    }
+    set.stabilityPercent = 100.0 * (1.0 - static_cast<double>(highest - lowest) /
+                                              static_cast<double>(highest + lowest));
+    set.largestDeviationPercent = 100.0 *
+                                  static_cast<double>(std::max(highest - first, first - lowest)) /
+                                  static_cast<double>(first);
     if (sums.n < 2) {
         return set;
     }
-    const long double n = static_cast<long double>(sums.n);
-    const long double mean = static_cast<long double>(sums.y) / n;
     const long double variance = Spread(sums.n, sums.yy, sums.y, sums.y) / (n * (n - 1));
     set.variationPercent = static_cast<double>(100.0L * std::sqrt(variance) / mean);
     const long double spreadX = Spread(sums.n, sums.xx, sums.x, sums.x);
     if (spreadX > 0.0L) {
-        set.driftPercentPerHour =
-            static_cast<double>(Spread(sums.n, sums.xy, sums.x, sums.y) / spreadX * kSlopeToPercentPerHour);
+        const long double unitsPerHour = byMeter ? kMeterUnitsPerHour : kMonitorUnitsPerHour;
+        // The slope in reading units per time unit, in percent of the record's first reading an
+        // hour: the slope of the deviation column.
+        const long double toPercentPerHour =
+            unitsPerHour * 100.0L / static_cast<long double>(firstY_);
+        set.driftPercentPerHour = static_cast<double>(Spread(sums.n, sums.xy, sums.x, sums.y) /
+                                                      spreadX * toPercentPerHour);
     }
     return set;
 }

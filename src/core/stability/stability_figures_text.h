@@ -16,6 +16,7 @@ struct StabilityFigureTexts {
     std::string variation;         // percent
     std::string largestDeviation;  // percent
     std::string drift;             // percent per hour, signed
+    std::string meanPower;         // milliwatts; "—" for a record of the monitor
 };
 StabilityFigureTexts TextsOf(const StabilityFigureSet& set);
 

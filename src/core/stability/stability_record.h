@@ -1,19 +1,33 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/record/measured_by.h"
+
 namespace varden {
 
-// One sample of a stability recording: nominal elapsed seconds and deviation in percent.
+// One sample of a stability recording: nominal elapsed time and deviation in percent from the
+// record's first sample; a record measured by the power meter also keeps the power read.
 // The export writes the deviation with this many decimals, and the figures use it so.
 inline constexpr int kDeviationDecimals = 2;
+// The power column's decimals, in milliwatts.
+inline constexpr int kMilliwattDecimals = 3;
 struct StabilitySample {
     uint32_t seconds = 0;
     double deviation = 0.0;
+    // The part of a second past `seconds`: only a record sampled in every tick has one.
+    uint16_t milliseconds = 0;
+    // The meter's reading in milliwatts; not a number in a record of the monitor.
+    double milliwatts = NAN;
+
+    uint64_t ElapsedMilliseconds() const { return uint64_t{seconds} * 1000 + milliseconds; }
+    bool HasPower() const { return !std::isnan(milliwatts); }
 };
 
 // One event of a recording: nominal elapsed seconds, the calendar time it was taken at (0 when
@@ -123,18 +137,33 @@ class SampleTimes {
     std::vector<Anchor> anchors_;
 };
 
+// The start of the event a record of the power meter holds when the wavelength changed.
+inline constexpr const char* kWavelengthChangedEvent = "Wavelength Changed to ";
+
+// What a record was measured with, kept at its head.
+struct RecordHead {
+    MeasuredBy measuredBy = MeasuredBy::Monitor;
+    // The power meter's serial number and wavelength at the start (meter records; 0 unknown).
+    uint16_t meterSerial = 0;
+    uint16_t wavelengthNm = 0;
+    // The wavelength changed during the recording: powers are comparable only at one.
+    bool wavelengthChanged = false;
+};
+
 // The samples and events of the current record, in time order. A record exists from the first
 // start of a recording until the program ends; a new start replaces it.
 struct StabilityRecord {
     GrowableArray<StabilitySample, 100> samples;
     GrowableArray<StabilityEvent, 10> events;
     SampleTimes sampleTimes;
+    RecordHead head;
 
     bool Exists() const { return samples.Exists(); }
     void Create() {
         samples.Create();
         events.Create();
         sampleTimes.Clear();
+        head = RecordHead{};
     }
 };
 

@@ -1,5 +1,6 @@
-// The stability recording: the sampling of the lamp's monitor reading as a deviation from the
-// record's first reading, the strip chart, and the events and remarks stored with the samples.
+// The stability recording: the sampling of the lamp's monitor reading or the power meter's
+// reading as a deviation from the record's first, the strip chart, and the events and remarks
+// stored with the samples.
 #include "core/stability/stability_recorder.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/export/as_written.h"
 #include "core/stability/stability_figures_text.h"
 
 namespace varden {
@@ -25,6 +27,22 @@ unsigned short MonitorReadingCount(uint16_t sampleInterval) {
         std::min(kReadingsPerSecond * unsigned{sampleInterval}, kMostReadings));
 }
 
+// Below this share of the record's first power the meter is taken to see no light.
+constexpr double kDarkShare = 0.001;
+
+std::string ClockText(const LocalTime& t) {
+    char at[16];
+    std::snprintf(at, sizeof at, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    return at;
+}
+
+std::string LengthText(uint32_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
 }  // namespace
 
 void StabilityRecorder::Reset() {
@@ -33,8 +51,9 @@ void StabilityRecorder::Reset() {
     takenBack_ = false;
     recording_ = false;
     unsaved_ = false;
-    elapsedSeconds_ = 0;
+    elapsedMilliseconds_ = 0;
     sampleInterval_ = 10;
+    stopAfter_ = 0;
 }
 
 // The page's controls when no recording runs: start enabled, pause and stop greyed.
@@ -44,7 +63,7 @@ void StabilityRecorder::ShowIdle() {
     tabPanel_.EnableStabilityStop(0);
 }
 
-void StabilityRecorder::Begin(const RunInfo& identity) {
+void StabilityRecorder::Begin(const RunInfo& identity, RecordHead head) {
     run_.Drop(*journal_);
     takenBack_ = false;
     chart_.ClearData();
@@ -54,13 +73,18 @@ void StabilityRecorder::Begin(const RunInfo& identity) {
     tabPanel_.EnableStabilityPause(1);
     recording_ = true;
     lastSampleTime_ = clock_.Now();
-    elapsedSeconds_ = 0;
+    elapsedMilliseconds_ = 0;
+    referenceMilliwatts_ = 0.0;
+    dark_ = false;
     record_.Create();
-    recordFigures_.Clear();
+    head.measuredBy = measuredBy_;
+    record_.head = head;
+    recordFigures_.Clear(measuredBy_);
     tabPanel_.ShowStabilityFigures("");
     ShowState("Recording");
     RunInfo info = identity;
     info.kind = RunKind::Stability;
+    info.measuredBy = measuredBy_;
     info.startedAt = lastSampleTime_;
     info.intervalSeconds = sampleInterval_;
     run_.Begin(*journal_, info);
@@ -74,14 +98,15 @@ void StabilityRecorder::TakeBack(StabilityRecord record, uint16_t interval, Jour
     takenBack_ = true;
     sampleInterval_ = interval;
     referenceReading_ = 0;
+    referenceMilliwatts_ = 0.0;
     const uint32_t count = record_.samples.Count();
-    elapsedSeconds_ = count > 0 ? record_.samples[count - 1].seconds : 0;
+    elapsedMilliseconds_ = count > 0 ? record_.samples[count - 1].ElapsedMilliseconds() : 0;
     lastSampleTime_ = clock_.Now();
     chart_.ClearData();
-    recordFigures_.Clear();
+    recordFigures_.Clear(record_.head.measuredBy);
     record_.samples.ForEach([this](const StabilitySample& sample) {
-        ShowSample(sample.seconds, sample.deviation);
-        recordFigures_.Add(sample.seconds, sample.deviation);
+        ShowSample(sample.ElapsedMilliseconds(), sample.deviation);
+        recordFigures_.Add(sample);
     });
     tabPanel_.ShowStabilityFigures(count > 0 ? StabilityFiguresText(recordFigures_) : "");
     ShowIdle();
@@ -89,8 +114,8 @@ void StabilityRecorder::TakeBack(StabilityRecord record, uint16_t interval, Jour
     run_.Adopt(run);
 }
 
-void StabilityRecorder::ShowSample(uint32_t seconds, double deviation) {
-    const double minutes = static_cast<double>(seconds) / 60.0;
+void StabilityRecorder::ShowSample(uint64_t milliseconds, double deviation) {
+    const double minutes = static_cast<double>(milliseconds) / 60000.0;
     chart_.SetXAxisRange(0.0, std::ceil(minutes));
     chart_.AddXValue(minutes);
     chart_.SetYValue(0, -1, deviation);
@@ -105,7 +130,7 @@ void StabilityRecorder::PauseOrResume() {
             ShowState("A recovered record cannot be resumed");
             return;
         }
-        if (elapsedSeconds_ != 0 && referenceReading_ == 0) {
+        if (elapsedMilliseconds_ != 0 && !HasReference()) {
             // The record's first reading was 0: every deviation would divide by it. It stays
             // held, and the page offers a new start.
             ShowIdle();
@@ -127,10 +152,7 @@ void StabilityRecorder::Stop(const std::string& reason) {
         ShowState("Stopped");
         return;
     }
-    const LocalTime t = clock_.ToLocalTime(clock_.Now());
-    char at[16];
-    std::snprintf(at, sizeof at, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-    ShowState("Stopped: " + reason + " at " + at);
+    ShowState("Stopped: " + reason + " at " + ClockText(clock_.ToLocalTime(clock_.Now())));
 }
 
 void StabilityRecorder::Step() {
@@ -139,44 +161,95 @@ void StabilityRecorder::Step() {
     for (const std::string& text : source_.DetectEvents()) {
         AppendEvent(text, stamp, now);
     }
+    if (MeasuresPower()) {
+        const MeterEvents meter = source_.DetectMeterEvents();
+        for (const std::string& text : meter.texts) {
+            AppendEvent(text, stamp, now);
+        }
+        record_.head.wavelengthChanged = record_.head.wavelengthChanged || meter.wavelengthChanged;
+    }
     TakeSample(now);
+}
+
+bool StabilityRecorder::HasReference() const {
+    return MeasuresPower() ? referenceMilliwatts_ > 0.0 : referenceReading_ != 0;
+}
+
+std::optional<double> StabilityRecorder::Read() {
+    if (!MeasuresPower()) {
+        const std::optional<unsigned short> reading =
+            source_.MonitorReading(MonitorReadingCount(sampleInterval_));
+        return reading ? std::optional<double>(*reading) : std::nullopt;
+    }
+    const std::optional<float> watts = source_.MeterReading();
+    if (!watts || !std::isfinite(*watts)) {
+        return std::nullopt;
+    }
+    // The power as the file writes it, so that the deviations and the figures agree with what
+    // anyone computes from the file.
+    return AsWritten(static_cast<double>(*watts) * 1000.0, kMilliwattDecimals);
+}
+
+double StabilityRecorder::DeviationOf(double reading) const {
+    const double reference =
+        MeasuresPower() ? referenceMilliwatts_ : static_cast<double>(referenceReading_);
+    return (reading / reference - 1.0) * 100.0;
+}
+
+void StabilityRecorder::NoteLight(double milliwatts) {
+    const bool dark = milliwatts <= referenceMilliwatts_ * kDarkShare;
+    const bool unexpected = dark && source_.ShutterOpen();
+    if (unexpected && !dark_) {
+        AppendEvent("No Light at the Power Meter", ElapsedSeconds(), lastSampleTime_);
+    }
+    dark_ = unexpected;
 }
 
 void StabilityRecorder::TakeSample(int64_t now) {
     if (now < lastSampleTime_ + sampleInterval_) {
         return;
     }
-    if (elapsedSeconds_ != 0 && referenceReading_ == 0) {
+    if (elapsedMilliseconds_ != 0 && !HasReference()) {
         return;  // a held record without a reference: no deviation can be measured
     }
-    // Without an active lamp there is no reading, and a sample made up of nothing would pass
-    // for a measurement: the step stores none.
-    const std::optional<unsigned short> read =
-        source_.MonitorReading(MonitorReadingCount(sampleInterval_));
+    // Without an active lamp (or an answering meter) there is no reading, and a sample made up
+    // of nothing would pass for a measurement: the step stores none.
+    const std::optional<double> read = Read();
     if (!read) {
         return;
     }
-    const unsigned short reading = *read;
+    const double reading = *read;
 
     double deviation = 0.0;
-    if (elapsedSeconds_ == 0) {
-        referenceReading_ = reading;
-        if (reading == 0) {
+    if (elapsedMilliseconds_ == 0) {
+        referenceReading_ = MeasuresPower() ? 0 : static_cast<unsigned short>(reading);
+        referenceMilliwatts_ = MeasuresPower() ? reading : 0.0;
+        if (reading == 0.0) {
             recording_ = false;  // no reference to measure against; resuming is refused
             ShowState("Stopped: the first reading was 0");
         }
     } else {
-        deviation = (static_cast<double>(reading) / referenceReading_ - 1.0) * 100.0;
+        deviation = DeviationOf(reading);
     }
-    elapsedSeconds_ += sampleInterval_;
-    ShowSample(elapsedSeconds_, deviation);
+    // The meter at an interval of 0 samples in every tick, on the tick's nominal time. (The
+    // page offers the monitor no interval below a second.)
+    elapsedMilliseconds_ += MeasuresPower() && sampleInterval_ == 0
+                                ? kTickMilliseconds
+                                : uint64_t{sampleInterval_} * 1000;
+    lastSampleTime_ = now;
+    ShowSample(elapsedMilliseconds_, deviation);
 
-    const StabilitySample sample{elapsedSeconds_, deviation};
+    StabilitySample sample{ElapsedSeconds(), deviation};
+    if (MeasuresPower()) {
+        sample.milliseconds = static_cast<uint16_t>(elapsedMilliseconds_ % 1000);
+        sample.milliwatts = reading;
+        NoteLight(reading);
+    }
     if (record_.samples.Append(sample)) {
-        record_.sampleTimes.Note(record_.samples.Count() - 1, elapsedSeconds_, now);
+        record_.sampleTimes.Note(record_.samples.Count() - 1, sample.seconds, now);
         run_.Reopen(*journal_);
         journal_->Sample(run_.Handle(), record_.samples.Count() - 1, sample, now);
-        recordFigures_.Add(elapsedSeconds_, deviation);
+        recordFigures_.Add(sample);
         tabPanel_.ShowStabilityFigures(StabilityFiguresText(recordFigures_));
     } else if (recording_) {
         // No room for the sample: the recording ends here and the record stays for export.
@@ -184,8 +257,12 @@ void StabilityRecorder::TakeSample(int64_t now) {
         ShowIdle();
         ShowState("Stopped: the record is full");
     }
-    lastSampleTime_ = now;
     unsaved_ = true;
+    if (recording_ && stopAfter_ != 0 && ElapsedSeconds() >= stopAfter_) {
+        recording_ = false;
+        ShowIdle();
+        ShowState("Finished: " + LengthText(ElapsedSeconds()) + " recorded");
+    }
 }
 
 void StabilityRecorder::AppendEvent(const std::string& text, uint32_t seconds, int64_t takenAt) {

@@ -21,10 +21,12 @@ const char* const kDescription =
     "Control panel for microscope illumination: a lamp or LED light source and an optical\n"
     "power meter. Without a mode it opens the window. A mode runs without a window:\n"
     "\n"
-    "  record --duration D --output FILE [--interval D] [--report PDF]\n"
-    "      a stability recording of D (\"2h\", \"90m\", \"1h30m\", \"45s\") under closed-loop\n"
-    "      feedback, then the stability export; SIGINT or SIGTERM stops it and saves what\n"
-    "      was recorded\n"
+    "  record --duration D --output FILE [--interval D] [--measured-by monitor|meter]\n"
+    "         [--report PDF]\n"
+    "      a stability recording of D (\"2h\", \"90m\", \"1h30m\", \"45s\"), then the stability\n"
+    "      export; measured by the lamp's monitor under closed-loop feedback, or by the power\n"
+    "      meter at the sample (the default without a lamp; --interval 0 samples every\n"
+    "      100 ms); SIGINT or SIGTERM stops it and saves what was recorded\n"
     "  capture --output FILE (--all | --magnification M... --filter-set F...)\n"
     "          [--increment N] [--report PDF]\n"
     "      the automatic power capture of each chosen magnification and filter set (a label\n"
@@ -64,8 +66,13 @@ struct Options {
                                 QStringLiteral("How long to record (record)."),
                                 QStringLiteral("time")};
     QCommandLineOption interval{QStringLiteral("interval"),
-                                QStringLiteral("Sampling interval, 1s to 1h (record; 10s)."),
+                                QStringLiteral("Sampling interval, 1s to 1h, or 0 for every "
+                                               "tick of the power meter (record; 10s)."),
                                 QStringLiteral("time"), QStringLiteral("10s")};
+    QCommandLineOption measuredBy{QStringLiteral("measured-by"),
+                                  QStringLiteral("What measures the recording: monitor (the "
+                                                 "lamp's) or meter (the power meter) (record)."),
+                                  QStringLiteral("monitor|meter")};
     QCommandLineOption wait{QStringLiteral("wait"),
                             QStringLiteral("How long to wait for the instruments (60s)."),
                             QStringLiteral("time"), QStringLiteral("60s")};
@@ -145,8 +152,8 @@ CommandLineOutcome ReadFacilityRequest(const QCommandLineParser& parser, const O
     FacilityRequest request;
     request.mode = mode == kSync ? FacilityRequest::Mode::Sync : FacilityRequest::Mode::History;
     for (const QCommandLineOption* option :
-         {&o.output, &o.report, &o.duration, &o.interval, &o.wait, &o.increment, &o.magnification,
-          &o.filterSet, &o.all, &o.list, &o.run}) {
+         {&o.output, &o.report, &o.duration, &o.interval, &o.measuredBy, &o.wait, &o.increment,
+          &o.magnification, &o.filterSet, &o.all, &o.list, &o.run}) {
         if (parser.isSet(*option)) {
             return UsageError(QStringLiteral("--%1 does not apply to %2.")
                                   .arg(option->names().constLast(), mode));
@@ -190,9 +197,9 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
                                                 "history."),
                                  QStringLiteral("[mode]"));
     const Options o;
-    parser.addOptions({o.output, o.report, o.duration, o.interval, o.wait, o.increment,
-                       o.magnification, o.filterSet, o.all, o.list, o.run, o.facilityDb,
-                       o.microscope, o.csv});
+    parser.addOptions({o.output, o.report, o.duration, o.interval, o.measuredBy, o.wait,
+                       o.increment, o.magnification, o.filterSet, o.all, o.list, o.run,
+                       o.facilityDb, o.microscope, o.csv});
 
     if (!parser.parse(arguments)) {
         return UsageError(parser.errorText());
@@ -240,6 +247,7 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         {o.report, recording || capturing},
         {o.duration, recording},
         {o.interval, recording},
+        {o.measuredBy, recording},
         {o.increment, capturing},
         {o.magnification, capturing},
         {o.filterSet, capturing},
@@ -280,9 +288,24 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         }
         const std::optional<int64_t> duration =
             TimeOption(parser, o.duration, 1, 100LL * 24 * 3600, error);
-        const std::optional<int64_t> interval = TimeOption(parser, o.interval, 1, 3600, error);
+        if (parser.isSet(o.measuredBy)) {
+            const QString by = parser.value(o.measuredBy);
+            if (by != QStringLiteral("monitor") && by != QStringLiteral("meter")) {
+                return UsageError(
+                    QStringLiteral("Invalid --measured-by: '%1' (monitor or meter).").arg(by));
+            }
+            request.measuredBy =
+                by == QStringLiteral("meter") ? MeasuredBy::Meter : MeasuredBy::Monitor;
+        }
+        const std::optional<int64_t> interval = TimeOption(parser, o.interval, 0, 3600, error);
         if (!duration || !interval) {
             return UsageError(error);
+        }
+        // The monitor averages its reading over the interval; only the meter reads every tick.
+        if (*interval == 0 && request.measuredBy == MeasuredBy::Monitor) {
+            return UsageError(QStringLiteral(
+                "--interval 0 (every tick) needs --measured-by meter: the monitor samples every "
+                "1s at least."));
         }
         request.durationSeconds = *duration;
         request.intervalSeconds = *interval;

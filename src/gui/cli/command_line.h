@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/record/measured_by.h"
+
 namespace varden {
 
 enum class UnattendedMode { Record, Capture, DownloadLog, Recover };
@@ -13,10 +15,13 @@ enum class UnattendedMode { Record, Capture, DownloadLog, Recover };
 struct UnattendedRequest {
     UnattendedMode mode = UnattendedMode::Record;
     QString output;
-    QString report;               // empty: no quality report
-    int64_t durationSeconds = 0;  // record
-    int64_t intervalSeconds = 10;
-    int64_t waitSeconds = 60;  // how long to wait for the instruments before giving up
+    QString report;                // empty: no quality report
+    int64_t durationSeconds = 0;   // record
+    int64_t intervalSeconds = 10;  // 0: every poll tick (the power meter only)
+    // record: what measures it; the instruments decide when not given (the monitor with a
+    // lamp, the power meter with an LED source alone)
+    std::optional<MeasuredBy> measuredBy;
+    int64_t waitSeconds = 60;      // how long to wait for the instruments before giving up
     std::optional<int> increment;  // capture; the profile's when not given
     // capture: labels ("10X", "405nm") or 1-based positions in the lists
     QStringList magnifications;

@@ -23,6 +23,10 @@ bool LightSourceActive(ControlPanel& panel) {
     return LampAnswers(panel) || LedAnswers(panel);
 }
 
+bool LampSourceActive(ControlPanel& panel) {
+    return LampAnswers(panel);
+}
+
 bool RecordedSourceFeedbackOn(ControlPanel& panel) {
     if (LampAnswers(panel)) {
         return panel.Lamp().Status().feedbackOn != 0;

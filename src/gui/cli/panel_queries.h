@@ -11,6 +11,8 @@ class ControlPanel;
 
 // What an unattended run reads of the controller, in one place.
 bool LightSourceActive(ControlPanel& panel);
+// A lamp source, which alone has a monitor reading, is connected and answers.
+bool LampSourceActive(ControlPanel& panel);
 // Closed-loop feedback of the source that commands (and a recording) go to.
 bool RecordedSourceFeedbackOn(ControlPanel& panel);
 bool MeterActive(ControlPanel& panel);
@@ -27,15 +29,11 @@ void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets);
 
 // The quality report of the record and the snapshot as they are now, written as a PDF.
-bool WriteQualityReport(ControlPanel& panel, const std::string& path,
-                        std::string& error);
+bool WriteQualityReport(ControlPanel& panel, const std::string& path, std::string& error);
 
 // The three exports, written as the menu commands write them; false with the reason.
-bool WriteStabilityExport(ControlPanel& panel, const std::string& path,
-                          std::string& error);
-bool WriteSnapshotExport(ControlPanel& panel, const std::string& path,
-                         std::string& error);
-bool WriteDataLogExport(ControlPanel& panel, const std::string& path,
-                        std::string& error);
+bool WriteStabilityExport(ControlPanel& panel, const std::string& path, std::string& error);
+bool WriteSnapshotExport(ControlPanel& panel, const std::string& path, std::string& error);
+bool WriteDataLogExport(ControlPanel& panel, const std::string& path, std::string& error);
 
 }  // namespace varden

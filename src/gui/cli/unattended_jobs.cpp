@@ -99,8 +99,9 @@ std::string Counted(std::size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// The recording: waits for a light source under closed-loop feedback, presses Start with the
-// interval in the field, and Stop once the record covers the duration.
+// The recording: waits for what it measures by (a lamp under closed-loop feedback for the
+// monitor, an answering power meter for the meter) and a light source, chooses it on the page,
+// presses Start with the interval in the field, and Stop once the record covers the duration.
 class RecordJob : public UnattendedJob {
   public:
     using UnattendedJob::UnattendedJob;
@@ -139,9 +140,34 @@ class RecordJob : public UnattendedJob {
     }
 
   private:
+    // What the recording measures by: as asked, else as the instruments now suggest.
+    MeasuredBy MeasuredByNow() const {
+        return request_.measuredBy.value_or(context_.panel.Recorder().NextMeasuredBy());
+    }
+
+    bool CanStart(MeasuredBy measuredBy) {
+        if (!LightSourceActive(context_.panel)) {
+            return false;
+        }
+        if (measuredBy == MeasuredBy::Meter) {
+            return MeterActive(context_.panel);
+        }
+        return LampSourceActive(context_.panel) && RecordedSourceFeedbackOn(context_.panel);
+    }
+
     std::optional<int> WaitAndStart() {
-        if (LightSourceActive(context_.panel) && RecordedSourceFeedbackOn(context_.panel)) {
+        const MeasuredBy measuredBy = MeasuredByNow();
+        if (CanStart(measuredBy)) {
+            QAction* choice =
+                measuredBy == MeasuredBy::Meter ? Page().ByMeter() : Page().ByMonitor();
+            if (!choice->isChecked()) {
+                choice->trigger();
+            }
             Page().Interval()->setValue(static_cast<int>(request_.intervalSeconds));
+            if (Page().Interval()->value() != request_.intervalSeconds) {
+                Say("The light source monitor samples every " +
+                    std::to_string(Page().Interval()->value()) + " s at least.");
+            }
             Page().StartButton()->click();
             if (RecordingRuns(context_.panel)) {
                 started_ = true;
@@ -153,7 +179,12 @@ class RecordJob : public UnattendedJob {
         }
         if (!LightSourceActive(context_.panel)) {
             Say("No light source is connected.");
-        } else if (!RecordedSourceFeedbackOn(context_.panel)) {
+        } else if (measuredBy == MeasuredBy::Meter && !MeterActive(context_.panel)) {
+            Say("No power meter is connected to measure by: nothing was recorded.");
+        } else if (measuredBy == MeasuredBy::Monitor && !LampSourceActive(context_.panel)) {
+            Say("No lamp source is connected: only a lamp has a monitor to measure by, so "
+                "nothing was recorded (--measured-by meter measures an LED source).");
+        } else if (measuredBy == MeasuredBy::Monitor && !RecordedSourceFeedbackOn(context_.panel)) {
             Say("Closed-loop feedback is off on the light source: nothing was recorded.");
         } else {
             Say("The recording did not start: " + StateText());
@@ -163,8 +194,8 @@ class RecordJob : public UnattendedJob {
 
     int SaveRecord(int status) {
         const std::size_t samples = RecordedSamples(context_.panel);
-        // A record without a sample has nothing to write (an LED source gives no monitor
-        // reading): that is the run's failure, not the output's.
+        // A record without a sample has nothing to write: that is the run's failure, not the
+        // output's.
         if (samples == 0) {
             Say("Nothing was recorded, so no file was written.");
             return status == kExitSuccess ? kExitInstrumentAbsent : status;
@@ -187,8 +218,8 @@ class CaptureJob : public UnattendedJob {
     CaptureJob(UnattendedContext context, const UnattendedRequest& request)
         : UnattendedJob(context, request) {
         context_.shell.onProgress = [this](const JobProgress& progress) {
-            columnDone_ = progress.total > 0 ? static_cast<double>(progress.done) / progress.total
-                                             : 0.0;
+            columnDone_ =
+                progress.total > 0 ? static_cast<double>(progress.done) / progress.total : 0.0;
             ShowProgress();
         };
     }
@@ -261,10 +292,10 @@ class CaptureJob : public UnattendedJob {
 
     void ShowProgress() {
         const double columns = static_cast<double>(columns_ ? columns_->size() : 1);
-        context_.progress.Show((static_cast<double>(next_ > 0 ? next_ - 1 : 0) + columnDone_) /
-                                   columns,
-                               "capturing column " + std::to_string(next_) + " of " +
-                                   std::to_string(columns_ ? columns_->size() : 1));
+        context_.progress.Show(
+            (static_cast<double>(next_ > 0 ? next_ - 1 : 0) + columnDone_) / columns,
+            "capturing column " + std::to_string(next_) + " of " +
+                std::to_string(columns_ ? columns_->size() : 1));
     }
 
     int SaveSnapshot(int status) {
@@ -286,10 +317,9 @@ class DownloadLogJob : public UnattendedJob {
     DownloadLogJob(UnattendedContext context, const UnattendedRequest& request)
         : UnattendedJob(context, request) {
         context_.shell.onProgress = [this](const JobProgress& progress) {
-            context_.progress.Show(progress.total > 0
-                                       ? static_cast<double>(progress.done) / progress.total
-                                       : 0.0,
-                                   progress.text);
+            context_.progress.Show(
+                progress.total > 0 ? static_cast<double>(progress.done) / progress.total : 0.0,
+                progress.text);
         };
     }
 
@@ -329,8 +359,7 @@ class DownloadLogJob : public UnattendedJob {
   private:
     int SaveLog(int status) {
         return Save(WriteDataLogExport,
-                    "Downloaded " + Counted(DownloadedRows(context_.panel), "reading"),
-                    status);
+                    "Downloaded " + Counted(DownloadedRows(context_.panel), "reading"), status);
     }
 
     bool started_ = false;
@@ -387,7 +416,8 @@ ResolvedColumns ResolveColumns(const UnattendedRequest& request,
         }
     }
     for (const QString& given : request.magnifications) {
-        const std::optional<uint16_t> found = FindColumn(given, magnifications, QStringLiteral("X"));
+        const std::optional<uint16_t> found =
+            FindColumn(given, magnifications, QStringLiteral("X"));
         if (!found) {
             resolved.error = "No magnification '" + given.toStdString() + "' in the list (" +
                              ListText(magnifications, "X") + ").";
@@ -429,8 +459,7 @@ std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,
     switch (request.mode) {
         case UnattendedMode::Record: return std::make_unique<RecordJob>(context, request);
         case UnattendedMode::Capture: return std::make_unique<CaptureJob>(context, request);
-        case UnattendedMode::DownloadLog:
-            return std::make_unique<DownloadLogJob>(context, request);
+        case UnattendedMode::DownloadLog: return std::make_unique<DownloadLogJob>(context, request);
         case UnattendedMode::Recover: break;  // reads the store alone, without the panel
     }
     return nullptr;

@@ -116,6 +116,10 @@ TabPanelWidget::TabPanelWidget(QWidget* parent) : QTabWidget(parent) {
             [this](quint8 action) { Q_EMIT EventRaised(kStabilityCommand, action, 0, 0); });
     connect(stability_, &StabilityPage::IntervalEntered, this,
             [this](quint16 seconds) { Q_EMIT EventRaised(kSampleIntervalChanged, seconds, 0, 0); });
+    connect(stability_, &StabilityPage::MeasuredByChosen, this,
+            [this](quint8 measuredBy) { Q_EMIT EventRaised(kMeasuredByChosen, measuredBy, 0, 0); });
+    connect(stability_, &StabilityPage::StopAfterChosen, this,
+            [this](quint32 seconds) { Q_EMIT EventRaised(kStopAfterChanged, seconds, 0, 0); });
 }
 
 QWidget* TabPanelWidget::StabilityPage() const {
@@ -323,6 +327,10 @@ void TabPanelWidget::ShowStabilityState(const std::string& text) {
 
 void TabPanelWidget::ShowStabilityFigures(const std::string& text) {
     stability_->ShowFigures(QString::fromUtf8(text));
+}
+
+void TabPanelWidget::ShowMeasurementChoice(const MeasurementChoice& choice) {
+    stability_->ShowMeasurementChoice(choice);
 }
 
 uint8_t TabPanelWidget::SetMagnificationList(uint16_t count, const int32_t* slots) {

@@ -72,6 +72,7 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) override;
     void ShowStabilityState(const std::string& text) override;
     void ShowStabilityFigures(const std::string& text) override;
+    void ShowMeasurementChoice(const MeasurementChoice& choice) override;
     uint8_t SetMagnificationList(uint16_t count, const int32_t* slots) override;
     uint8_t SetFilterList(uint16_t count, const int32_t* slots) override;
     uint8_t GetMagnificationList(uint16_t* count, int32_t* slots, uint16_t capacity) override;

@@ -58,12 +58,13 @@ class PageWriter {
             double x = kMargin;
             for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
                 const Qt::Alignment align = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
-                painter_.drawText(QRectF(x + 2, y_, widths[c] - 4, height), align | Qt::AlignVCenter,
-                                  rows[r][c]);
+                painter_.drawText(QRectF(x + 2, y_, widths[c] - 4, height),
+                                  align | Qt::AlignVCenter, rows[r][c]);
                 x += widths[c];
             }
             y_ += height;
-            painter_.setPen(QPen(QColor(r == 0 ? 90 : 210, r == 0 ? 90 : 210, r == 0 ? 90 : 210), 0.5));
+            painter_.setPen(
+                QPen(QColor(r == 0 ? 90 : 210, r == 0 ? 90 : 210, r == 0 ? 90 : 210), 0.5));
             painter_.drawLine(QPointF(kMargin, y_), QPointF(x, y_));
             painter_.setPen(Qt::black);
         }
@@ -92,7 +93,11 @@ void DrawFacts(PageWriter& page, const RunFacts& facts) {
     add("Source hours", facts.sourceHours);
     add("Power meter calibration due", facts.calibrationDue);
     add("Power meter wavelength", facts.wavelength);
+    add("Stability", facts.measurement);
     page.Table({180.0, 150.0}, rows);
+    if (!facts.measurementNote.empty()) {
+        page.Text(Q(facts.measurementNote));
+    }
 }
 
 void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport& report,
@@ -107,30 +112,51 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
     DrawStabilityPlot(painter, QRectF(kMargin, page.Top(), kContentWidth, 230), stability,
                       columnsPerPoint);
     page.Skip(236);
+    if (!report.facts.measurement.empty()) {
+        page.Text(Q(report.facts.measurement));
+    }
     const StabilityFigureTexts whole = TextsOf(stability.whole);
     const StabilityFigureTexts minute = TextsOf(stability.lastMinute);
-    page.Table({235.0, 50.0, 95.0, 95.0},
-               {{QStringLiteral("Figure"), QString(), QStringLiteral("Whole record"),
-                 QStringLiteral("Last minute")},
-                {QStringLiteral("Samples"), QString(), Q(whole.samples), Q(minute.samples)},
-                {QStringLiteral("Duration"), QStringLiteral("h:mm:ss"), Q(whole.duration),
-                 Q(minute.duration)},
-                {QStringLiteral("Stability factor S"), QStringLiteral("%"), Q(whole.stability),
-                 Q(minute.stability)},
-                {QStringLiteral("Coefficient of variation"), QStringLiteral("%"),
-                 Q(whole.variation), Q(minute.variation)},
-                {QStringLiteral("Largest deviation from the first sample"), QStringLiteral("%"),
-                 Q(whole.largestDeviation), Q(minute.largestDeviation)},
-                {QStringLiteral("Drift"), QStringLiteral("%/h"), Q(whole.drift), Q(minute.drift)}});
-    QString note = QStringLiteral(
-        "Computed from the samples as the stability export holds them: readings are 100 % + "
-        "the deviation (two decimals), times the Time (min) column. S = 1 \u2212 (max \u2212 min) / "
-        "(max + min); coefficient of variation = sample standard deviation / mean; largest "
-        "deviation in % of the first sample; drift = least-squares slope of the deviation. "
-        "The last minute holds the samples taken less than 60 s before the last one.");
+    std::vector<std::vector<QString>> figures{
+        {QStringLiteral("Figure"), QString(), QStringLiteral("Whole record"),
+         QStringLiteral("Last minute")},
+        {QStringLiteral("Samples"), QString(), Q(whole.samples), Q(minute.samples)},
+        {QStringLiteral("Duration"), QStringLiteral("h:mm:ss"), Q(whole.duration),
+         Q(minute.duration)}};
+    if (stability.powers) {
+        figures.push_back({QStringLiteral("Mean power"), QStringLiteral("mW"), Q(whole.meanPower),
+                           Q(minute.meanPower)});
+    }
+    figures.insert(
+        figures.end(),
+        {{QStringLiteral("Stability factor S"), QStringLiteral("%"), Q(whole.stability),
+          Q(minute.stability)},
+         {QStringLiteral("Coefficient of variation"), QStringLiteral("%"), Q(whole.variation),
+          Q(minute.variation)},
+         {QStringLiteral("Largest deviation from the first sample"), QStringLiteral("%"),
+          Q(whole.largestDeviation), Q(minute.largestDeviation)},
+         {QStringLiteral("Drift"), QStringLiteral("%/h"), Q(whole.drift), Q(minute.drift)}});
+    page.Table({235.0, 50.0, 95.0, 95.0}, figures);
+    QString note =
+        stability.powers
+            ? QStringLiteral(
+                  "Computed from the samples as the stability export holds them: readings are "
+                  "the Power (mW) column (three decimals), times the Time (min) column. S = 1 "
+                  "\u2212 (max \u2212 min) / (max + min); coefficient of variation = sample "
+                  "standard deviation / mean; largest deviation in % of the first sample; drift "
+                  "= least-squares slope of the power in % of the first sample. The last minute "
+                  "holds the samples taken less than 60 s before the last one.")
+            : QStringLiteral(
+                  "Computed from the samples as the stability export holds them: readings are "
+                  "100 % + the deviation (two decimals), times the Time (min) column. S = 1 "
+                  "\u2212 (max \u2212 min) / (max + min); coefficient of variation = sample "
+                  "standard deviation / mean; largest deviation in % of the first sample; drift "
+                  "= least-squares slope of the deviation. The last minute holds the samples "
+                  "taken less than 60 s before the last one.");
     if (stability.eventOnlyRows > 0) {
-        note += QStringLiteral(" The export also holds %1 rows that carry only an event; they "
-                               "repeat the next sample's deviation and are not samples.")
+        note += QStringLiteral(
+                    " The export also holds %1 rows that carry only an event; they "
+                    "repeat the next sample's deviation and are not samples.")
                     .arg(stability.eventOnlyRows);
     }
     page.Text(note, Font(painter, 7.5));
@@ -139,7 +165,8 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
 void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport& report) {
     page.Heading(QStringLiteral("Linearity"), 12);
     if (report.levelsAreLabels) {
-        page.Text(QStringLiteral("The snapshot's levels are labels, not settings: no line can be fitted."));
+        page.Text(QStringLiteral(
+            "The snapshot's levels are labels, not settings: no line can be fitted."));
         return;
     }
     painter.setFont(Font(painter, 8));
@@ -161,7 +188,8 @@ void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport&
     QString note = QStringLiteral(
         "Computed from the cells as the snapshot export holds them (mW, three decimals; a cell "
         "without a reading, written 0.0, is left out). Least-squares line of power over setting; "
-        "Dev. % FS: largest deviation from the line in % of the column's largest reading; rising: each "
+        "Dev. % FS: largest deviation from the line in % of the column's largest reading; rising: "
+        "each "
         "higher setting reads a higher power. Fewer than three readings give \u2014.");
     if (report.linearity.size() > kRowsThatFit) {
         note += QStringLiteral(" %1 more columns are in the figures file.")
