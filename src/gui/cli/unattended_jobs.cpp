@@ -94,11 +94,6 @@ int UnattendedJob::Save(Write write, const std::string& summary, int status) {
 
 namespace {
 
-// "1 sample", "2 samples".
-std::string Counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 // The recording: waits for a light source under closed-loop feedback, presses Start with the
 // interval in the field, and Stop once the record covers the duration.
 class RecordJob : public UnattendedJob {
@@ -115,10 +110,11 @@ class RecordJob : public UnattendedJob {
             return SaveRecord(kExitInstrumentAbsent);
         }
         const uint32_t seconds = RecordedSeconds(context_.panel);
-        context_.progress.Show(static_cast<double>(seconds) / request_.durationSeconds,
-                               "recording, " + Counted(RecordedSamples(context_.panel), "sample") +
-                                   ", " + RunDurationText(seconds) + " of " +
-                                   RunDurationText(request_.durationSeconds));
+        context_.progress.Show(
+            static_cast<double>(seconds) / request_.durationSeconds,
+            "recording, " +
+                CountText(static_cast<int64_t>(RecordedSamples(context_.panel)), "sample") + ", " +
+                RunDurationText(seconds) + " of " + RunDurationText(request_.durationSeconds));
         if (seconds < request_.durationSeconds) {
             return std::nullopt;
         }
@@ -170,7 +166,7 @@ class RecordJob : public UnattendedJob {
             return status == kExitSuccess ? kExitInstrumentAbsent : status;
         }
         return Save(WriteStabilityExport,
-                    "Recorded " + Counted(samples, "sample") + " over " +
+                    "Recorded " + CountText(static_cast<int64_t>(samples), "sample") + " over " +
                         RunDurationText(RecordedSeconds(context_.panel)),
                     status);
     }
@@ -187,8 +183,8 @@ class CaptureJob : public UnattendedJob {
     CaptureJob(UnattendedContext context, const UnattendedRequest& request)
         : UnattendedJob(context, request) {
         context_.shell.onProgress = [this](const JobProgress& progress) {
-            columnDone_ = progress.total > 0 ? static_cast<double>(progress.done) / progress.total
-                                             : 0.0;
+            columnDone_ =
+                progress.total > 0 ? static_cast<double>(progress.done) / progress.total : 0.0;
             ShowProgress();
         };
     }
@@ -261,17 +257,17 @@ class CaptureJob : public UnattendedJob {
 
     void ShowProgress() {
         const double columns = static_cast<double>(columns_ ? columns_->size() : 1);
-        context_.progress.Show((static_cast<double>(next_ > 0 ? next_ - 1 : 0) + columnDone_) /
-                                   columns,
-                               "capturing column " + std::to_string(next_) + " of " +
-                                   std::to_string(columns_ ? columns_->size() : 1));
+        context_.progress.Show(
+            (static_cast<double>(next_ > 0 ? next_ - 1 : 0) + columnDone_) / columns,
+            "capturing column " + std::to_string(next_) + " of " +
+                std::to_string(columns_ ? columns_->size() : 1));
     }
 
     int SaveSnapshot(int status) {
         const std::size_t finished = status == kExitSuccess ? next_ : (next_ > 0 ? next_ - 1 : 0);
         return Save(WriteSnapshotExport,
                     "Captured " + std::to_string(finished) + " of " +
-                        Counted(columns_ ? columns_->size() : 0, "column"),
+                        CountText(static_cast<int64_t>(columns_ ? columns_->size() : 0), "column"),
                     status);
     }
 
@@ -286,10 +282,9 @@ class DownloadLogJob : public UnattendedJob {
     DownloadLogJob(UnattendedContext context, const UnattendedRequest& request)
         : UnattendedJob(context, request) {
         context_.shell.onProgress = [this](const JobProgress& progress) {
-            context_.progress.Show(progress.total > 0
-                                       ? static_cast<double>(progress.done) / progress.total
-                                       : 0.0,
-                                   progress.text);
+            context_.progress.Show(
+                progress.total > 0 ? static_cast<double>(progress.done) / progress.total : 0.0,
+                progress.text);
         };
     }
 
@@ -329,7 +324,8 @@ class DownloadLogJob : public UnattendedJob {
   private:
     int SaveLog(int status) {
         return Save(WriteDataLogExport,
-                    "Downloaded " + Counted(DownloadedRows(context_.panel), "reading"),
+                    "Downloaded " +
+                        CountText(static_cast<int64_t>(DownloadedRows(context_.panel)), "reading"),
                     status);
     }
 
@@ -387,7 +383,8 @@ ResolvedColumns ResolveColumns(const UnattendedRequest& request,
         }
     }
     for (const QString& given : request.magnifications) {
-        const std::optional<uint16_t> found = FindColumn(given, magnifications, QStringLiteral("X"));
+        const std::optional<uint16_t> found =
+            FindColumn(given, magnifications, QStringLiteral("X"));
         if (!found) {
             resolved.error = "No magnification '" + given.toStdString() + "' in the list (" +
                              ListText(magnifications, "X") + ").";
@@ -429,8 +426,7 @@ std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,
     switch (request.mode) {
         case UnattendedMode::Record: return std::make_unique<RecordJob>(context, request);
         case UnattendedMode::Capture: return std::make_unique<CaptureJob>(context, request);
-        case UnattendedMode::DownloadLog:
-            return std::make_unique<DownloadLogJob>(context, request);
+        case UnattendedMode::DownloadLog: return std::make_unique<DownloadLogJob>(context, request);
         case UnattendedMode::Recover: break;  // reads the store alone, without the panel
     }
     return nullptr;

@@ -58,12 +58,13 @@ class PageWriter {
             double x = kMargin;
             for (std::size_t c = 0; c < rows[r].size() && c < widths.size(); ++c) {
                 const Qt::Alignment align = c == 0 ? Qt::AlignLeft : Qt::AlignRight;
-                painter_.drawText(QRectF(x + 2, y_, widths[c] - 4, height), align | Qt::AlignVCenter,
-                                  rows[r][c]);
+                painter_.drawText(QRectF(x + 2, y_, widths[c] - 4, height),
+                                  align | Qt::AlignVCenter, rows[r][c]);
                 x += widths[c];
             }
             y_ += height;
-            painter_.setPen(QPen(QColor(r == 0 ? 90 : 210, r == 0 ? 90 : 210, r == 0 ? 90 : 210), 0.5));
+            painter_.setPen(
+                QPen(QColor(r == 0 ? 90 : 210, r == 0 ? 90 : 210, r == 0 ? 90 : 210), 0.5));
             painter_.drawLine(QPointF(kMargin, y_), QPointF(x, y_));
             painter_.setPen(Qt::black);
         }
@@ -124,14 +125,21 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
                 {QStringLiteral("Drift"), QStringLiteral("%/h"), Q(whole.drift), Q(minute.drift)}});
     QString note = QStringLiteral(
         "Computed from the samples as the stability export holds them: readings are 100 % + "
-        "the deviation (two decimals), times the Time (min) column. S = 1 \u2212 (max \u2212 min) / "
+        "the deviation (two decimals), times the Time (min) column. S = 1 \u2212 (max \u2212 min) "
+        "/ "
         "(max + min); coefficient of variation = sample standard deviation / mean; largest "
         "deviation in % of the first sample; drift = least-squares slope of the deviation. "
         "The last minute holds the samples taken less than 60 s before the last one.");
     if (stability.eventOnlyRows > 0) {
-        note += QStringLiteral(" The export also holds %1 rows that carry only an event; they "
-                               "repeat the next sample's deviation and are not samples.")
-                    .arg(stability.eventOnlyRows);
+        note += stability.eventOnlyRows == 1
+                    ? QStringLiteral(
+                          " The export also holds 1 row that carries only an event; it "
+                          "repeats the next sample's deviation and is not a sample.")
+                    : QStringLiteral(
+                          " The export also holds %1 rows that carry only an event; "
+                          "they repeat the next sample's deviation and are not "
+                          "samples.")
+                          .arg(stability.eventOnlyRows);
     }
     page.Text(note, Font(painter, 7.5));
 }
@@ -139,7 +147,8 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
 void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport& report) {
     page.Heading(QStringLiteral("Linearity"), 12);
     if (report.levelsAreLabels) {
-        page.Text(QStringLiteral("The snapshot's levels are labels, not settings: no line can be fitted."));
+        page.Text(QStringLiteral(
+            "The snapshot's levels are labels, not settings: no line can be fitted."));
         return;
     }
     painter.setFont(Font(painter, 8));
@@ -161,11 +170,13 @@ void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport&
     QString note = QStringLiteral(
         "Computed from the cells as the snapshot export holds them (mW, three decimals; a cell "
         "without a reading, written 0.0, is left out). Least-squares line of power over setting; "
-        "Dev. % FS: largest deviation from the line in % of the column's largest reading; rising: each "
+        "Dev. % FS: largest deviation from the line in % of the column's largest reading; rising: "
+        "each "
         "higher setting reads a higher power. Fewer than three readings give \u2014.");
     if (report.linearity.size() > kRowsThatFit) {
-        note += QStringLiteral(" %1 more columns are in the figures file.")
-                    .arg(report.linearity.size() - kRowsThatFit);
+        const std::size_t more = report.linearity.size() - kRowsThatFit;
+        note += more == 1 ? QStringLiteral(" 1 more column is in the figures file.")
+                          : QStringLiteral(" %1 more columns are in the figures file.").arg(more);
     }
     page.Text(note, Font(painter, 7.5));
 }
