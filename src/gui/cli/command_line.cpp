@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "facility/facility_settings.h"
 #include "gui/cli/duration_text.h"
 #include "gui/cli/exit_status.h"
 
@@ -63,9 +64,10 @@ struct Options {
     QCommandLineOption duration{QStringLiteral("duration"),
                                 QStringLiteral("How long to record (record)."),
                                 QStringLiteral("time")};
-    QCommandLineOption interval{QStringLiteral("interval"),
-                                QStringLiteral("Sampling interval, 1s to 1h (record; 10s)."),
-                                QStringLiteral("time"), QStringLiteral("10s")};
+    QCommandLineOption interval{
+        QStringLiteral("interval"),
+        QStringLiteral("Sampling interval, 1s to 1h, at most the duration (record; 10s)."),
+        QStringLiteral("time"), QStringLiteral("10s")};
     QCommandLineOption wait{QStringLiteral("wait"),
                             QStringLiteral("How long to wait for the instruments (60s)."),
                             QStringLiteral("time"), QStringLiteral("60s")};
@@ -157,6 +159,13 @@ CommandLineOutcome ReadFacilityRequest(const QCommandLineParser& parser, const O
     }
     request.csv = parser.isSet(o.csv);
     request.connection = parser.value(o.facilityDb).trimmed();
+    if (!request.connection.isEmpty()) {
+        const std::string problem = ConnectionStringProblem(request.connection.toStdString());
+        if (!problem.empty()) {
+            return UsageError(QStringLiteral("Invalid --facility-db '%1': %2.")
+                                  .arg(request.connection, QString::fromStdString(problem)));
+        }
+    }
     request.microscope = parser.value(o.microscope).trimmed();
     if (parser.isSet(o.microscope) && request.microscope.isEmpty()) {
         return UsageError(QStringLiteral("--microscope needs a name."));
@@ -283,6 +292,15 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         const std::optional<int64_t> interval = TimeOption(parser, o.interval, 1, 3600, error);
         if (!duration || !interval) {
             return UsageError(error);
+        }
+        // A sample is taken once an interval has passed: a longer interval than the whole
+        // recording would record for the interval instead, and hold no sample in the duration.
+        if (*interval > *duration) {
+            return UsageError(
+                QStringLiteral("--interval %1%2 is longer than --duration %3.")
+                    .arg(parser.value(o.interval).trimmed(),
+                         parser.isSet(o.interval) ? QString() : QStringLiteral(" (the default)"),
+                         parser.value(o.duration).trimmed()));
         }
         request.durationSeconds = *duration;
         request.intervalSeconds = *interval;
