@@ -197,6 +197,7 @@ class BenchButtonPanel : public SourceButtonPanel {
     BENCH_U8(SetShutterState, uint8_t)
     BENCH_U8(SetTemperatureLevel, uint8_t)
     BENCH_U8(SetPanelState, uint8_t)
+    void ShowSourceKind(SourceKind) override { Tally<Count>(); }
 };
 
 #undef BENCH_U8

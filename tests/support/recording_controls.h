@@ -124,9 +124,13 @@ class RecordingButtonPanel : public SourceButtonPanel {
     uint8_t SetShutterState(uint8_t state) override;
     uint8_t SetTemperatureLevel(uint8_t level) override;
     uint8_t SetPanelState(uint8_t state) override;
+    // Kept, not logged: the logs are of what the panel has always been told.
+    void ShowSourceKind(SourceKind kind) override { kind_ = kind; }
+    SourceKind Kind() const { return kind_; }
 
   private:
     CallLog& log_;
+    SourceKind kind_ = SourceKind::Lamp;
 };
 
 // A strip chart that logs every operation ("chart.AddXValue(0.166667)") and keeps its points.

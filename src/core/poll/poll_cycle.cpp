@@ -50,6 +50,7 @@ void ControlPanel::OnPollTick() {
         }
         lampPolled = true;
         sources_.PutInFront(LightSource::Lamp);
+        buttonPanel.ShowSourceKind(SourceKind::Lamp);
         Lamp().Poll(sourceDisplay_);
         ApplyRecordingRule();
     } else if (Lamp().Connected() && lampCount != 0) {
@@ -70,6 +71,7 @@ void ControlPanel::OnPollTick() {
         }
         if (ledShown) {
             sources_.PutInFront(LightSource::Led);
+            buttonPanel.ShowSourceKind(SourceKind::Led);
             Led().Poll(&sourceDisplay_, clock.Now());
             ApplyRecordingRule();
         } else {
