@@ -166,6 +166,7 @@ class BenchTabPanel : public TabPanel {
     void ShowStabilityFigures(const std::string&) override { Tally<Count>(); }
     BENCH_U8(ShowMeterState, uint8_t)
     uint16_t GetSampleInterval(int16_t, int16_t) override { return Tally<Count>(), 10; }
+    void ShowSampleInterval(uint16_t) override {}
     BENCH_U8(SetMagnificationList, uint16_t, const int32_t*)
     BENCH_U8(SetFilterList, uint16_t, const int32_t*)
     BENCH_U8(GetMagnificationList, uint16_t*, int32_t*, uint16_t)
