@@ -12,6 +12,8 @@
 #include "core/app/window_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
+#include "gui/controls/readout_spin_box.h"
+#include "gui/controls/stability_page.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/job_progress_strip.h"
@@ -55,6 +57,11 @@ MainWindow::MainWindow(QWidget* parent)
     buttonPanel_->setGeometry(0, 212, kClientWidth, 81);
     stripChart_ = new StripChartWidget(client_);
     stripChart_->setObjectName(QStringLiteral("stripChart"));
+    // The chart lies on the stability page: it comes in the Tab order after the page's
+    // controls, and the page's "Remark..." asks for a remark as the chart does.
+    setTabOrder(tabPanel_->Stability().Interval(), stripChart_);
+    connect(&tabPanel_->Stability(), &StabilityPage::RemarkRequested, stripChart_,
+            &StripChartWidget::AnnotationRequested);
     tabToggle_ = new SectionToggle(tr("tab panel section"), client_);
     tabToggle_->setObjectName(QStringLiteral("tabSectionToggle"));
     sourceToggle_ = new SectionToggle(tr("light-source section"), client_);
