@@ -167,6 +167,7 @@ class BenchTabPanel : public TabPanel {
     void ShowMeasurementChoice(const MeasurementChoice&) override { Tally<Count>(); }
     BENCH_U8(ShowMeterState, uint8_t)
     uint16_t GetSampleInterval(int16_t, int16_t) override { return Tally<Count>(), 10; }
+    void ShowSampleInterval(uint16_t) override {}
     BENCH_U8(SetMagnificationList, uint16_t, const int32_t*)
     BENCH_U8(SetFilterList, uint16_t, const int32_t*)
     BENCH_U8(GetMagnificationList, uint16_t*, int32_t*, uint16_t)
@@ -198,6 +199,7 @@ class BenchButtonPanel : public SourceButtonPanel {
     BENCH_U8(SetShutterState, uint8_t)
     BENCH_U8(SetTemperatureLevel, uint8_t)
     BENCH_U8(SetPanelState, uint8_t)
+    void ShowSourceKind(SourceKind) override { Tally<Count>(); }
 };
 
 #undef BENCH_U8

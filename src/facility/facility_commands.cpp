@@ -1,5 +1,6 @@
 #include "facility/facility_commands.h"
 
+#include "core/app/count_text.h"
 #include "facility/facility_push.h"
 #include "facility/facility_schema.h"
 #include "facility/facility_settings.h"
@@ -25,7 +26,8 @@ int ConnectFacility(const FacilityOptions& options, PgConnection& db, std::FILE*
 
 void WriteHistoryText(const std::vector<HistoryGroup>& groups, std::FILE* out) {
     for (const HistoryGroup& group : groups) {
-        std::fprintf(out, "%s: %zu runs", group.key.Title().c_str(), group.runs.size());
+        std::fprintf(out, "%s: %s", group.key.Title().c_str(),
+                     CountText(static_cast<int64_t>(group.runs.size()), "run").c_str());
         if (group.baseline >= 0) {
             std::fprintf(out, ", baseline %s",
                          UtcText(group.runs[group.baseline].startedAt).c_str());
@@ -56,7 +58,7 @@ int RunSync(const FacilityOptions& options, Clock& clock, std::FILE* out, std::F
         return status;
     }
     const PushOutcome outcome = PushWaitingRuns(db, store, MicroscopeName(options.microscope));
-    std::fprintf(out, "Sent %lld runs.\n", static_cast<long long>(outcome.pushed));
+    std::fprintf(out, "Sent %s.\n", CountText(outcome.pushed, "run").c_str());
     if (outcome.waiting > 0) {
         std::fprintf(out, "%s\n", FacilityWaitingText(outcome.waiting).c_str());
         if (!outcome.problem.empty()) {

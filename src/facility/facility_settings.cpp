@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/app/count_text.h"
+
 namespace varden {
 
 std::string ChooseFacilityConnection(const std::string& commandLine, const std::string& saved) {
@@ -74,11 +76,26 @@ std::string ConnectionWithoutPassword(const std::string& connection, bool& hadPa
     return rebuilt;
 }
 
+std::string ConnectionStringProblem(const std::string& connection) {
+    char* message = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.c_str(), &message);
+    if (options != nullptr) {
+        PQconninfoFree(options);
+        return {};
+    }
+    std::string problem = message != nullptr ? message : "not a connection string";
+    PQfreemem(message);
+    while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
+        problem.pop_back();
+    }
+    return problem;
+}
+
 std::string FacilityWaitingText(int64_t waiting) {
     if (waiting <= 0) {
         return "";
     }
-    return "Facility: " + std::to_string(waiting) + " runs waiting";
+    return "Facility: " + CountText(waiting, "run") + " waiting";
 }
 
 }  // namespace varden

@@ -27,6 +27,9 @@ std::string MicroscopeName(const std::string& set);
 // libpq cannot read is given back as it is, to be refused when connecting.
 std::string ConnectionWithoutPassword(const std::string& connection, bool& hadPassword);
 
+// Why libpq cannot read `connection` as a connection string, in its words; empty when it can.
+std::string ConnectionStringProblem(const std::string& connection);
+
 // The status bar's note: "Facility: n runs waiting", empty when none waits.
 std::string FacilityWaitingText(int64_t waiting);
 

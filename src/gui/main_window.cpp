@@ -12,6 +12,8 @@
 #include "core/app/window_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
+#include "gui/controls/readout_spin_box.h"
+#include "gui/controls/stability_page.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/job_progress_strip.h"
@@ -55,6 +57,11 @@ MainWindow::MainWindow(QWidget* parent)
     buttonPanel_->setGeometry(0, 212, kClientWidth, 81);
     stripChart_ = new StripChartWidget(client_);
     stripChart_->setObjectName(QStringLiteral("stripChart"));
+    // The chart lies on the stability page: it comes in the Tab order after the page's
+    // controls, and the page's "Remark..." asks for a remark as the chart does.
+    setTabOrder(tabPanel_->Stability().Interval(), stripChart_);
+    connect(&tabPanel_->Stability(), &StabilityPage::RemarkRequested, stripChart_,
+            &StripChartWidget::AnnotationRequested);
     tabToggle_ = new SectionToggle(tr("tab panel section"), client_);
     tabToggle_->setObjectName(QStringLiteral("tabSectionToggle"));
     sourceToggle_ = new SectionToggle(tr("light-source section"), client_);
@@ -73,7 +80,7 @@ MainWindow::MainWindow(QWidget* parent)
     // The four panes are the source's; the facility database says its state on a line below.
     facilityLine_ = new QLabel(this);
     facilityLine_->setObjectName(QStringLiteral("facilityStatus"));
-    facilityLine_->setWordWrap(true);
+    facilityLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     facilityLine_->setContentsMargins(4, 2, 4, 2);
     facilityLine_->hide();
     layout->addWidget(facilityLine_);
@@ -195,14 +202,25 @@ void MainWindow::RefreshQualityReportCommand() {
 }
 
 void MainWindow::SetFacilityStatus(const QString& text) {
-    // Wrapped within the panel's width: a long server message must not widen the window.
+    // One line within the panel's width, whatever the server says: its message often runs to
+    // several lines, which would make the window taller or wider. The whole text is in the
+    // tooltip.
+    facilityText_ = text;
+    QStringList parts = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& part : parts) {
+        part = part.simplified();
+    }
+    const QMargins margins = facilityLine_->contentsMargins();
+    const int room = client_->width() - margins.left() - margins.right();
     facilityLine_->setMaximumWidth(client_->width());
-    facilityLine_->setText(text);
+    facilityLine_->setText(facilityLine_->fontMetrics().elidedText(
+        parts.join(QStringLiteral(" \u2014 ")), Qt::ElideRight, room));
+    facilityLine_->setToolTip(text);
     facilityLine_->setVisible(!text.isEmpty());
 }
 
 QString MainWindow::FacilityStatus() const {
-    return facilityLine_->text();
+    return facilityText_;
 }
 
 QAction* MainWindow::CommandAction(int commandId) const {

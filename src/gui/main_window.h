@@ -47,7 +47,8 @@ class MainWindow : public QDialog {
     // The single-shot timer that drives the data-log download.
     QTimer& JobTimer() { return jobTimer_; }
     JobProgressStrip& JobProgress() { return *jobProgress_; }
-    // The facility line below the panel ("Facility: n runs waiting"); hidden while empty.
+    // The facility line below the panel ("Facility: n runs waiting"), shown on one line with
+    // the whole text in its tooltip; hidden while empty. FacilityStatus() is the whole text.
     void SetFacilityStatus(const QString& text);
     QString FacilityStatus() const;
 
@@ -97,6 +98,7 @@ class MainWindow : public QDialog {
     PaneStatusBar* statusBar_ = nullptr;
     JobProgressStrip* jobProgress_ = nullptr;
     QLabel* facilityLine_ = nullptr;
+    QString facilityText_;
     QTimer pollTimer_;
     QTimer jobTimer_;
     std::map<int, QAction*> actions_;

@@ -256,6 +256,25 @@ bool MeasurementStore::Open(const std::string& path, Clock& clock) {
     return true;
 }
 
+bool MeasurementStore::OpenKept(const std::string& path) {
+    Close();
+    path_ = path;
+    problem_.clear();
+    movedAsideTo_.clear();
+    // Read-write only so that its write-ahead journal, kept beside it, is read too; writes are
+    // refused and the journal is not folded into the file at close.
+    const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+        Fail(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ExecSql(db_, "PRAGMA query_only = 1");
+    return true;
+}
+
 MeasurementStore::OpenResult MeasurementStore::TryOpen(const std::string& path) {
     int code =
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

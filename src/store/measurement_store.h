@@ -36,6 +36,10 @@ class MeasurementStore {
     // its name with ".damaged-<date>-<time>" added (see MovedAsideTo) and a new one is
     // started. False when the store cannot be used; Problem() then says why.
     bool Open(const std::string& path, Clock& clock);
+    // Opens a damaged file that Open kept aside, to read what can still be read from it. The
+    // file is left exactly as it is: nothing is written to it or its journal, and a run read
+    // from it is not marked. False when it cannot be opened at all.
+    bool OpenKept(const std::string& path);
     bool Usable() const { return db_ != nullptr; }
     // Why the store cannot be used, in words for the operator.
     const std::string& Problem() const { return problem_; }

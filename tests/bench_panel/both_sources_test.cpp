@@ -49,7 +49,8 @@ std::string Pane(BenchPanel& p, int pane) {
 
 std::vector<std::string> RecordedEvents(BenchPanel& p) {
     std::vector<std::string> texts;
-    p.dlg.Recorder().Record().events.ForEach([&](const StabilityEvent& e) { texts.emplace_back(e.text); });
+    p.dlg.Recorder().Record().events.ForEach(
+        [&](const StabilityEvent& e) { texts.emplace_back(e.text); });
     return texts;
 }
 
@@ -66,7 +67,8 @@ TEST_F(BothSourcesTest, ThePanelAndStatusBarShowTheLampUntilItLeavesThenTheLed) 
     ASSERT_EQ(bench_detach(BENCH_LAMP, 0), 1);
     p.Ticks(12);
     EXPECT_EQ(feedback->accessibleDescription().toStdString(), "off");
-    EXPECT_EQ(Pane(p, 0), "");
+    EXPECT_EQ(Pane(p, 0), "5 hours remaining");  // the LED's own calibration
+    EXPECT_EQ(Pane(p, 2), "No reading");
     EXPECT_EQ(Pane(p, 3), "60%");
 }
 

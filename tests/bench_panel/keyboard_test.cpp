@@ -6,11 +6,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "bench_panel.h"
-#include "gui/section_toggle.h"
 #include "gui/client_area.h"
+#include "gui/controls/readout_spin_box.h"
+#include "gui/controls/stability_page.h"
+#include "gui/controls/strip_chart_widget.h"
+#include "gui/controls/tab_panel_widget.h"
 #include "gui/pane_status_bar.h"
+#include "gui/section_toggle.h"
 
 namespace varden::testing {
 namespace {
@@ -99,6 +104,49 @@ TEST_F(KeyboardTest, ACollapsedButtonPanelTakesNoFocusAndNoKeys) {
     }
     p.Ticks(1);
     EXPECT_EQ(Switches(), before);
+}
+
+// Closes the next modal dialog once it is shown, keeping its title.
+void CloseNextDialog(QStringList& titles) {
+    QTimer::singleShot(10, [&titles] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            CloseNextDialog(titles);  // not shown yet
+            return;
+        }
+        titles << dialog->windowTitle();
+        dialog->reject();
+    });
+}
+
+// A remark with the keyboard alone: Alt+K on the stability page, and Enter on the chart, which
+// Tab reaches from the interval field.
+TEST_F(KeyboardTest, ARemarkIsAskedForWithTheKeyboardAlone) {
+    BenchPanel p;
+    p.Ticks(2);
+    Activate(p);
+    QTest::keyClick(&p.window, Qt::Key_B, Qt::AltModifier);
+    StabilityPage& page = p.window.TabPanel().Stability();
+    ASSERT_TRUE(page.isVisible());
+    page.StartButton()->click();
+    p.Ticks(2);
+    ASSERT_TRUE(p.dlg.Recorder().Recording());
+
+    QStringList titles;
+    page.Interval()->setFocus();
+    CloseNextDialog(titles);
+    QTest::keyClick(page.Interval(), Qt::Key_K, Qt::AltModifier);
+    // A button's key presses it as a click would be seen: a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&titles] { return !titles.isEmpty(); }));
+    EXPECT_EQ(titles, QStringList{"Event Entry"});
+
+    Activate(p);
+    page.Interval()->setFocus();
+    QTest::keyClick(page.Interval(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &p.window.StripChart());
+    CloseNextDialog(titles);
+    QTest::keyClick(&p.window.StripChart(), Qt::Key_Return);
+    EXPECT_EQ(titles, (QStringList{"Event Entry", "Event Entry"}));
 }
 
 }  // namespace

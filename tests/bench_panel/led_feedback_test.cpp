@@ -3,11 +3,13 @@
 // libraries, and poll ticks run one by one.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "bench_panel.h"
 #include "gui/controls/indicator_led.h"
+#include "gui/pane_status_bar.h"
 
 namespace varden::testing {
 namespace {
@@ -86,6 +88,48 @@ TEST_F(LedAloneTest, CalibrationLightAndCaptionAgree) {
     p.Ticks(11);
     EXPECT_EQ(light->Caption().toStdString(), "Cal. 0 h");
     EXPECT_EQ(light->StateText().toStdString(), "not calibrated");
+}
+
+// The panel says which source it shows: with an LED source alone the lamp switch and alarm
+// clearing, which only a lamp source takes, are greyed and the captions say "LED"; with both
+// sources the lamp is shown, as it always was. No field is left empty without a word.
+TEST(SourceShownTest, CaptionsAndControlsAreThoseOfTheSourceShown) {
+    const struct {
+        const char* name;
+        const char* bench;
+        const char* switchText;
+        bool lampControls;
+        const char* hours;
+        const char* outputPower;
+    } cases[] = {
+        {"LED alone", "[lamp 0]\nattached = no\n[led 0]\nhours = 41000\n[meter 0]\n", "LED", false,
+         "LED Hours: 41000", "No reading"},
+        {"both", "[lamp 0]\nhours = 2600\n[led 0]\nhours = 41000\n[meter 0]\n", "Lamp", true,
+         "Lamp Hours: 2600", nullptr},
+    };
+    bench_use_simulated_clock(1363262400.0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(bench_load(c.bench), 0);
+        BenchPanel p;
+        p.Ticks(2);
+        ASSERT_TRUE(p.window.ButtonPanel().isEnabled());
+        auto* lamp = p.Find<QPushButton>("lampSwitch");
+        auto* alarm = p.Find<QToolButton>("alarmClear");
+        EXPECT_EQ(lamp->text().toStdString(), c.switchText);
+        EXPECT_EQ(lamp->isEnabled(), c.lampControls);
+        EXPECT_EQ(alarm->isEnabled(), c.lampControls);
+        EXPECT_EQ(p.Find<IndicatorLed>("hoursLight")->Caption().toStdString(), c.hours);
+        if (c.outputPower != nullptr) {
+            EXPECT_EQ(p.Find<QLabel>("outputPower")->text().toStdString(), c.outputPower);
+        }
+        for (int pane = 0; pane < 4; ++pane) {
+            EXPECT_FALSE(p.window.StatusBar().PaneText(pane).isEmpty() &&
+                         (pane != 2 || !c.lampControls))
+                << "pane " << pane;
+        }
+    }
+    bench_load("");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What the measurement store keeps of a command-line recording killed at a random moment, and
 // what `recover` makes of it: the real executable on the simulated bench.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <random>
 
@@ -279,6 +281,84 @@ TEST(StoreRecoveryTest, RecoverSaysWhetherThereWasAnythingToRecover) {
         return file.substr(0, file.find('\n', file.find('\n') + 1));
     };
     EXPECT_EQ(head(Scratch::Read(scratch / "b.csv")), head(Scratch::Read(scratch / "run.csv")));
+}
+
+// A store found damaged is said to be so, by name, and what can still be read from the file kept
+// aside is listed and written out; the kept file is only read.
+TEST(StoreRecoveryTest, RecoverReadsTheRecordsADamagedStoreStillHolds) {
+    Scratch scratch;
+    const fs::path folder = scratch / "data/Osterlin/VardenControlPanel";
+    fs::create_directories(folder);
+    const std::string path = (folder / "measurements.sqlite").string();
+    {
+        varden::SystemClock clock;
+        varden::MeasurementStore store;
+        ASSERT_TRUE(store.Open(path, clock)) << store.Problem();
+        varden::RunInfo info;
+        info.startedAt = clock.Now() - 60;
+        info.sourceKind = "lamp";
+        info.intervalSeconds = 1;
+        const int64_t run = store.BeginRun(info).value_or(0);
+        for (uint32_t i = 0; i < 5; ++i) {
+            store.AppendSample(run, i, varden::StabilitySample{i + 1, 0.01 * i},
+                               info.startedAt + i + 1);
+        }
+    }
+    // A table of its own at the end of the file, its first page overwritten: the check at
+    // open finds the damage, while the runs and samples are intact.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE scratch(x); INSERT INTO scratch VALUES (randomblob(9000)), "
+                     "(randomblob(9000));",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* page = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                           "sqlite_master WHERE name = 'scratch'",
+                           -1, &page, nullptr);
+        ASSERT_EQ(sqlite3_step(page), SQLITE_ROW);
+        const int64_t root = sqlite3_column_int64(page, 0);
+        const int64_t size = sqlite3_column_int64(page, 1);
+        sqlite3_finalize(page);
+        sqlite3_close(db);
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((root - 1) * size);
+        file << std::string(static_cast<std::size_t>(size), '\x5a');
+    }
+
+    const auto listed = [&scratch] {
+        return scratch.Run("/bin/sh",
+                           {"-c", std::string(VARDEN_PANEL_EXECUTABLE) + " recover --list >&2"});
+    };
+    const Finished first = listed();
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string kept = path + ".damaged-";
+    EXPECT_NE(first.err.find("The measurement store was damaged. It was kept as " + kept),
+              std::string::npos)
+        << first.err;
+    EXPECT_NE(first.err.find("5 samples  (not closed)  (in " + kept), std::string::npos)
+        << first.err;
+    const auto keptFile = std::find_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                                       [&kept](const auto& entry) {
+                                           return entry.path().string().starts_with(kept) &&
+                                                  !entry.path().string().ends_with("-wal");
+                                       });
+    ASSERT_NE(keptFile, fs::directory_iterator());
+    const std::string keptBytes = Scratch::Read(keptFile->path());
+
+    const Finished written = scratch.Run(VARDEN_PANEL_EXECUTABLE,
+                                         {"recover", "--output", (scratch / "back.csv").string()});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(DataRows(Scratch::Read(scratch / "back.csv")).size(), 5u);
+    EXPECT_EQ(Scratch::Read(keptFile->path()), keptBytes);
+
+    // The new store is sound: only the kept file's record is listed, without the notice.
+    const Finished again = listed();
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("was damaged"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("(in " + kept), std::string::npos) << again.err;
 }
 
 }  // namespace

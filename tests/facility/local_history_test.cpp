@@ -60,7 +60,7 @@ TEST(LocalHistory, CommandsWithoutAFacilityDatabase) {
     std::rewind(out);
     char line[200] = {};
     ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
-    EXPECT_STREQ(line, "scope, lamp OV-1042: 1 runs, baseline 2013-03-14 22:26:40 UTC\n");
+    EXPECT_STREQ(line, "scope, lamp OV-1042: 1 run, baseline 2013-03-14 22:26:40 UTC\n");
     std::fclose(out);
     std::fclose(err);
 }

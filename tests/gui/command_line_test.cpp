@@ -27,11 +27,23 @@ TEST(DurationTextTest, ReadsWhatPeopleType) {
         const char* text;
         std::optional<int64_t> seconds;
     } cases[] = {
-        {"2h", 7200},     {"90m", 5400},        {"1h30m", 5400},  {"45s", 45},
-        {"45", 45},       {"1d2h", 93600},      {"0s", 0},        {"1h30", std::nullopt},
-        {"", std::nullopt}, {"h", std::nullopt}, {"30m1h", std::nullopt}, {"1h1h", std::nullopt},
-        {"-5s", std::nullopt}, {"5 s", std::nullopt}, {"1w", std::nullopt},
-        {"999999999999999999999s", std::nullopt}, {"101d", std::nullopt},
+        {"2h", 7200},
+        {"90m", 5400},
+        {"1h30m", 5400},
+        {"45s", 45},
+        {"45", 45},
+        {"1d2h", 93600},
+        {"0s", 0},
+        {"1h30", std::nullopt},
+        {"", std::nullopt},
+        {"h", std::nullopt},
+        {"30m1h", std::nullopt},
+        {"1h1h", std::nullopt},
+        {"-5s", std::nullopt},
+        {"5 s", std::nullopt},
+        {"1w", std::nullopt},
+        {"999999999999999999999s", std::nullopt},
+        {"101d", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseDurationSeconds(c.text), c.seconds) << c.text;
@@ -41,16 +53,16 @@ TEST(DurationTextTest, ReadsWhatPeopleType) {
 TEST(CommandLineTest, OnlyModesHelpAndVersionLeaveTheWindow) {
     EXPECT_FALSE(AsksForCommandLine(Arguments({})));
     EXPECT_FALSE(AsksForCommandLine(Arguments({"-platform", "xcb"})));
-    for (const char* first : {"record", "capture", "download-log", "nonsense", "--help", "-h",
-                              "--version"}) {
+    for (const char* first :
+         {"record", "capture", "download-log", "nonsense", "--help", "-h", "--version"}) {
         EXPECT_TRUE(AsksForCommandLine(Arguments({first}))) << first;
     }
 }
 
 TEST(CommandLineTest, ReadsEachMode) {
-    CommandLineOutcome record = ReadCommandLine(
-        Arguments({"record", "--duration", "2h", "--interval", "10s", "--output", "run.csv",
-                   "--report", "run.pdf"}));
+    CommandLineOutcome record =
+        ReadCommandLine(Arguments({"record", "--duration", "2h", "--interval", "10s", "--output",
+                                   "run.csv", "--report", "run.pdf"}));
     ASSERT_TRUE(record.request) << record.text.toStdString();
     EXPECT_EQ(record.request->mode, UnattendedMode::Record);
     EXPECT_EQ(record.request->durationSeconds, 7200);
@@ -60,8 +72,8 @@ TEST(CommandLineTest, ReadsEachMode) {
     EXPECT_EQ(record.request->report, QStringLiteral("run.pdf"));
 
     CommandLineOutcome capture = ReadCommandLine(
-        Arguments({"capture", "--increment", "20", "--magnification", "10X", "--magnification",
-                   "2", "--filter-set", "405nm", "-o", "snap.csv", "--wait", "5m"}));
+        Arguments({"capture", "--increment", "20", "--magnification", "10X", "--magnification", "2",
+                   "--filter-set", "405nm", "-o", "snap.csv", "--wait", "5m"}));
     ASSERT_TRUE(capture.request) << capture.text.toStdString();
     EXPECT_EQ(capture.request->increment, 20);
     EXPECT_EQ(capture.request->magnifications, (QStringList{"10X", "2"}));
@@ -82,6 +94,11 @@ TEST(CommandLineTest, MistakesAreUsageErrorsThatSayWhat) {
         {{"record", "--duration", "2h"}, "--output"},
         {{"record", "--duration", "2x", "-o", "a.csv"}, "'2x'"},
         {{"record", "--duration", "1h", "--interval", "2h", "-o", "a.csv"}, "'2h'"},
+        {{"record", "--duration", "3s", "--interval", "10s", "-o", "a.csv"},
+         "--interval 10s is longer than --duration 3s"},
+        {{"record", "--duration", "3s", "-o", "a.csv"}, "--interval 10s (the default)"},
+        {{"sync", "--facility-db", "hostx=bad"}, "Invalid --facility-db 'hostx=bad'"},
+        {{"history", "--facility-db", "host='open"}, "--facility-db"},
         {{"record", "--duration", "1h", "-o", "a.csv", "--all"}, "--all does not apply"},
         {{"download-log", "-o", "a.csv", "--report", "r.pdf"}, "--report does not apply"},
         {{"capture", "-o", "a.csv"}, "--all"},

@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "core/app/command_ids.h"
@@ -16,8 +17,8 @@
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
-#include "gui/pane_status_bar.h"
 #include "gui/message_answers.h"
+#include "gui/pane_status_bar.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {
@@ -37,7 +38,8 @@ TEST(MainWindowTest, MenuBarHoldsEveryCommandGreyedAfterStart) {
     for (QAction* action : h.window.MenuBar().actions()) {
         tops << action->text();
     }
-    EXPECT_EQ(tops, (QStringList{"&File", "&Data Log", "Power &SnapShot", "Power &Meter", "&Help"}));
+    EXPECT_EQ(tops,
+              (QStringList{"&File", "&Data Log", "Power &SnapShot", "Power &Meter", "&Help"}));
     EXPECT_EQ(h.window.CommandAction(kCmdDownloadDataLog)->text(), "Download Irvel STORE Data Log");
     EXPECT_FALSE(h.window.CommandAction(kCmdAutoCapture)->isEnabled());
     EXPECT_FALSE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
@@ -63,6 +65,32 @@ TEST(MainWindowTest, StatusBarRunsAlongTheBottomWithItsStartTexts) {
     EXPECT_EQ(h.window.TabPanel().geometry(), QRect(7, 12, 354, 190));
 }
 
+// A database library's message runs to several long lines; the facility line keeps to one line
+// of the panel's width, so the window grows by that one line only, and tells the rest in its
+// tooltip.
+TEST(MainWindowTest, FacilityLineKeepsToOneLineWithTheWholeTextInItsTooltip) {
+    WindowHarness h;
+    auto* line = h.window.findChild<QLabel*>(QStringLiteral("facilityStatus"));
+    ASSERT_NE(line, nullptr);
+    h.window.SetFacilityStatus(QStringLiteral("Facility: 1 run waiting"));
+    QCoreApplication::processEvents();
+    const QSize shortSize = h.window.size();
+
+    const QString whole = QStringLiteral(
+        "Facility: 2 runs waiting\nFacility database not used: connection to server on socket "
+        "\"/nonexistent/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the server "
+        "running locally and accepting connections on that socket?\n");
+    h.window.SetFacilityStatus(whole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.window.size(), shortSize);
+    EXPECT_FALSE(line->text().contains(QLatin1Char('\n')));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Facility: 2 runs waiting \u2014 ")))
+        << line->text().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), h.window.Client().width());
+    EXPECT_EQ(line->toolTip(), whole);
+    EXPECT_EQ(h.window.FacilityStatus(), whole);
+}
+
 TEST(MainWindowTest, EnterAndEscapeLeaveItOpenCloseEndsIt) {
     WindowHarness h;
     QTest::keyClick(&h.window, Qt::Key_Return);
@@ -84,8 +112,9 @@ TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
     QString question;
     AnswerNextMessage(QMessageBox::Cancel, question);
     h.window.close();
-    EXPECT_EQ(question, "The stability record has not been saved. Do you want to save it before "
-                        "closing?");
+    EXPECT_EQ(question,
+              "The stability record has not been saved. Do you want to save it before "
+              "closing?");
     EXPECT_TRUE(h.window.isVisible());
     EXPECT_FALSE(h.dlg.Ended());
 
@@ -101,8 +130,8 @@ TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAsid
     h.dlg.Recorder().RecordForTesting().Create();
     h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
     h.dlg.Recorder().SetUnsavedForTesting(true);
-    const QString folder = QDir::temp().filePath(QStringLiteral("varden_termination_%1")
-                                                     .arg(QCoreApplication::applicationPid()));
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("varden_termination_%1").arg(QCoreApplication::applicationPid()));
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
 

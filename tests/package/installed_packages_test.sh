@@ -75,7 +75,8 @@ wait "$window" || status=$?
 # instruments' own libraries).
 alone="$scratch/alone"
 dpkg -x "$panel_deb" "$alone"
-if "${run[@]}" "$alone/usr/bin/VardenControlPanel" record --duration 1s --output "$scratch/a.csv" \
+if "${run[@]}" "$alone/usr/bin/VardenControlPanel" record --duration 1s --interval 1s \
+    --output "$scratch/a.csv" \
     2>"$scratch/alone.log"; then
     fail "the panel alone recorded without any driver library"
 fi

@@ -251,6 +251,11 @@ uint16_t RecordingTabPanel::GetSampleInterval(int16_t unused1, int16_t unused2) 
     return sampleInterval;
 }
 
+void RecordingTabPanel::ShowSampleInterval(uint16_t seconds) {
+    log_.Add(Call("tab.ShowSampleInterval", seconds));
+    sampleInterval = seconds;
+}
+
 namespace {
 
 std::vector<uint16_t> FromSlots(uint16_t count, const int32_t* slots) {

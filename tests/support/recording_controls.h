@@ -84,6 +84,7 @@ class RecordingTabPanel : public TabPanel {
     uint8_t EnableStabilityPause(uint8_t on) override;
     uint8_t EnableStabilityStop(uint8_t on) override;
     uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) override;
+    void ShowSampleInterval(uint16_t seconds) override;
     void ShowStabilityState(const std::string& text) override;
     void ShowStabilityFigures(const std::string& text) override;
     // Kept, not logged: the choice follows every discovery, which the call logs leave out.
@@ -132,9 +133,13 @@ class RecordingButtonPanel : public SourceButtonPanel {
     uint8_t SetShutterState(uint8_t state) override;
     uint8_t SetTemperatureLevel(uint8_t level) override;
     uint8_t SetPanelState(uint8_t state) override;
+    // Kept, not logged: the logs are of what the panel has always been told.
+    void ShowSourceKind(SourceKind kind) override { kind_ = kind; }
+    SourceKind Kind() const { return kind_; }
 
   private:
     CallLog& log_;
+    SourceKind kind_ = SourceKind::Lamp;
 };
 
 // A strip chart that logs every operation ("chart.AddXValue(0.166667)") and keeps its points.

@@ -298,7 +298,8 @@ class ControlPanel : private RecordedSource {
                               meter_,
                               snapshot_,
                               [this](int commandId) { RefreshHeldCommand(commandId); },
-                              [this] { return RunIdentity(); }};
+                              [this] { return RunIdentity(); },
+                              [this] { return recorder_.Recording(); }};
     AxisEditors axes_{shell, tabPanel, profile, snapshot_, [this] { capture_.TableCleared(); }};
     StabilityFile recordFile_{shell, clock, recorder_, CalibrationDueOfMeter(),
                               [this] { OnRecordSaved(); }};

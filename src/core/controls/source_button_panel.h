@@ -4,6 +4,10 @@
 
 namespace varden {
 
+// Which kind of source the panel shows: the LED source has no lamp switch, no alarm and no
+// output-power reading.
+enum class SourceKind : uint8_t { Lamp, Led };
+
 // The light-source button panel: indicators, two readouts and the operator's buttons. Each state
 // operation takes one byte; 4 means that no source is connected. Initially the hours readout
 // shows "Lamp Hours: 0".
@@ -24,6 +28,8 @@ class SourceButtonPanel {
     virtual uint8_t SetShutterState(uint8_t state) = 0;       // 12
     virtual uint8_t SetTemperatureLevel(uint8_t level) = 0;   // 13
     virtual uint8_t SetPanelState(uint8_t state) = 0;         // 14
+    // The kind of the source shown; a panel starts showing a lamp source.
+    virtual void ShowSourceKind(SourceKind kind) = 0;
 };
 
 // Button-panel events, by number; each carries one byte.

@@ -74,6 +74,8 @@ class TabPanel {
     virtual uint8_t EnableStabilityPause(uint8_t on) = 0;                      // 131
     virtual uint8_t EnableStabilityStop(uint8_t on) = 0;                       // 132
     virtual uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) = 0;  // 133
+    // Puts `seconds` in the interval field, as the record taken back was sampled.
+    virtual void ShowSampleInterval(uint16_t seconds) = 0;
     // What the recording is doing, or why a command was refused, in the operator's words.
     virtual void ShowStabilityState(const std::string& text) = 0;
     // The figures of the record so far, below the chart; empty when there is no record.

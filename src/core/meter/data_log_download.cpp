@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/app/count_text.h"
 #include "core/app/time_left_text.h"
 
 namespace varden {
@@ -27,8 +28,8 @@ std::string ReceivedSoFar(unsigned received, std::optional<unsigned> total) {
     if (!total) {
         return "No stored readings were downloaded.";
     }
-    return std::to_string(received) + " of " + std::to_string(*total) +
-           " stored readings were downloaded.";
+    return std::to_string(received) + " of " + CountText(*total, "stored reading") +
+           (received == 1 ? " was" : " were") + " downloaded.";
 }
 
 }  // namespace

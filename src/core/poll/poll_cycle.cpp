@@ -51,6 +51,7 @@ void ControlPanel::OnPollTick() {
         }
         lampPolled = true;
         sources_.PutInFront(LightSource::Lamp);
+        buttonPanel.ShowSourceKind(SourceKind::Lamp);
         Lamp().Poll(sourceDisplay_);
         ApplyRecordingRule();
     } else if (Lamp().Connected() && lampCount != 0) {
@@ -71,6 +72,7 @@ void ControlPanel::OnPollTick() {
         }
         if (ledShown) {
             sources_.PutInFront(LightSource::Led);
+            buttonPanel.ShowSourceKind(SourceKind::Led);
             Led().Poll(&sourceDisplay_, clock.Now());
             ApplyRecordingRule();
         } else {

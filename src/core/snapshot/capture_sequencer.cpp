@@ -53,24 +53,33 @@ void ReportInstrumentsMissing(Shell& shell) {
         "Error", MessageButtons::Ok);
 }
 
-// Asks before a capture clears the source's calibration or switches its feedback off; true
-// when there is nothing to ask or the operator agreed.
-bool ConfirmSourceChanges(const SourceStatus& shown, Shell& shell) {
+// Asks before a capture clears the source's calibration or switches its feedback off (which
+// ends a stability recording); true when there is nothing to ask or the operator agreed. The
+// question names everything the capture changes, the state it leaves the source in included
+// (as EndCapture leaves it).
+bool ConfirmSourceChanges(const SourceStatus& shown, bool lamp, bool recording, Shell& shell) {
     const bool calibrated = shown.calibrationHours != 0;
     const bool feedback = shown.feedbackOn != 0;
-    if (!calibrated && !feedback) {
+    if (!calibrated && !feedback && !recording) {
         return true;
     }
-    std::string text;
-    if (calibrated && feedback) {
-        text =
-            "Performing a capture clears the calibration and switches closed-loop feedback "
-            "off, Do you wish to proceed?";
-    } else if (calibrated) {
-        text = "Performing a capture clears the calibration, Do you wish to proceed?";
-    } else {
-        text = "Performing a capture switches closed-loop feedback off, Do you wish to proceed?";
+    std::vector<std::string> changes;
+    if (recording) {
+        changes.emplace_back("stops the stability recording in progress");
     }
+    if (calibrated) {
+        changes.emplace_back("clears the calibration");
+    }
+    if (feedback) {
+        changes.emplace_back("switches closed-loop feedback off");
+    }
+    std::string text = "Performing a capture ";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == changes.size() ? " and " : ", ") + changes[i];
+    }
+    text += lamp ? ", and leaves the lamp source at iris 0 % with its shutter closed when it ends."
+                 : ", and leaves the LED source at 1 % with its shutter closed when it ends.";
+    text += " Do you wish to proceed?";
     return shell.ShowMessage(text, "Scan Confirmation", MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
@@ -161,7 +170,8 @@ void CaptureSequencer::Start() {
             "Scan Error", MessageButtons::Ok);
         return;
     }
-    if (!ConfirmSourceChanges(sources_.Front().Status(), shell_)) {
+    if (!ConfirmSourceChanges(sources_.Front().Status(), sources_.LampInFront(), recording_(),
+                              shell_)) {
         return;
     }
     if (!InstrumentsReady()) {

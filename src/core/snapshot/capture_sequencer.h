@@ -21,17 +21,19 @@ namespace varden {
 class CaptureSequencer {
   public:
     // `refreshCommand` gives a menu command back, or keeps it greyed, as the panel's command
-    // groups and running jobs say; `identity` is what identifies a run started now.
+    // groups and running jobs say; `identity` is what identifies a run started now;
+    // `recording` whether a stability recording runs (a capture ends it).
     CaptureSequencer(Shell& shell, TabPanel& table, LightSources& sources, PowerMeter& meter,
                      PowerSnapshot& snapshot, std::function<void(int)> refreshCommand,
-                     std::function<RunInfo()> identity)
+                     std::function<RunInfo()> identity, std::function<bool()> recording)
         : shell_(shell),
           table_(table),
           sources_(sources),
           meter_(meter),
           snapshot_(snapshot),
           refreshCommand_(std::move(refreshCommand)),
-          identity_(std::move(identity)) {}
+          identity_(std::move(identity)),
+          recording_(std::move(recording)) {}
 
     // "Auto Capture": asks, lets the operator choose the column, and starts.
     void Start();
@@ -76,6 +78,7 @@ class CaptureSequencer {
     PowerSnapshot& snapshot_;
     std::function<void(int)> refreshCommand_;
     std::function<RunInfo()> identity_;
+    std::function<bool()> recording_;
 };
 
 }  // namespace varden

@@ -9,6 +9,8 @@ namespace varden {
 namespace {
 
 constexpr int64_t kSecondsPerMinute = 60;
+// The power pane's text for a source that reports no output power.
+constexpr const char* kNoPowerReadout = "No reading";
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void LedSource::Poll(SourceDisplay* display, int64_t now) {
 
     // The LED source answers slowly: its percentage and temperatures are read every 11th poll,
     // starting with the first. It reports no output power, so the power readout keeps its last
-    // raw value and the status bar shows no calibration. The calibration light follows the
+    // raw value and the power pane says that there is none. The calibration light follows the
     // calibration hours that the readout's caption shows (read by the previous poll, as for the
     // lamp), so that the two never disagree.
     const bool slowPoll = countdown_ == 0;
@@ -49,8 +51,12 @@ void LedSource::Poll(SourceDisplay* display, int64_t now) {
         if (display != nullptr) {
             SourceButtonPanel& buttons = display->Buttons();
             buttons.SetCalibrationState(s.calibrationHours != 0 ? 1 : 0);
-            display->SetPane(SourceDisplay::kCalibrationPane, "");
-            display->SetPane(SourceDisplay::kPowerPane, "");
+            if (s.calibrationHours != 0) {
+                display->SetPaneCalibration(s.calibrationHours);
+            } else {
+                display->SetPane(SourceDisplay::kCalibrationPane, "Not Calibrated");
+            }
+            display->SetPane(SourceDisplay::kPowerPane, kNoPowerReadout);
             buttons.SetOutputReadout(static_cast<uint8_t>(s.percentLevel), s.outputPowerRaw,
                                      s.calibrationHours, 0);
             display->SetPanePercent(s.percentLevel);

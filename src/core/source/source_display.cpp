@@ -21,10 +21,10 @@ void Format(std::string& text, const char* format, Args... args) {
 }
 
 void FormatCalibration(uint32_t hours, std::string& text) {
-    Format(text, "%d hours remaining", static_cast<int>(hours));
+    Format(text, hours == 1 ? "%d hour remaining" : "%d hours remaining", static_cast<int>(hours));
 }
 void FormatHours(uint32_t hours, std::string& text) {
-    Format(text, "%d hrs", static_cast<int>(hours));
+    Format(text, hours == 1 ? "%d hr" : "%d hrs", static_cast<int>(hours));
 }
 void FormatPercent(uint32_t percent, std::string& text) {
     Format(text, "%d%%", static_cast<int>(percent));

@@ -152,6 +152,8 @@ RunInfo ControlPanel::RunIdentity() {
 
 void ControlPanel::TakeBackRecord(StabilityRecord record, uint16_t interval, int64_t run) {
     recorder_.TakeBack(std::move(record), interval, journal_->ResumeRun(run));
+    // The field beside the record says how it was sampled; a new recording takes it from there.
+    tabPanel.ShowSampleInterval(interval);
     shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, true);
 }
 

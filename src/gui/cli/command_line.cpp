@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "facility/facility_settings.h"
 #include "gui/cli/duration_text.h"
 #include "gui/cli/exit_status.h"
 
@@ -65,10 +66,11 @@ struct Options {
     QCommandLineOption duration{QStringLiteral("duration"),
                                 QStringLiteral("How long to record (record)."),
                                 QStringLiteral("time")};
-    QCommandLineOption interval{QStringLiteral("interval"),
-                                QStringLiteral("Sampling interval, 1s to 1h, or 0 for every "
-                                               "tick of the power meter (record; 10s)."),
-                                QStringLiteral("time"), QStringLiteral("10s")};
+    QCommandLineOption interval{
+        QStringLiteral("interval"),
+        QStringLiteral("Sampling interval, 1s to 1h and at most the duration, or 0 for every "
+                       "tick of the power meter (record; 10s)."),
+        QStringLiteral("time"), QStringLiteral("10s")};
     QCommandLineOption measuredBy{QStringLiteral("measured-by"),
                                   QStringLiteral("What measures the recording: monitor (the "
                                                  "lamp's) or meter (the power meter) (record)."),
@@ -164,6 +166,13 @@ CommandLineOutcome ReadFacilityRequest(const QCommandLineParser& parser, const O
     }
     request.csv = parser.isSet(o.csv);
     request.connection = parser.value(o.facilityDb).trimmed();
+    if (!request.connection.isEmpty()) {
+        const std::string problem = ConnectionStringProblem(request.connection.toStdString());
+        if (!problem.empty()) {
+            return UsageError(QStringLiteral("Invalid --facility-db '%1': %2.")
+                                  .arg(request.connection, QString::fromStdString(problem)));
+        }
+    }
     request.microscope = parser.value(o.microscope).trimmed();
     if (parser.isSet(o.microscope) && request.microscope.isEmpty()) {
         return UsageError(QStringLiteral("--microscope needs a name."));
@@ -306,6 +315,15 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
             return UsageError(QStringLiteral(
                 "--interval 0 (every tick) needs --measured-by meter: the monitor samples every "
                 "1s at least."));
+        }
+        // A sample is taken once an interval has passed: a longer interval than the whole
+        // recording would record for the interval instead, and hold no sample in the duration.
+        if (*interval > *duration) {
+            return UsageError(
+                QStringLiteral("--interval %1%2 is longer than --duration %3.")
+                    .arg(parser.value(o.interval).trimmed(),
+                         parser.isSet(o.interval) ? QString() : QStringLiteral(" (the default)"),
+                         parser.value(o.duration).trimmed()));
         }
         request.durationSeconds = *duration;
         request.intervalSeconds = *interval;

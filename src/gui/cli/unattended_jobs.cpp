@@ -94,11 +94,6 @@ int UnattendedJob::Save(Write write, const std::string& summary, int status) {
 
 namespace {
 
-// "1 sample", "2 samples".
-std::string Counted(std::size_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 // The recording: waits for what it measures by (a lamp under closed-loop feedback for the
 // monitor, an answering power meter for the meter) and a light source, chooses it on the page,
 // presses Start with the interval in the field, and Stop once the record covers the duration.
@@ -116,10 +111,11 @@ class RecordJob : public UnattendedJob {
             return SaveRecord(kExitInstrumentAbsent);
         }
         const uint32_t seconds = RecordedSeconds(context_.panel);
-        context_.progress.Show(static_cast<double>(seconds) / request_.durationSeconds,
-                               "recording, " + Counted(RecordedSamples(context_.panel), "sample") +
-                                   ", " + RunDurationText(seconds) + " of " +
-                                   RunDurationText(request_.durationSeconds));
+        context_.progress.Show(
+            static_cast<double>(seconds) / request_.durationSeconds,
+            "recording, " +
+                CountText(static_cast<int64_t>(RecordedSamples(context_.panel)), "sample") + ", " +
+                RunDurationText(seconds) + " of " + RunDurationText(request_.durationSeconds));
         if (seconds < request_.durationSeconds) {
             return std::nullopt;
         }
@@ -201,7 +197,7 @@ class RecordJob : public UnattendedJob {
             return status == kExitSuccess ? kExitInstrumentAbsent : status;
         }
         return Save(WriteStabilityExport,
-                    "Recorded " + Counted(samples, "sample") + " over " +
+                    "Recorded " + CountText(static_cast<int64_t>(samples), "sample") + " over " +
                         RunDurationText(RecordedSeconds(context_.panel)),
                     status);
     }
@@ -302,7 +298,7 @@ class CaptureJob : public UnattendedJob {
         const std::size_t finished = status == kExitSuccess ? next_ : (next_ > 0 ? next_ - 1 : 0);
         return Save(WriteSnapshotExport,
                     "Captured " + std::to_string(finished) + " of " +
-                        Counted(columns_ ? columns_->size() : 0, "column"),
+                        CountText(static_cast<int64_t>(columns_ ? columns_->size() : 0), "column"),
                     status);
     }
 
@@ -359,7 +355,9 @@ class DownloadLogJob : public UnattendedJob {
   private:
     int SaveLog(int status) {
         return Save(WriteDataLogExport,
-                    "Downloaded " + Counted(DownloadedRows(context_.panel), "reading"), status);
+                    "Downloaded " +
+                        CountText(static_cast<int64_t>(DownloadedRows(context_.panel)), "reading"),
+                    status);
     }
 
     bool started_ = false;

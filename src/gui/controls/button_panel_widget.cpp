@@ -174,10 +174,43 @@ uint8_t ButtonPanelWidget::ShowSwitch(Switch& s, uint8_t state) {
     const StateLook look = s.look(state);
     s.button->setIcon(LedIcon(look.tone));
     s.button->setAccessibleDescription(look.text);
-    s.button->setToolTip(
-        QStringLiteral("%1: %2\n%3")
-            .arg(s.name, look.text, s.argument(state) != 0 ? s.switchOn : s.switchOff));
+    // A greyed switch says why it takes no click instead of what a click would do.
+    const QString action = kind_ == SourceKind::Led && &s == &switches_[kLampSwitch]
+                               ? tr("The LED source is switched on and off at the unit.")
+                           : s.argument(state) != 0 ? s.switchOn
+                                                    : s.switchOff;
+    s.button->setToolTip(QStringLiteral("%1: %2\n%3").arg(s.name, look.text, action));
     return 0;
+}
+
+void ButtonPanelWidget::ShowSourceKind(SourceKind kind) {
+    if (kind == kind_) {
+        return;
+    }
+    kind_ = kind;
+    const bool lamp = kind == SourceKind::Lamp;
+    Switch& lampSwitch = switches_[kLampSwitch];
+    lampSwitch.name = lamp ? tr("Lamp") : tr("LED");
+    lampSwitch.button->setText(lampSwitch.name);
+    lampSwitch.button->setAccessibleName(lampSwitch.name);
+    lampSwitch.button->setEnabled(lamp);
+    lampSwitch.shown = false;
+    ShowSwitch(lampSwitch, lampSwitch.state);
+    alarmClear_->setEnabled(lamp);
+    alarmClear_->setToolTip(lamp ? tr("Clear the lamp source's alarm")
+                                 : tr("The LED source has no alarm to clear"));
+    hours_->SetName(lamp ? tr("Lamp hours") : tr("LED hours"));
+    ShowHoursCaption();
+    outputPower_->setToolTip(lamp ? tr("Output power of a calibrated source")
+                                  : tr("The LED source reports no output power"));
+    if (!lamp) {
+        outputPower_->setText(tr("No reading"));
+    }
+}
+
+void ButtonPanelWidget::ShowHoursCaption() {
+    hours_->SetCaption(kind_ == SourceKind::Lamp ? tr("Lamp Hours: %1").arg(hoursShown_)
+                                                 : tr("LED Hours: %1").arg(hoursShown_));
 }
 
 uint8_t ButtonPanelWidget::SetUnitStatus6State(uint8_t state) {
@@ -204,14 +237,19 @@ void ButtonPanelWidget::SetOutputReadout(uint8_t percentage, uint16_t rawPower,
     percentage_->setText(QStringLiteral("%1 %").arg(percentage));
     // The output power means something only for a calibrated source whose power factor has
     // been read; a factor of 0 means "not read yet".
-    outputPower_->setText(calibrationHours != 0 && powerFactor != 0
-                              ? OutputPowerText(rawPower, powerFactor)
-                              : kNoValue);
+    if (kind_ == SourceKind::Led) {
+        outputPower_->setText(tr("No reading"));
+    } else {
+        outputPower_->setText(calibrationHours != 0 && powerFactor != 0
+                                  ? OutputPowerText(rawPower, powerFactor)
+                                  : kNoValue);
+    }
     calibration_->SetCaption(tr("Cal. %1 h").arg(calibrationHours));
 }
 
 void ButtonPanelWidget::SetHoursReadout(uint16_t hours) {
-    hours_->SetCaption(QStringLiteral("Lamp Hours: %1").arg(hours));
+    hoursShown_ = hours;
+    ShowHoursCaption();
 }
 
 uint8_t ButtonPanelWidget::SetLampState(uint8_t state) {

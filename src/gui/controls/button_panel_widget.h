@@ -38,6 +38,9 @@ class ButtonPanelWidget : public QWidget, public SourceButtonPanel {
     uint8_t SetShutterState(uint8_t state) override;
     uint8_t SetTemperatureLevel(uint8_t level) override;
     uint8_t SetPanelState(uint8_t state) override;
+    // For an LED source the captions say "LED", and the lamp switch and alarm clearing, which
+    // only a lamp source takes, are greyed with a tooltip that says why.
+    void ShowSourceKind(SourceKind kind) override;
 
   Q_SIGNALS:
     // Event number (102 to 113) and its one-byte argument.
@@ -64,6 +67,7 @@ class ButtonPanelWidget : public QWidget, public SourceButtonPanel {
                             int event);
     QToolButton* AddIrisStep(Qt::ArrowType arrow, const QString& name, int event);
     uint8_t ShowSwitch(Switch& s, uint8_t state);
+    void ShowHoursCaption();
 
     std::array<Switch, kSwitchCount> switches_;
     QToolButton* irisDown_ = nullptr;
@@ -77,6 +81,8 @@ class ButtonPanelWidget : public QWidget, public SourceButtonPanel {
     IndicatorLed* lightGuide_ = nullptr;
     IndicatorLed* temperature_ = nullptr;
     IndicatorLed* unitStatus6_ = nullptr;
+    SourceKind kind_ = SourceKind::Lamp;
+    uint16_t hoursShown_ = 0;
 };
 
 }  // namespace varden

@@ -78,6 +78,12 @@ void IndicatorLed::SetState(LedTone tone, const QString& stateText) {
     update();
 }
 
+void IndicatorLed::SetName(const QString& name) {
+    name_ = name;
+    setAccessibleName(name);
+    setToolTip(QStringLiteral("%1: %2").arg(name_, stateText_));
+}
+
 void IndicatorLed::SetCaption(const QString& caption) {
     if (caption == caption_) {
         return;

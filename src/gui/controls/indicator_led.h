@@ -21,6 +21,8 @@ class IndicatorLed : public QWidget {
 
     void SetState(LedTone tone, const QString& stateText);
     void SetCaption(const QString& caption);
+    // What the light is of, as its tooltip and a screen reader name it.
+    void SetName(const QString& name);
 
     LedTone Tone() const { return tone_; }
     QString Caption() const { return caption_; }

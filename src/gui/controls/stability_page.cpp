@@ -19,7 +19,8 @@ constexpr int kChartTop = 15;
 constexpr int kChartHeight = 130;
 constexpr int kColumnLeft = 3;
 constexpr int kColumnWidth = kChartLeft - kColumnLeft - 3;
-constexpr int kButtonHeight = 24;
+constexpr int kButtonHeight = 20;
+constexpr int kButtonGap = 2;
 constexpr int kStripWidth = 340;
 constexpr int kFiguresHeight = 22;
 // The state keeps the left of the strip above the chart, the set-up button its right.
@@ -48,9 +49,20 @@ StabilityPage::StabilityPage(QWidget* parent) : QWidget(parent) {
                         kChartTop, 0);
     pause_ = AddCommand(tr("Pa&use"), tr("Pause or resume recording"),
                         tr("Pause the recording, or resume a paused one"),
-                        kChartTop + kButtonHeight + 4, 1);
+                        kChartTop + kButtonHeight + kButtonGap, 1);
     stop_ = AddCommand(tr("St&op"), tr("Stop recording"), tr("Stop the recording"),
-                       kChartTop + 2 * (kButtonHeight + 4), 2);
+                       kChartTop + 2 * (kButtonHeight + kButtonGap), 2);
+    // The chart takes remarks too (Enter, a double-click, its menu); this is the way in for
+    // whoever does not know that.
+    remark_ = new QPushButton(tr("Remar&k\u2026"), this);
+    remark_->setAccessibleName(tr("Add remark"));
+    remark_->setToolTip(tr("Add a remark to the recording (Alt+K)"));
+    remark_->setGeometry(kColumnLeft, kChartTop + 3 * (kButtonHeight + kButtonGap), kColumnWidth,
+                         kButtonHeight);
+    remark_->setAutoDefault(false);
+    // The column is narrow: the smaller type of the figures lets the whole word show.
+    remark_->setFont(ResizedFont(font(), -2));
+    connect(remark_, &QPushButton::clicked, this, [this] { Q_EMIT RemarkRequested(); });
     pause_->setEnabled(false);
     stop_->setEnabled(false);
 
@@ -86,10 +98,12 @@ StabilityPage::StabilityPage(QWidget* parent) : QWidget(parent) {
 
     BuildSetUp();
 
+    // The set-up at the top of the page comes first, then the column from top to bottom.
+    setTabOrder(setUp_, start_);
     setTabOrder(start_, pause_);
     setTabOrder(pause_, stop_);
-    setTabOrder(stop_, interval_);
-    setTabOrder(interval_, setUp_);
+    setTabOrder(stop_, remark_);
+    setTabOrder(remark_, interval_);
 }
 
 void StabilityPage::BuildSetUp() {

@@ -33,6 +33,7 @@ class StabilityPage : public QWidget {
     QPushButton* StartButton() const { return start_; }
     QPushButton* PauseButton() const { return pause_; }
     QPushButton* StopButton() const { return stop_; }
+    QPushButton* RemarkButton() const { return remark_; }
     ReadoutSpinBox* Interval() const { return interval_; }
     QLabel* State() const { return state_; }
     QLabel* Figures() const { return figures_; }
@@ -60,6 +61,8 @@ class StabilityPage : public QWidget {
     // 0 the light source monitor, 1 the power meter.
     void MeasuredByChosen(quint8 measuredBy);
     void StopAfterChosen(quint32 seconds);
+    // "Remark...": the operator asks to add a remark to the recording, as on the chart.
+    void RemarkRequested();
 
   private:
     QPushButton* AddCommand(const QString& text, const QString& name, const QString& tip, int y,
@@ -73,6 +76,7 @@ class StabilityPage : public QWidget {
     QPushButton* start_ = nullptr;
     QPushButton* pause_ = nullptr;
     QPushButton* stop_ = nullptr;
+    QPushButton* remark_ = nullptr;
     ReadoutSpinBox* interval_ = nullptr;
     QLabel* state_ = nullptr;
     QLabel* figures_ = nullptr;

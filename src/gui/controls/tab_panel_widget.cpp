@@ -321,6 +321,10 @@ uint16_t TabPanelWidget::GetSampleInterval(int16_t, int16_t) {
     return static_cast<uint16_t>(stability_->Interval()->ShownValue());
 }
 
+void TabPanelWidget::ShowSampleInterval(uint16_t seconds) {
+    stability_->Interval()->ShowValue(seconds);
+}
+
 void TabPanelWidget::ShowStabilityState(const std::string& text) {
     stability_->ShowState(QString::fromLocal8Bit(text));
 }

@@ -70,6 +70,7 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     uint8_t EnableStabilityPause(uint8_t on) override;
     uint8_t EnableStabilityStop(uint8_t on) override;
     uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) override;
+    void ShowSampleInterval(uint16_t seconds) override;
     void ShowStabilityState(const std::string& text) override;
     void ShowStabilityFigures(const std::string& text) override;
     void ShowMeasurementChoice(const MeasurementChoice& choice) override;

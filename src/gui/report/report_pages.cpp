@@ -154,10 +154,15 @@ void DrawStabilityPage(QPainter& painter, PageWriter& page, const QualityReport&
                   "= least-squares slope of the deviation. The last minute holds the samples "
                   "taken less than 60 s before the last one.");
     if (stability.eventOnlyRows > 0) {
-        note += QStringLiteral(
-                    " The export also holds %1 rows that carry only an event; they "
-                    "repeat the next sample's deviation and are not samples.")
-                    .arg(stability.eventOnlyRows);
+        note += stability.eventOnlyRows == 1
+                    ? QStringLiteral(
+                          " The export also holds 1 row that carries only an event; it "
+                          "repeats the next sample's deviation and is not a sample.")
+                    : QStringLiteral(
+                          " The export also holds %1 rows that carry only an event; "
+                          "they repeat the next sample's deviation and are not "
+                          "samples.")
+                          .arg(stability.eventOnlyRows);
     }
     page.Text(note, Font(painter, 7.5));
 }
@@ -192,8 +197,9 @@ void DrawLinearityPage(QPainter& painter, PageWriter& page, const QualityReport&
         "each "
         "higher setting reads a higher power. Fewer than three readings give \u2014.");
     if (report.linearity.size() > kRowsThatFit) {
-        note += QStringLiteral(" %1 more columns are in the figures file.")
-                    .arg(report.linearity.size() - kRowsThatFit);
+        const std::size_t more = report.linearity.size() - kRowsThatFit;
+        note += more == 1 ? QStringLiteral(" 1 more column is in the figures file.")
+                          : QStringLiteral(" %1 more columns are in the figures file.").arg(more);
     }
     page.Text(note, Font(painter, 7.5));
 }

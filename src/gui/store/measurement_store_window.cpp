@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/export/csv_export.h"
 #include "core/stability/stability_export.h"
 #include "gui/store/panel_store.h"
 #include "store/run_text.h"
@@ -101,7 +102,10 @@ void MeasurementStoreWindow::Reload() {
     });
     const QString path = QString::fromStdString(path_);
     const qint64 bytes = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
-    summary_->setText(tr("%1\n%2, %3 runs").arg(path, SizeText(bytes)).arg(runs_.size()));
+    summary_->setText(
+        tr("%1\n%2, %3")
+            .arg(path, SizeText(bytes),
+                 QString::fromStdString(CountText(static_cast<int64_t>(runs_.size()), "run"))));
 
     table_->setRowCount(static_cast<int>(runs_.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
@@ -148,9 +152,16 @@ void MeasurementStoreWindow::ExportSelected() {
                "is saved from its own page."));
         return;
     }
-    const QString target = QFileDialog::getSaveFileName(this, tr("Export Stability Record"),
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Export Stability Record"),
                                                         QString(), tr("CSV files (*.csv)"));
-    if (target.isEmpty()) {
+    if (chosen.isEmpty()) {
+        return;
+    }
+    // Completed as every other save completes its name; the dialog asked only about the name
+    // as typed, so a completed name that exists is asked about here.
+    const QString target = QString::fromStdString(CompleteExportPath(chosen.toStdString()));
+    if (target != chosen && QFileInfo::exists(target) &&
+        !Confirm(tr("%1 already exists.\nDo you want to replace it?").arg(target))) {
         return;
     }
     StabilityRecord record;
@@ -183,10 +194,10 @@ void MeasurementStoreWindow::DeleteSelected() {
         return;
     }
     const QString question =
-        tr("Delete the %1 run of %2 (%3 items)%4? This cannot be undone.")
+        tr("Delete the %1 run of %2 (%3)%4? This cannot be undone.")
             .arg(QString::fromUtf8(RunKindName(run->info.kind)),
-                 QString::fromStdString(RunStartText(clock_, run->info.startedAt)))
-            .arg(run->items)
+                 QString::fromStdString(RunStartText(clock_, run->info.startedAt)),
+                 QString::fromStdString(CountText(run->items, "item")))
             .arg(run->state == RunState::Exported ? QString() : tr(", never exported"));
     if (!Confirm(question)) {
         return;
@@ -199,8 +210,10 @@ void MeasurementStoreWindow::DeleteSelected() {
 
 void MeasurementStoreWindow::DeleteOlderThan() {
     bool given = false;
+    // 0 days is taken as it reads: every run started before now (the question that follows
+    // says how many); a field that refused it would put its last good value back unseen.
     const int days = QInputDialog::getInt(this, kCaption, tr("Delete runs older than (days):"), 90,
-                                          1, 36500, 1, &given);
+                                          0, 36500, 1, &given);
     if (!given) {
         return;
     }
@@ -212,12 +225,13 @@ void MeasurementStoreWindow::DeleteOlderThan() {
         }
     }
     if (old.empty()) {
-        Tell(tr("No run is older than %1 days.").arg(days));
+        Tell(tr("No run is older than %1.").arg(QString::fromStdString(CountText(days, "day"))));
         return;
     }
-    if (!Confirm(tr("Delete %1 runs started before %2? This cannot be undone.")
-                     .arg(old.size())
-                     .arg(QString::fromStdString(RunStartText(clock_, before))))) {
+    if (!Confirm(
+            tr("Delete %1 started before %2? This cannot be undone.")
+                .arg(QString::fromStdString(CountText(static_cast<int64_t>(old.size()), "run")),
+                     QString::fromStdString(RunStartText(clock_, before))))) {
         return;
     }
     for (int64_t id : old) {

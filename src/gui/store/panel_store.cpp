@@ -21,8 +21,7 @@ PanelStore::PanelStore(Clock& clock, std::string path) : path_(std::move(path)) 
     } else {
         if (!store->MovedAsideTo().empty()) {
             // Nothing is refused, but the operator learns where the old measurements went.
-            notice_ = "The measurement store was damaged. It was kept as " + store->MovedAsideTo() +
-                      " and a new one was started.";
+            notice_ = DamagedStoreNotice(store->MovedAsideTo());
             statusNotice_ = "Damaged measurement store kept aside; a new one was started";
         }
         journal_ = std::make_unique<StoreJournal>(std::move(store));
@@ -34,6 +33,11 @@ PanelStore::PanelStore(Clock& clock, std::string path) : path_(std::move(path)) 
 
 MeasurementJournal& PanelStore::Journal() {
     return journal_ ? static_cast<MeasurementJournal&>(*journal_) : NoJournal();
+}
+
+std::string DamagedStoreNotice(const std::string& keptAs) {
+    return "The measurement store was damaged. It was kept as " + keptAs +
+           " and a new one was started.";
 }
 
 std::string RunDurationText(int64_t seconds) {
@@ -55,10 +59,6 @@ std::string RunStartText(Clock& clock, int64_t startedAt) {
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", t.month, t.day, t.year, t.hour,
                   t.minute);
     return text;
-}
-
-std::string CountText(int64_t count, const std::string& noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 }  // namespace varden

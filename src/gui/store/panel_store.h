@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/app/count_text.h"
 #include "core/platform/clock.h"
 #include "store/store_journal.h"
 
@@ -37,11 +38,13 @@ class PanelStore {
     std::unique_ptr<StoreJournal> journal_;
 };
 
+// What the operator is told, by the window and on the command line alike, when the store was
+// found damaged and kept as `keptAs`.
+std::string DamagedStoreNotice(const std::string& keptAs);
+
 // "11 h 20 min", "5 min 10 s", "45 s": how long a run lasted or has run so far.
 std::string RunDurationText(int64_t seconds);
 // "12/12/2026 22:10": when a run started, in local time.
 std::string RunStartText(Clock& clock, int64_t startedAt);
-// "4080 samples", "1 sample".
-std::string CountText(int64_t count, const std::string& noun);
 
 }  // namespace varden

@@ -165,7 +165,7 @@ class LedPollTest : public PollFixture {
     SourceDisplay display{shell, buttons};
 };
 
-TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
+TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndSaysThereIsNoPowerReading) {
     Status().outputPowerRaw = 321;  // the readout keeps the raw power it holds
     Status().powerFactor = 1000;
     EXPECT_EQ(Lines(Poll()), Lines({
@@ -179,8 +179,8 @@ TEST_F(LedPollTest, TheFirstPollReadsTheSlowValuesAndShowsNoCalibration) {
                                  "buttons.SetLockState(0)",
                                  "led.GetPercentageLevel(0)",
                                  "buttons.SetCalibrationState(0)",
-                                 "shell.SetStatusPaneText(0,)",
-                                 "shell.SetStatusPaneText(2,)",
+                                 "shell.SetStatusPaneText(0,Not Calibrated)",
+                                 "shell.SetStatusPaneText(2,No reading)",
                                  "buttons.SetOutputReadout(70,321,0,0)",
                                  "shell.SetStatusPaneText(3,70%)",
                                  "led.GetCalibrationTime(0)",

@@ -16,7 +16,8 @@ const std::string kStartError =
     "shell.ShowMessage(Please ensure that an ovata/Tarsa and an Irvel are connected before "
     "initiating an automated data capture.|Error)";
 const std::string kFeedbackQuestion =
-    "shell.ShowMessage(Performing a capture switches closed-loop feedback off, Do you wish to "
+    "shell.ShowMessage(Performing a capture switches closed-loop feedback off, and leaves the "
+    "lamp source at iris 0 % with its shutter closed when it ends. Do you wish to "
     "proceed?|Scan Confirmation)";
 const std::string kAbortQuestion =
     "shell.ShowMessage(Do you want to abort the Power Snapshot in progress?|Power Snapshot "
@@ -112,6 +113,27 @@ Lines Concat(std::initializer_list<Lines> parts) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
+}
+
+// A running recording ends with the feedback a capture switches off: the question says so, by
+// name, before anything else it changes.
+TEST_F(CaptureTest, TheQuestionNamesARunningRecording) {
+    fake.lamp.Attach(0);
+    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
+    dlg.OnStabilityCommand(0);
+    ASSERT_TRUE(dlg.Recorder().Recording());
+    log.Clear();
+    shell.messageAnswers = {MessageAnswer::No};
+    dlg.Capture().Start();
+
+    EXPECT_EQ(log.Matching({"shell.ShowMessage"}),
+              Lines{"shell.ShowMessage(Performing a capture stops the stability recording in "
+                    "progress, clears the calibration and switches closed-loop feedback off, and "
+                    "leaves the lamp source at iris 0 % with its shutter closed when it ends. Do "
+                    "you wish to proceed?|Scan Confirmation)"});
+    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_TRUE(dlg.Recorder().Recording());
 }
 
 TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
@@ -304,7 +326,8 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
         "intensities!|Scan Error)";
     const std::string calibrationQuestion =
         "shell.ShowMessage(Performing a capture clears the calibration and switches closed-loop "
-        "feedback off, Do you wish to proceed?|Scan Confirmation)";
+        "feedback off, and leaves the lamp source at iris 0 % with its shutter closed when it "
+        "ends. Do you wish to proceed?|Scan Confirmation)";
     const Case cases[] = {
         {"label mode", 103, true, true, 5, MessageAnswer::Yes, {scanError}},
         {"calibration kept", 25, true, true, 5, MessageAnswer::No, {calibrationQuestion}},
@@ -445,7 +468,8 @@ TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsIt
 
     EXPECT_EQ(Actions(),
               Concat({{"shell.ShowMessage(Performing a capture clears the calibration "
-                       "and switches closed-loop feedback off, Do you wish to "
+                       "and switches closed-loop feedback off, and leaves the lamp source at "
+                       "iris 0 % with its shutter closed when it ends. Do you wish to "
                        "proceed?|Scan Confirmation)",
                        "shell.Answer(Yes)"},
                       LockedCommands(false),

@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include "core/app/command_ids.h"
+#include "gui/controls/readout_spin_box.h"
+#include "gui/controls/stability_page.h"
+#include "gui/controls/tab_panel_widget.h"
 #include "gui/message_answers.h"
 #include "gui/store/panel_store.h"
 #include "gui/store/recovery_offer.h"
@@ -20,14 +23,16 @@ namespace {
 // 2026-12-12 22:10 UTC, the fake clock's local time.
 constexpr int64_t kStart = 1797113400;
 
-// A store holding a recording of `samples` at 10 s that the program never closed.
-int64_t StoreUnfinishedRecord(const std::string& path, Clock& clock, uint32_t samples) {
+// A store holding a recording of `samples` that the program never closed, its interval field at
+// `interval` seconds.
+int64_t StoreUnfinishedRecord(const std::string& path, Clock& clock, uint32_t samples,
+                              uint16_t interval = 10) {
     MeasurementStore store;
     EXPECT_TRUE(store.Open(path, clock)) << store.Problem();
     RunInfo info;
     info.startedAt = kStart;
     info.sourceKind = "lamp";
-    info.intervalSeconds = 10;
+    info.intervalSeconds = interval;
     const int64_t run = store.BeginRun(info).value_or(0);
     store.Begin();
     for (uint32_t i = 1; i <= samples; ++i) {
@@ -58,7 +63,7 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
     TempFolder temp;
     WindowHarness h;
     const std::string path = temp / "measurements.sqlite";
-    const int64_t run = StoreUnfinishedRecord(path, h.clock, 4080);
+    const int64_t run = StoreUnfinishedRecord(path, h.clock, 4080, 1);
     PanelStore store(h.clock, path);
     ASSERT_TRUE(store.Usable()) << store.Notice();
     h.dlg.SetJournal(store.Journal());
@@ -71,6 +76,8 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
     EXPECT_TRUE(h.dlg.Recorder().Unsaved());
     EXPECT_FALSE(h.dlg.Recorder().Recording());
     EXPECT_TRUE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
+    // The interval field says how the record was sampled, not the page's default.
+    EXPECT_EQ(h.window.TabPanel().Stability().Interval()->value(), 1);
 
     // Saved, it is exported in the store and never offered again.
     std::string error;
