@@ -1,6 +1,7 @@
 # Installation and the two Debian packages, made by CPack (`./dev package`):
 #   varden-control-panel    the executable, its desktop entry, icons, man page, licence, changelog
-#   varden-simulated-bench  the three simulated driver libraries and the bench model
+#   varden-simulated-bench  the three simulated driver libraries, the bench model and the
+#                           varden-bench command that steers it
 # The executable lives in a private folder with a link in /usr/bin; the panel looks for driver
 # libraries beside itself first (it resolves the link), then in LD_LIBRARY_PATH and the system
 # library folders. The bench package puts its libraries into that private folder, so with the
@@ -33,13 +34,19 @@ file(READ ${PROJECT_SOURCE_DIR}/docs/VardenControlPanel.1 VARDEN_MAN_PAGE)
 string(REGEX REPLACE "\"Varden Control Panel [0-9.]+\"" "\"Varden Control Panel ${PROJECT_VERSION}\""
        VARDEN_MAN_PAGE "${VARDEN_MAN_PAGE}")
 file(WRITE ${VARDEN_PACKAGING_OUT}/VardenControlPanel.1 "${VARDEN_MAN_PAGE}")
+file(READ ${PROJECT_SOURCE_DIR}/docs/varden-bench.1 VARDEN_BENCH_MAN_PAGE)
+string(REGEX REPLACE "\"Varden Control Panel [0-9.]+\"" "\"Varden Control Panel ${PROJECT_VERSION}\""
+       VARDEN_BENCH_MAN_PAGE "${VARDEN_BENCH_MAN_PAGE}")
+file(WRITE ${VARDEN_PACKAGING_OUT}/varden-bench.1 "${VARDEN_BENCH_MAN_PAGE}")
 configure_file(${VARDEN_PACKAGING_DIR}/changelog ${VARDEN_PACKAGING_OUT}/changelog @ONLY)
 set(VARDEN_COMPRESSED_DOCS
-    ${VARDEN_PACKAGING_OUT}/VardenControlPanel.1.gz ${VARDEN_PACKAGING_OUT}/changelog.gz)
+    ${VARDEN_PACKAGING_OUT}/VardenControlPanel.1.gz ${VARDEN_PACKAGING_OUT}/varden-bench.1.gz
+    ${VARDEN_PACKAGING_OUT}/changelog.gz)
 add_custom_command(
     OUTPUT ${VARDEN_COMPRESSED_DOCS}
-    COMMAND gzip -9nf -k VardenControlPanel.1 changelog
-    DEPENDS ${VARDEN_PACKAGING_OUT}/VardenControlPanel.1 ${VARDEN_PACKAGING_OUT}/changelog
+    COMMAND gzip -9nf -k VardenControlPanel.1 varden-bench.1 changelog
+    DEPENDS ${VARDEN_PACKAGING_OUT}/VardenControlPanel.1 ${VARDEN_PACKAGING_OUT}/varden-bench.1
+            ${VARDEN_PACKAGING_OUT}/changelog
     WORKING_DIRECTORY ${VARDEN_PACKAGING_OUT}
     COMMENT "Compressing the man page and the changelog")
 add_custom_target(package_docs ALL DEPENDS ${VARDEN_COMPRESSED_DOCS})
@@ -51,6 +58,10 @@ install(TARGETS varden_bench sim_lamp_driver sim_meter_driver sim_led_driver
         LIBRARY DESTINATION ${VARDEN_PRIVATE_DIR} COMPONENT bench)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/bench.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${VARDEN_BENCH_PACKAGE_NAME} COMPONENT bench)
+# The command that steers the bench of a running panel, with its man page.
+install(TARGETS varden-bench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT bench)
+install(FILES ${VARDEN_PACKAGING_OUT}/varden-bench.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT bench)
 
 # Licence and changelog in each package's documentation folder.
 foreach(component_and_name panel:${VARDEN_PACKAGE_NAME} bench:${VARDEN_BENCH_PACKAGE_NAME})
@@ -94,7 +105,8 @@ set(CPACK_COMPONENT_BENCH_DESCRIPTION
    "Simulated instruments for the Varden control panel
 A lamp source, an LED source and an optical power meter simulated in software,
 installed as the three driver libraries the control panel loads, for training
-and demonstrations without instruments attached.")
+and demonstrations without instruments attached. The varden-bench command
+plugs, unplugs, silences, fades and faults them while the panel runs.")
 set(CPACK_DEBIAN_BENCH_PACKAGE_ENHANCES ${VARDEN_PACKAGE_NAME})
 
 include(CPack)

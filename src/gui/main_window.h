@@ -61,6 +61,8 @@ class MainWindow : public QDialog {
     // system menu on this platform, so these live in the "Help" menu).
     void AppendSystemEntry(int commandId, const QString& text);
     void AppendSystemSeparator();
+    // The menu the face adds entries of its own to (the simulated bench's window).
+    QMenu* HelpMenu() const { return helpMenu_; }
 
     // True while the close request being handled came from the Escape key.
     bool CloseRequestedByEscape() const { return closingByEscape_; }

@@ -1,7 +1,11 @@
 #include "sim/bench_control.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "sim/bench_commands.h"
 #include "sim/bench_model.h"
 
 using varden::sim::Bench;
@@ -134,6 +138,39 @@ int bench_add_stored_reading(unsigned short unit, int year, int month, int day, 
     meter->log.push_back({varden::sim::EncodeDate(when), varden::sim::EncodeTime(when), watts,
                           input, meter->serial});
     return 1;
+}
+
+int bench_command(const char* line, char* answer, int size) {
+    const varden::sim::CommandAnswer result =
+        line != nullptr ? varden::sim::RunBenchCommand(line)
+                        : varden::sim::CommandAnswer{varden::sim::kCommandRefused, "no command"};
+    if (answer != nullptr && size > 0) {
+        const std::size_t length = std::min(result.text.size(), static_cast<std::size_t>(size - 1));
+        std::memcpy(answer, result.text.data(), length);
+        answer[length] = '\0';
+    }
+    return result.status;
+}
+
+int bench_units(int family, unsigned short* units, int capacity) {
+    if (!KnownFamily(family)) {
+        return 0;
+    }
+    Bench& bench = Bench::Instance();
+    auto lock = bench.Lock();
+    std::vector<unsigned short> known;
+    for (unsigned short unit = 0; unit <= 253; ++unit) {
+        const bool present = family == BENCH_METER
+                                 ? bench.KnownMeter(unit) != nullptr
+                                 : bench.KnownSource(ToFamily(family), unit) != nullptr;
+        if (present) {
+            known.push_back(unit);
+        }
+    }
+    for (int i = 0; units != nullptr && i < capacity && i < static_cast<int>(known.size()); ++i) {
+        units[i] = known[static_cast<std::size_t>(i)];
+    }
+    return static_cast<int>(known.size());
 }
 
 void bench_use_simulated_clock(double epochSeconds) {

@@ -61,6 +61,15 @@ BENCH_CONTROL_API int bench_add_stored_reading(unsigned short unit, int year, in
                                                int hour, int minute, int second, float watts,
                                                unsigned char input);
 
+/* Runs one steering command, as varden-bench sends it ("detach meter 0", "fault lamp 0
+ * overheat"; see docs/bench.md), and writes what was done, or why nothing was, into `answer`
+ * (`size` bytes, always zero-terminated). Returns 0 when done, 2 when refused (nothing changed). */
+BENCH_CONTROL_API int bench_command(const char* line, char* answer, int size);
+
+/* Writes the numbers of the units of a family known to the bench, plugged in or not, in
+ * ascending order, up to `capacity` of them; returns how many there are. */
+BENCH_CONTROL_API int bench_units(int family, unsigned short* units, int capacity);
+
 /* Time. On the simulated clock the bench's time stands still until bench_advance_clock moves it;
  * lamp warm-up, drift, hours, calibration time and the meter's clock all follow it. Switching
  * clocks does not count as time passing for the instruments. Seconds since 1970, UTC. */

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "sim/bench_model.h"
 #include "sim/text_values.h"
@@ -22,8 +23,14 @@ namespace {
 
 constexpr long long kHighestUnit = 253;
 
-void Report(const std::string& origin, int line, const std::string& why) {
-    std::cerr << "varden bench: " << origin << ':' << line << ": " << why << "; line ignored\n";
+void Report(const std::string& origin, int line, const std::string& why,
+            std::vector<std::string>* problems) {
+    const std::string text = origin + ':' + std::to_string(line) + ": " + why + "; line ignored";
+    if (problems != nullptr) {
+        problems->push_back(text);
+    } else {
+        std::cerr << "varden bench: " << text << '\n';
+    }
 }
 
 struct Section {
@@ -65,7 +72,8 @@ std::optional<Section> ParseHeader(std::string_view inside) {
 
 }  // namespace
 
-int Bench::LoadDescription(std::string_view text, const std::string& origin) {
+int Bench::LoadDescription(std::string_view text, const std::string& origin,
+                           std::vector<std::string>* problems) {
     Clear();
     bool described[3] = {false, false, false};
     Section section;
@@ -89,7 +97,8 @@ int Bench::LoadDescription(std::string_view text, const std::string& origin) {
             if (!header) {
                 Report(origin, lineNumber,
                        "unknown section (expected [bench], [lamp N], [led N] or [meter N] with N "
-                       "from 0 to 253), so are the lines up to the next section");
+                       "from 0 to 253), so are the lines up to the next section",
+                       problems);
                 ++skipped;
                 section = Section{};
                 sectionUsable = false;
@@ -109,7 +118,7 @@ int Bench::LoadDescription(std::string_view text, const std::string& origin) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            Report(origin, lineNumber, "expected name = value");
+            Report(origin, lineNumber, "expected name = value", problems);
             ++skipped;
             continue;
         }
@@ -127,7 +136,7 @@ int Bench::LoadDescription(std::string_view text, const std::string& origin) {
                 break;
         }
         if (!refusal.empty()) {
-            Report(origin, lineNumber, "'" + key + "' " + refusal);
+            Report(origin, lineNumber, "'" + key + "' " + refusal, problems);
             ++skipped;
         }
     }

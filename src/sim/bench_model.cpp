@@ -1,5 +1,8 @@
 #include "sim/bench_model.h"
 #include "sim/process_shared_bench.h"
+#ifndef _WIN32
+#include "sim/control_socket.h"
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +66,9 @@ Bench& Bench::Instance() {
 #ifdef _WIN32
         return ProcessSharedBench(make);
 #else
-        return make();
+        Bench* made = make();
+        StartControlSocket();
+        return made;
 #endif
     }();
     return *bench;
@@ -174,6 +179,9 @@ double Bench::MeterReading(const PowerMeter& meter) {
     if (meter.asleep) {
         return 0.0;
     }
+    if (meter.dark) {
+        return std::max(0.0, Gaussian() * kMeterDarkNoise);
+    }
     // The meter corrects for its sensor's response at the wavelength it is set to; light of
     // another colour therefore reads high or low in proportion to the sensor's response.
     const double setResponse = SensorResponse(meter.wavelength);
@@ -196,6 +204,25 @@ double Bench::MeterReading(const PowerMeter& meter) {
     return std::max(0.0, watts + Gaussian() * kMeterDarkNoise);
 }
 
+double Bench::MeterLevel(const PowerMeter& meter) const {
+    if (meter.asleep || meter.dark) {
+        return 0.0;
+    }
+    const double setResponse = SensorResponse(meter.wavelength);
+    double milliwatts = 0.0;
+    for (const auto* sources : {&lamps_, &leds_}) {
+        for (const auto& [unit, source] : *sources) {
+            if (source.link.attached && source.shutterOpen && source.lightGuideIn) {
+                milliwatts +=
+                    source.OutputMw(Now()) * SensorResponse(source.wavelengthNm) / setResponse;
+            }
+        }
+    }
+    double watts = milliwatts / 1000.0 * transmission_;
+    auto correction = meter.wavelengthCal.find(meter.wavelength);
+    return correction != meter.wavelengthCal.end() ? watts * correction->second : watts;
+}
+
 double Bench::Gaussian() {
     return normal_(noise_);
 }
@@ -215,6 +242,18 @@ void Bench::Seed(uint64_t seed) {
             ApplyDriftPhases(source, family, unit);
         }
     }
+}
+
+void Bench::Restore(const Units& units) {
+    lamps_ = units.lamps;
+    leds_ = units.leds;
+    meters_ = units.meters;
+    transmission_ = units.transmission;
+    seed_ = units.seed;
+    noise_ = units.noise;
+    normal_ = units.normal;
+    clock_ = units.clock;
+    lastRefresh_ = units.lastRefresh;
 }
 
 void Bench::Clear() {

@@ -70,13 +70,22 @@ struct BENCH_API LightSource {
     std::string name;
     double driftPhase1 = 0.0;
     double driftPhase2 = 0.0;
+    // Ageing: the share of its output a lamp loses per week (168 hours) of burning, and the
+    // share it has lost so far.
+    double fadePerWeek = 0.0;
+    double faded = 0.0;
+    // An LED's output falls by `droop` (a share, at full level) as its junction warms;
+    // `junctionWarmth` follows the level, 0 cold to 1 warm at full level.
+    double droop = 0.0;
+    double junctionWarmth = 0.0;
     // What the source's own output display shows, in milliwatts (negative: nothing yet).
     double readoutMw = -1.0;
 
     static LightSource Lamp(uint16_t unit);
     static LightSource Led(uint16_t unit);
 
-    bool Emitting() const { return led ? true : lampOn && !alarm; }
+    // An over-temperature alarm holds a lamp off; an LED's driver cuts its light until cleared.
+    bool Emitting() const { return led ? !alarm : lampOn && !alarm; }
     bool WarmingUp() const { return !led && Emitting() && secondsSinceIgnition < 180.0; }
     uint16_t PercentLevel() const;
     uint16_t LampHours() const;
@@ -90,8 +99,10 @@ struct BENCH_API LightSource {
     double NoiseFraction() const { return feedback ? 0.0003 : 0.0025; }
     // Sets the iris so that the output at `now` becomes `milliwatts`.
     void SetOutputMw(double milliwatts, double now);
-    // Moves time on by `seconds`: warm-up, temperatures, hours, calibration.
+    // Moves time on by `seconds`: warm-up, temperatures, hours, calibration, ageing.
     void Advance(double seconds);
+    // The over-temperature alarm trips: the light goes out and the unit reads hot.
+    void Overheat();
     // A freshly plugged unit is under front-panel control and not yet identified.
     void Plugged();
 };
@@ -121,6 +132,8 @@ struct CalendarTime {
 // True when the fields name a real day (year 2000 to 2255) and a time of day.
 BENCH_API bool ValidCalendar(const CalendarTime& time);
 BENCH_API uint16_t EncodeDate(const CalendarTime& time);
+// Seconds since 1970 of the fields read as UTC.
+BENCH_API double CalendarSeconds(const CalendarTime& time);
 BENCH_API uint16_t EncodeTime(const CalendarTime& time);
 
 // Which slow request of the meter is waiting for its answer.
@@ -130,6 +143,7 @@ struct BENCH_API PowerMeter {
     UnitLink link;
     bool switchedOff = false;
     bool asleep = false;
+    bool dark = false;  // the sensor sees no light (capped, or turned away from the beam)
 
     uint16_t wavelength = 550;
     uint16_t favourites[5] = {405, 488, 532, 561, 640};
@@ -190,6 +204,7 @@ class BENCH_API SimClock {
             simulatedNow_ += seconds;
         }
     }
+    bool Simulated() const { return simulated_; }
 
   private:
     bool simulated_ = false;
@@ -214,6 +229,7 @@ class BENCH_API Bench {
     void UseSimulatedClock(double epochSeconds);
     void UseWallClock();
     void AdvanceClock(double seconds);
+    bool SimulatedClock() const { return clock_.Simulated(); }
 
     // A unit that is plugged in and answers its driver, or null.
     LightSource* ActiveSource(Family family, uint16_t unit);
@@ -235,6 +251,9 @@ class BENCH_API Bench {
     uint16_t RawOutput(LightSource& source);
     // The power meter's reading in watts of the light that reaches it.
     double MeterReading(const PowerMeter& meter);
+    // The same without noise (and without drawing any), for a status display.
+    double MeterLevel(const PowerMeter& meter) const;
+    double Transmission() const { return transmission_; }
     // One draw of the bench's noise, normally distributed with spread 1.
     double Gaussian();
 
@@ -246,8 +265,10 @@ class BENCH_API Bench {
     // unit 0.
     void LoadDefaults();
     // Replaces the bench with a description (INI text); bad lines are reported on stderr
-    // under `origin` and skipped. Returns the number of lines skipped.
-    int LoadDescription(std::string_view text, const std::string& origin);
+    // under `origin` (or into `problems` when given) and skipped. Returns the number of lines
+    // skipped.
+    int LoadDescription(std::string_view text, const std::string& origin,
+                        std::vector<std::string>* problems = nullptr);
     // The same from a file; -1 (and the defaults) when it cannot be read.
     int LoadDescriptionFile(const std::string& path);
     // The description named by VARDEN_BENCH_FILE, or the defaults.
@@ -264,6 +285,24 @@ class BENCH_API Bench {
     std::string SetBenchValue(std::string_view key, std::string_view value);
     bool GetSourceValue(const LightSource& source, std::string_view key, double* value) const;
     bool GetMeterValue(const PowerMeter& meter, std::string_view key, double* value) const;
+
+    // Everything a description sets, kept so that a refused change can be undone whole.
+    struct Units {
+        std::map<uint16_t, LightSource> lamps;
+        std::map<uint16_t, LightSource> leds;
+        std::map<uint16_t, PowerMeter> meters;
+        double transmission = 0.0;
+        uint64_t seed = 0;
+        std::mt19937_64 noise;
+        std::normal_distribution<double> normal;
+        SimClock clock;
+        double lastRefresh = 0.0;
+    };
+    Units Save() const {
+        return {lamps_, leds_,   meters_, transmission_, seed_,
+                noise_, normal_, clock_,  lastRefresh_};
+    }
+    void Restore(const Units& units);
 
   private:
     Bench();

@@ -53,11 +53,15 @@ const Field<LightSource> kSourceFields[] = {
     {"software_version", &LightSource::softwareVersion, 0, 65535},
     {"power_mode", &LightSource::powerMode, 0, 255},
     {"name", &LightSource::name},
+    {"fade_per_week", &LightSource::fadePerWeek, 0, 100, 0.01},
+    {"faded", &LightSource::faded, 0, 100, 0.01},
+    {"droop", &LightSource::droop, 0, 50, 0.01},
 };
 
 const Field<PowerMeter> kMeterFields[] = {
     {"switched_off", &PowerMeter::switchedOff},
     {"asleep", &PowerMeter::asleep},
+    {"dark", &PowerMeter::dark},
     {"wavelength", &PowerMeter::wavelength, 200, 1100},
     {"contrast", &PowerMeter::contrast, 0, 255},
     {"mode", &PowerMeter::mode, 0, 65535},
@@ -191,12 +195,20 @@ bool ValidWavelengthSlot(long long nanometres) {
 
 std::string Bench::SetSourceValue(LightSource& source, std::string_view key,
                                   std::string_view value) {
-    if (key == "attached" || key == "answering" || key == "lamp_on" || key == "alarm") {
+    if (key == "attached" || key == "answering" || key == "lamp_on" || key == "alarm" ||
+        key == "overheat") {
         auto flag = ParseYesNo(value);
         if (!flag) {
             return "expects yes or no";
         }
-        if (key == "attached") {
+        if (key == "overheat") {
+            // The over-temperature alarm: tripped at once, cleared like any alarm.
+            if (*flag) {
+                source.Overheat();
+            } else {
+                source.alarm = false;
+            }
+        } else if (key == "attached") {
             if (*flag && !source.link.attached) {
                 source.Plugged();
             }
@@ -341,11 +353,21 @@ std::string Bench::SetBenchValue(std::string_view key, std::string_view value) {
         Seed(static_cast<uint64_t>(*seed));
         return {};
     }
+    if (key == "simulated_clock") {
+        // The bench's time stands still from this moment (UTC) until it is advanced.
+        auto when = ParseCalendar(value, true);
+        if (!when) {
+            return "expects a date and time YYYY-MM-DD HH:MM:SS";
+        }
+        UseSimulatedClock(CalendarSeconds(*when));
+        return {};
+    }
     return "unknown name";
 }
 
 bool Bench::GetSourceValue(const LightSource& source, std::string_view key, double* value) const {
-    if (key == "attached" || key == "answering" || key == "lamp_on" || key == "alarm") {
+    if (key == "attached" || key == "answering" || key == "lamp_on" || key == "alarm" ||
+        key == "overheat") {
         const bool flag = key == "attached"    ? source.link.attached
                           : key == "answering" ? source.link.answering
                           : key == "lamp_on"   ? source.lampOn

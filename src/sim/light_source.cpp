@@ -31,6 +31,19 @@ constexpr double kRegulatorResidue = 0.03;
 // The LED's heat sink and driver board warm with its level.
 constexpr double kLedHeatingSeconds = 90.0;
 
+// An LED's junction warms within a minute or two of a change of level, and its output droops
+// as it does: by 4 % at full level once warm.
+constexpr double kLedDroop = 0.04;
+constexpr double kJunctionSeconds = 40.0;
+
+// Burning hours are counted in weeks of 168 hours for a lamp's ageing.
+constexpr double kSecondsPerWeek = 168.0 * 3600.0;
+
+// Where the over-temperature alarm leaves the readings: above what a working unit reaches.
+constexpr double kLampAlarmTemperature = 96.0;
+constexpr double kLedAlarmSink = 72.0;
+constexpr double kLedAlarmBoard = 70.0;
+
 double Approach(double value, double target, double seconds, double timeConstant) {
     return target + (value - target) * std::exp(-seconds / timeConstant);
 }
@@ -68,6 +81,7 @@ LightSource LightSource::Led(uint16_t unit) {
     led.serial = static_cast<uint16_t>(20417 + unit);
     led.softwareVersion = 105;
     led.name = "Tarsa " + std::to_string(unit + 1);
+    led.droop = kLedDroop;
     return led;
 }
 
@@ -97,11 +111,12 @@ double LightSource::OutputMw(double now) const {
     if (!Emitting()) {
         return 0.0;
     }
-    const double warm = led ? 1.0 : 1.0 - 0.85 * std::exp(-secondsSinceIgnition / kWarmUpSeconds);
+    const double warm = led ? 1.0 - droop * junctionWarmth
+                            : 1.0 - 0.85 * std::exp(-secondsSinceIgnition / kWarmUpSeconds);
     const double drift = 1.0 +
                          kSlowDrift * std::sin(2.0 * kPi * now / kSlowDriftPeriod + driftPhase1) +
                          kRipple * std::sin(2.0 * kPi * now / kRipplePeriod + driftPhase2);
-    double factor = warm * drift;
+    double factor = warm * drift * (1.0 - faded);
     if (feedback) {
         // The regulator cancels all but a small residue of the drift.
         factor =
@@ -127,9 +142,13 @@ void LightSource::Advance(double seconds) {
         secondsSinceIgnition += seconds;
         operatingSeconds += seconds;
         calibrationSeconds = std::max(0.0, calibrationSeconds - seconds);
+        if (fadePerWeek > 0.0) {
+            faded = 1.0 - (1.0 - faded) * std::pow(1.0 - fadePerWeek, seconds / kSecondsPerWeek);
+        }
     }
     if (led) {
-        const double level = std::clamp(iris, 0.0, 100.0) / 100.0;
+        const double level = Emitting() ? std::clamp(iris, 0.0, 100.0) / 100.0 : 0.0;
+        junctionWarmth = Approach(junctionWarmth, level, seconds, kJunctionSeconds);
         temperature = Approach(temperature, kAmbient + 22.0 * level, seconds, kLedHeatingSeconds);
         temperature2 =
             Approach(temperature2, kAmbient + 3.0 + 24.0 * level, seconds, kLedHeatingSeconds);
@@ -137,6 +156,17 @@ void LightSource::Advance(double seconds) {
         temperature = Approach(temperature, kLampWorkingTemperature, seconds, kLampHeatingSeconds);
     } else {
         temperature = Approach(temperature, kAmbient, seconds, kLampCoolingSeconds);
+    }
+}
+
+void LightSource::Overheat() {
+    alarm = true;
+    if (led) {
+        temperature = std::max(temperature, kLedAlarmSink);
+        temperature2 = std::max(temperature2, kLedAlarmBoard);
+    } else {
+        lampOn = false;
+        temperature = std::max(temperature, kLampAlarmTemperature);
     }
 }
 

@@ -83,6 +83,10 @@ void StoreDate(uint8_t fields[3], const CalendarTime& time) {
 
 }  // namespace
 
+double CalendarSeconds(const CalendarTime& time) {
+    return ToSeconds(time);
+}
+
 bool ValidCalendar(const CalendarTime& time) {
     return time.year >= 2000 && time.year <= 2255 && time.month >= 1 && time.month <= 12 &&
            time.day >= 1 && time.day <= DaysInMonth(time.month, time.year) && time.hour >= 0 &&

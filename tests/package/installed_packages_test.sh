@@ -38,7 +38,8 @@ for path in usr/bin/VardenControlPanel usr/share/applications/varden-control-pan
     usr/share/icons/hicolor/48x48/apps/varden-control-panel.png \
     usr/share/man/man1/VardenControlPanel.1.gz usr/share/doc/varden-control-panel/copyright \
     "usr/lib/varden-control-panel/Orvane ovata.dll" usr/lib/varden-control-panel/VardenComm.dll \
-    usr/lib/varden-control-panel/Tarsa-Comm.dll; do
+    usr/lib/varden-control-panel/Tarsa-Comm.dll usr/bin/varden-bench \
+    usr/share/man/man1/varden-bench.1.gz; do
     [ -e "$root/$path" ] || fail "$path is not in the packages"
 done
 exe="$root/usr/bin/VardenControlPanel"
@@ -65,6 +66,18 @@ case "$reported" in *"$version"*) ;; *) fail "--version says '$reported', the pa
 window=$!
 sleep 2
 kill -0 "$window" 2>/dev/null || { cat "$scratch/window.log" >&2; fail "the window ended by itself"; }
+# The installed varden-bench steers the installed window's bench once it listens, and refuses a
+# unit the bench does not have.
+for _ in $(seq 200); do
+    [ -S "$home/runtime/varden-bench-$window.sock" ] && break
+    sleep 0.1
+done
+steered=$("${run[@]}" "$root/usr/bin/varden-bench" --pid "$window" set lamp 0 iris 35) ||
+    fail "varden-bench could not steer the window's bench"
+[ "$steered" = "lamp 0: iris = 35" ] || fail "varden-bench answered '$steered'"
+status=0
+"${run[@]}" "$root/usr/bin/varden-bench" detach lamp 9 2>/dev/null || status=$?
+[ "$status" -eq 2 ] || fail "varden-bench took a unit the bench does not have (status $status)"
 kill -TERM "$window"
 status=0
 wait "$window" || status=$?

@@ -14,6 +14,7 @@
 #include "core/app/program_version.h"
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
+#include "gui/bench/simulated_bench_menu.h"
 #include "gui/cli/command_line.h"
 #include "gui/cli/facility_command.h"
 #include "gui/cli/recover_command.h"
@@ -155,6 +156,7 @@ int RunControlPanelApp(int argc, char** argv) {
                              storeWindow.exec();
                          });
         controller.OnInitDialog();
+        OfferSimulatedBench(window, controller);
         // Once the window is up: what became of the store, then what it kept unsaved.
         QTimer::singleShot(0, &window, [&] {
             if (!store.Notice().empty()) {
