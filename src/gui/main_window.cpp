@@ -205,6 +205,11 @@ QString MainWindow::FacilityStatus() const {
     return facilityLine_->text();
 }
 
+void MainWindow::AddLineBelowPanel(QWidget* line) {
+    line->setParent(this);
+    layout()->addWidget(line);
+}
+
 QAction* MainWindow::CommandAction(int commandId) const {
     auto found = actions_.find(commandId);
     return found == actions_.end() ? nullptr : found->second;

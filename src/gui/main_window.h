@@ -50,6 +50,8 @@ class MainWindow : public QDialog {
     // The facility line below the panel ("Facility: n runs waiting"); hidden while empty.
     void SetFacilityStatus(const QString& text);
     QString FacilityStatus() const;
+    // A line of its own below the panel and the facility line (the microscope in use).
+    void AddLineBelowPanel(QWidget* line);
 
     // "Quality Report..." is greyed while there is nothing to report; its menu asks as it
     // opens, since what there is changes with every sample and capture.

@@ -27,11 +27,23 @@ TEST(DurationTextTest, ReadsWhatPeopleType) {
         const char* text;
         std::optional<int64_t> seconds;
     } cases[] = {
-        {"2h", 7200},     {"90m", 5400},        {"1h30m", 5400},  {"45s", 45},
-        {"45", 45},       {"1d2h", 93600},      {"0s", 0},        {"1h30", std::nullopt},
-        {"", std::nullopt}, {"h", std::nullopt}, {"30m1h", std::nullopt}, {"1h1h", std::nullopt},
-        {"-5s", std::nullopt}, {"5 s", std::nullopt}, {"1w", std::nullopt},
-        {"999999999999999999999s", std::nullopt}, {"101d", std::nullopt},
+        {"2h", 7200},
+        {"90m", 5400},
+        {"1h30m", 5400},
+        {"45s", 45},
+        {"45", 45},
+        {"1d2h", 93600},
+        {"0s", 0},
+        {"1h30", std::nullopt},
+        {"", std::nullopt},
+        {"h", std::nullopt},
+        {"30m1h", std::nullopt},
+        {"1h1h", std::nullopt},
+        {"-5s", std::nullopt},
+        {"5 s", std::nullopt},
+        {"1w", std::nullopt},
+        {"999999999999999999999s", std::nullopt},
+        {"101d", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseDurationSeconds(c.text), c.seconds) << c.text;
@@ -41,16 +53,16 @@ TEST(DurationTextTest, ReadsWhatPeopleType) {
 TEST(CommandLineTest, OnlyModesHelpAndVersionLeaveTheWindow) {
     EXPECT_FALSE(AsksForCommandLine(Arguments({})));
     EXPECT_FALSE(AsksForCommandLine(Arguments({"-platform", "xcb"})));
-    for (const char* first : {"record", "capture", "download-log", "nonsense", "--help", "-h",
-                              "--version"}) {
+    for (const char* first :
+         {"record", "capture", "download-log", "nonsense", "--help", "-h", "--version"}) {
         EXPECT_TRUE(AsksForCommandLine(Arguments({first}))) << first;
     }
 }
 
 TEST(CommandLineTest, ReadsEachMode) {
-    CommandLineOutcome record = ReadCommandLine(
-        Arguments({"record", "--duration", "2h", "--interval", "10s", "--output", "run.csv",
-                   "--report", "run.pdf"}));
+    CommandLineOutcome record =
+        ReadCommandLine(Arguments({"record", "--duration", "2h", "--interval", "10s", "--output",
+                                   "run.csv", "--report", "run.pdf"}));
     ASSERT_TRUE(record.request) << record.text.toStdString();
     EXPECT_EQ(record.request->mode, UnattendedMode::Record);
     EXPECT_EQ(record.request->durationSeconds, 7200);
@@ -60,17 +72,21 @@ TEST(CommandLineTest, ReadsEachMode) {
     EXPECT_EQ(record.request->report, QStringLiteral("run.pdf"));
 
     CommandLineOutcome capture = ReadCommandLine(
-        Arguments({"capture", "--increment", "20", "--magnification", "10X", "--magnification",
-                   "2", "--filter-set", "405nm", "-o", "snap.csv", "--wait", "5m"}));
+        Arguments({"capture", "--increment", "20", "--magnification", "10X", "--magnification", "2",
+                   "--filter-set", "405nm", "-o", "snap.csv", "--wait", "5m"}));
     ASSERT_TRUE(capture.request) << capture.text.toStdString();
     EXPECT_EQ(capture.request->increment, 20);
     EXPECT_EQ(capture.request->magnifications, (QStringList{"10X", "2"}));
     EXPECT_EQ(capture.request->filterSets, QStringList{"405nm"});
     EXPECT_EQ(capture.request->waitSeconds, 300);
 
-    CommandLineOutcome log = ReadCommandLine(Arguments({"download-log", "--output", "log.csv"}));
-    ASSERT_TRUE(log.request);
+    CommandLineOutcome log =
+        ReadCommandLine(Arguments({"download-log", "--output", "log.csv", "--microscope",
+                                   " scope-3 ", "--facility-db", "service=facility"}));
+    ASSERT_TRUE(log.request) << log.text.toStdString();
     EXPECT_EQ(log.request->mode, UnattendedMode::DownloadLog);
+    EXPECT_EQ(log.request->microscope, QStringLiteral("scope-3"));
+    EXPECT_EQ(log.request->connection, QStringLiteral("service=facility"));
 }
 
 TEST(CommandLineTest, MistakesAreUsageErrorsThatSayWhat) {
@@ -90,6 +106,8 @@ TEST(CommandLineTest, MistakesAreUsageErrorsThatSayWhat) {
         {{"capture", "-o", "a.csv", "--all", "--increment", "0"}, "--increment"},
         {{"capture", "-o", "a.csv", "--all", "--increment", "ten"}, "--increment"},
         {{"recrod", "-o", "a.csv"}, "Unknown mode 'recrod'"},
+        {{"record", "--duration", "1h", "-o", "a.csv", "--microscope", " "}, "needs a name"},
+        {{"recover", "--list", "--microscope", "scope-3"}, "--microscope does not apply"},
         {{"record", "capture"}, "one mode"},
         {{"--bogus"}, "bogus"},
     };

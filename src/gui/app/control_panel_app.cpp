@@ -22,6 +22,8 @@
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/facility/facility_link.h"
+#include "gui/facility/microscope_choice.h"
+#include "gui/facility/microscope_line.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
@@ -133,8 +135,11 @@ int RunControlPanelApp(int argc, char** argv) {
     QObject::connect(&facility, &FacilityLink::StatusChanged, &window,
                      &MainWindow::SetFacilityStatus);
     shell.AttachFacility(&facility);
+    // Each run is stamped as it starts with the microscope it is taken on.
+    MicroscopeChoice microscope(profile);
     if (StoreJournal* journal = store.Store()) {
         journal->OnRunEnded([&facility](int64_t, RunState) { facility.RunEnded(); });
+        journal->OnRunBegins([&microscope](RunInfo& info) { microscope.Stamp(info); });
     }
     {
         ControlPanel controller(ControlPanelEnvironment{shell, profile, clock, loader,
@@ -142,6 +147,8 @@ int RunControlPanelApp(int argc, char** argv) {
                                                         window.StripChart()});
         controller.SetJournal(store.Journal());
         window.AttachController(&controller);
+        window.AddLineBelowPanel(new MicroscopeLine(
+            microscope, [&controller] { return MicroscopeLine::ConnectedSource(controller); }));
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                          [&shell, &controller] {
                              SaveUnsavedRecordOnTermination(controller);

@@ -16,7 +16,7 @@ struct UnattendedRequest {
     QString report;               // empty: no quality report
     int64_t durationSeconds = 0;  // record
     int64_t intervalSeconds = 10;
-    int64_t waitSeconds = 60;  // how long to wait for the instruments before giving up
+    int64_t waitSeconds = 60;      // how long to wait for the instruments before giving up
     std::optional<int> increment;  // capture; the profile's when not given
     // capture: labels ("10X", "405nm") or 1-based positions in the lists
     QStringList magnifications;
@@ -26,6 +26,11 @@ struct UnattendedRequest {
     // not given)
     bool list = false;
     std::optional<int64_t> run;
+    // record, capture, download-log: where the run is sent once it ends (empty: the
+    // environment's or the saved one) and the microscope it is stamped with (empty: the one
+    // its light source was last used on, else the saved one, else the host name)
+    QString connection;
+    QString microscope;
 };
 
 // `sync` or `history`: work with the store and the facility database, not the instruments.

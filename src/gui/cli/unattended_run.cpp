@@ -12,6 +12,7 @@
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
+#include "gui/facility/microscope_choice.h"
 #include "gui/main_window.h"
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
@@ -24,7 +25,6 @@ namespace {
 
 // How often the job looks at the panel; the panel's own poll runs on its timer meanwhile.
 constexpr int kJobCheckMs = 100;
-
 }  // namespace
 
 int RunUnattended(const UnattendedRequest& request) {
@@ -39,6 +39,11 @@ int RunUnattended(const UnattendedRequest& request) {
     PanelStore store(clock);
     if (!store.Notice().empty()) {
         std::fprintf(stderr, "%s\n", store.Notice().c_str());
+    }
+    // The run is stamped with its microscope as it starts.
+    MicroscopeChoice microscope(profile, request.microscope.toStdString());
+    if (StoreJournal* journal = store.Store()) {
+        journal->OnRunBegins([&microscope](RunInfo& info) { microscope.Stamp(info); });
     }
 
     int status = kExitSuccess;
