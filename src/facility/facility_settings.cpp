@@ -78,7 +78,8 @@ std::string FacilityWaitingText(int64_t waiting) {
     if (waiting <= 0) {
         return "";
     }
-    return "Facility: " + std::to_string(waiting) + " runs waiting";
+    return "Facility: " + std::to_string(waiting) +
+           (waiting == 1 ? " run waiting" : " runs waiting");
 }
 
 }  // namespace varden

@@ -92,7 +92,7 @@ TEST(FacilityMenu, DatabaseDialogKeepsTheSettingAndTheStatusLineSaysWhatWaits) {
     EXPECT_EQ(saved.microscope, "scope-9");
     EXPECT_EQ(f.link->InUse().connection, saved.connection);
 
-    ASSERT_TRUE(f.StatusShows("Facility: 1 runs waiting"));
+    ASSERT_TRUE(f.StatusShows("Facility: 1 run waiting"));
     EXPECT_TRUE(f.h.window.FacilityStatus().contains("Facility database not used: "))
         << f.h.window.FacilityStatus().toStdString();
     EXPECT_TRUE(f.h.window.findChild<QLabel*>("facilityStatus")->isVisible());
