@@ -88,6 +88,12 @@ CREATE TABLE baseline_marks(
     run INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
     marked_at INTEGER NOT NULL);
 )sql",
+    // Why the facility database does not have a run it refused or that could not be read (the
+    // runs after it are sent all the same), and the runs a crash left open, closed since.
+    R"sql(
+ALTER TABLE runs ADD COLUMN set_aside TEXT NOT NULL DEFAULT '';
+ALTER TABLE runs ADD COLUMN interrupted INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == MeasurementStore::kSchemaVersion);
 
@@ -145,7 +151,7 @@ constexpr const char* kRunColumns =
     "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1), "
     "r.microscope, r.lamp_hours, r.wavelength, r.pushed, r.figures_known, r.stability_percent, "
     "r.variation_percent, r.largest_deviation_percent, r.drift_percent_per_hour, "
-    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts "
+    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts, r.set_aside, r.interrupted "
     "FROM runs r ";
 
 // The figure fields in the order of their columns.
@@ -155,6 +161,7 @@ constexpr double RunFigures::*kFigureFields[] = {
     &RunFigures::lowestRSquared,          &RunFigures::monotonic,
     &RunFigures::highestMilliwatts};
 constexpr int kFirstFigureColumn = 22;
+constexpr int kSetAsideColumn = kFirstFigureColumn + static_cast<int>(std::size(kFigureFields));
 
 }  // namespace
 
@@ -468,6 +475,8 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
                     select.IsNull(column) ? RunFigures::kNone : select.Real(column);
             }
         }
+        run.setAside = select.Text(kSetAsideColumn);
+        run.interrupted = select.Int(kSetAsideColumn + 1) != 0;
         runs.push_back(std::move(run));
     }
     return runs;
@@ -481,15 +490,25 @@ std::vector<StoredRun> MeasurementStore::FinishedRuns() {
     return ListRuns("WHERE r.state != 'open' ORDER BY r.started_at, r.id");
 }
 
-std::vector<StoredRun> MeasurementStore::RunsToPush() {
-    return ListRuns("WHERE r.pushed = 0 AND r.state != 'open' ORDER BY r.started_at, r.id");
+std::vector<StoredRun> MeasurementStore::RunsToPush(bool withSetAside) {
+    return ListRuns(withSetAside
+                        ? "WHERE r.pushed = 0 AND r.state != 'open' ORDER BY r.started_at, r.id"
+                        : "WHERE r.pushed = 0 AND r.state != 'open' AND r.set_aside = '' "
+                          "ORDER BY r.started_at, r.id");
+}
+
+std::vector<StoredRun> MeasurementStore::SetAsideRuns() {
+    return ListRuns(
+        "WHERE r.pushed = 0 AND r.state != 'open' AND r.set_aside != '' "
+        "ORDER BY r.started_at, r.id");
 }
 
 int64_t MeasurementStore::WaitingCount() {
     if (!Usable()) {
         return 0;
     }
-    SqliteStatement count(db_, "SELECT count(*) FROM runs WHERE pushed = 0 AND state != 'open'");
+    SqliteStatement count(
+        db_, "SELECT count(*) FROM runs WHERE pushed = 0 AND state != 'open' AND set_aside = ''");
     return count.Step() == SQLITE_ROW ? count.Int(0) : 0;
 }
 
@@ -497,7 +516,27 @@ bool MeasurementStore::MarkPushed(int64_t run) {
     if (!Usable()) {
         return false;
     }
-    SqliteStatement update(db_, "UPDATE runs SET pushed = 1 WHERE id = ?1");
+    SqliteStatement update(db_, "UPDATE runs SET pushed = 1, set_aside = '' WHERE id = ?1");
+    return update.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::SetAside(int64_t run, const std::string& why) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_, "UPDATE runs SET set_aside = ?1 WHERE id = ?2");
+    // Never empty: an empty reason would put the run back in the queue.
+    return update.Bind(1, why.empty() ? std::string("refused") : why).Bind(2, run).Run() ==
+               SQLITE_DONE ||
+           Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::CloseInterrupted(int64_t run) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(
+        db_, "UPDATE runs SET state = 'closed', interrupted = 1 WHERE id = ?1 AND state = 'open'");
     return update.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
 }
 

@@ -170,6 +170,8 @@ int RunControlPanelApp(int argc, char** argv) {
             }
             if (store.Usable()) {
                 OfferUnfinishedRuns(controller, shell, store.Path(), clock);
+                // What the offer closed is sent now rather than at the next retry.
+                facility.RunEnded();
             }
         });
         // A store that stops taking writes (a full disk) is told once; the panel goes on in

@@ -21,6 +21,7 @@
 #include "gui/qsettings_profile_store.h"
 #include "gui/qt_shell.h"
 #include "gui/store/panel_store.h"
+#include "gui/store/recovery_offer.h"
 #include "gui/termination_signals.h"
 
 namespace varden {
@@ -52,6 +53,10 @@ void SendEndedRun(const UnattendedRequest& request, ProfileStore& profile, Panel
         std::fprintf(stderr, "Sent %s to the facility database.\n",
                      CountText(outcome.pushed, "run").c_str());
     }
+    for (const SetAsideRun& run : outcome.setAside) {
+        std::fprintf(stderr, "Facility: run %s set aside, not sent: %s\n", run.uuid.c_str(),
+                     run.why.c_str());
+    }
     if (outcome.waiting > 0) {
         std::fprintf(stderr, "%s\n", FacilityWaitingText(outcome.waiting).c_str());
         if (!outcome.problem.empty()) {
@@ -75,6 +80,9 @@ int RunUnattended(const UnattendedRequest& request) {
     PanelStore store(clock);
     if (!store.Notice().empty()) {
         std::fprintf(stderr, "%s\n", store.Notice().c_str());
+    }
+    if (store.Usable()) {
+        CloseUnfinishedRuns(store.Path(), clock);
     }
     // The run is stamped with its microscope as it starts.
     MicroscopeChoice microscope(profile, request.microscope.toStdString());
