@@ -21,9 +21,10 @@ TEST(CommandLineRunTest, EachModeRunsOnTheSimulatedBenchWithoutADisplay) {
     EXPECT_NE(record.err.find("Recorded 3 samples"), std::string::npos) << record.err;
     EXPECT_GE(Lines(Scratch::Read(scratch / "run.csv")), 4);
 
-    const Finished capture = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE, {"capture", "--increment", "50", "--magnification", "1",
-                                  "--filter-set", "1", "--output", (scratch / "snap.csv").string()});
+    const Finished capture =
+        scratch.Run(VARDEN_PANEL_EXECUTABLE,
+                    {"capture", "--increment", "50", "--magnification", "1", "--filter-set", "1",
+                     "--output", (scratch / "snap.csv").string()});
     EXPECT_EQ(capture.status, 0) << capture.err;
     EXPECT_NE(capture.err.find("Captured 1 of 1 column"), std::string::npos) << capture.err;
     EXPECT_FALSE(Scratch::Read(scratch / "snap.csv").empty());
@@ -43,16 +44,16 @@ TEST(CommandLineRunTest, ExitStatusesTellWhatWentWrong) {
     const Finished unbound = scratch.Run(
         alone.string(), {"record", "--duration", "1s", "--output", (scratch / "a.csv").string()});
     EXPECT_EQ(unbound.status, 3) << unbound.err;
-    EXPECT_NE(unbound.err.find("Unable to obtain DLL version information!"), std::string::npos) << unbound.err;
+    EXPECT_NE(unbound.err.find("Unable to obtain DLL version information!"), std::string::npos)
+        << unbound.err;
 
     const Finished usage = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"record", "--duraton", "1s"});
     EXPECT_EQ(usage.status, 2) << usage.err;
     EXPECT_NE(usage.err.find("--help"), std::string::npos) << usage.err;
 
     const Finished unwritable = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE,
-        {"record", "--duration", "1s", "--interval", "1s", "--output",
-         (scratch / "no-such-folder" / "run.csv").string()});
+        VARDEN_PANEL_EXECUTABLE, {"record", "--duration", "1s", "--interval", "1s", "--output",
+                                  (scratch / "no-such-folder" / "run.csv").string()});
     EXPECT_EQ(unwritable.status, 5) << unwritable.err;
 
     const Finished help = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"--help"});
@@ -63,11 +64,10 @@ TEST(CommandLineRunTest, ExitStatusesTellWhatWentWrong) {
 // recorded saved.
 TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
     Scratch scratch;
-    const pid_t first = scratch.Start(
-        VARDEN_PANEL_EXECUTABLE,
-        {"record", "--duration", "10m", "--interval", "1s", "--output",
-         (scratch / "first.csv").string()},
-        "first.txt");
+    const pid_t first = scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                                      {"record", "--duration", "10m", "--interval", "1s",
+                                       "--output", (scratch / "first.csv").string()},
+                                      "first.txt");
     std::this_thread::sleep_for(4s);  // started, and some samples recorded
     const Finished second = scratch.Run(
         VARDEN_PANEL_EXECUTABLE, {"download-log", "--output", (scratch / "second.csv").string()});
@@ -80,6 +80,46 @@ TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
     EXPECT_EQ(stopped.status, 1) << stopped.err;
     EXPECT_NE(stopped.err.find("Stopped by a signal."), std::string::npos) << stopped.err;
     EXPECT_GE(Lines(Scratch::Read(scratch / "first.csv")), 3);
+}
+
+// Whatever the program file is called (dots and all), a living panel keeps a second one off and
+// a killed one does not; and a run from cron, without XDG_RUNTIME_DIR, says nothing about it.
+TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {
+    Scratch scratch;
+    scratch.withoutRuntimeFolder = true;
+    fs::create_directories(scratch / "bin");
+    const fs::path program = scratch / "bin" / "varden.control.panel";
+    fs::copy_file(VARDEN_PANEL_EXECUTABLE, program);
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(VARDEN_PANEL_EXECUTABLE).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".dll") || name.ends_with(".so")) {
+            fs::copy_file(entry.path(), scratch / "bin" / name);
+        }
+    }
+    const pid_t first = scratch.Start(program.string(),
+                                      {"record", "--duration", "10m", "--interval", "1s",
+                                       "--output", (scratch / "first.csv").string()},
+                                      "first.txt");
+    // Running once the lock file names it.
+    const fs::path lockFile = scratch / "config" / "Osterlin" / "VardenControlPanel.lock";
+    for (int tries = 0;
+         tries < 600 && Scratch::Read(lockFile).rfind(std::to_string(first) + "\n", 0) != 0;
+         ++tries) {
+        std::this_thread::sleep_for(100ms);
+    }
+    const Finished second =
+        scratch.Run(program.string(), {"download-log", "--output", (scratch / "b.csv").string()});
+    EXPECT_EQ(second.status, 6) << second.err;
+
+    kill(first, SIGKILL);
+    scratch.Wait(first, "first.txt", 10s);
+    const Finished third =
+        scratch.Run(program.string(), {"download-log", "--output", (scratch / "c.csv").string()});
+    EXPECT_EQ(third.status, 0) << third.err;
+    for (const std::string& err : {second.err, third.err, Scratch::Read(scratch / "first.txt")}) {
+        EXPECT_EQ(err.find("QStandardPaths"), std::string::npos) << err;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/app/program_version.h"
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
+#include "gui/app/runtime_folder.h"
 #include "gui/cli/command_line.h"
 #include "gui/cli/facility_command.h"
 #include "gui/cli/recover_command.h"
@@ -99,6 +100,7 @@ int RunControlPanelApp(int argc, char** argv) {
     const bool commandLine = AsksForCommandLine(ArgumentsOf(argc, argv));
     if (commandLine) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        ProvideRuntimeFolder();
     }
     QApplication app(argc, argv);
     // The profile lives under "Osterlin", in a part named after the program file.
