@@ -6,6 +6,7 @@
 #include "facility/facility_settings.h"
 #include "facility/history_csv.h"
 #include "facility/history_sources.h"
+#include "store/run_text.h"
 
 namespace varden {
 
@@ -57,16 +58,23 @@ int RunSync(const FacilityOptions& options, Clock& clock, std::FILE* out, std::F
         std::fprintf(out, "%s\n", FacilityWaitingText(store.WaitingCount()).c_str());
         return status;
     }
-    const PushOutcome outcome = PushWaitingRuns(db, store, MicroscopeName(options.microscope));
+    // Runs set aside earlier are given another try: the database may take them now.
+    const PushOutcome outcome =
+        PushWaitingRuns(db, store, MicroscopeName(options.microscope), {}, true);
     std::fprintf(out, "Sent %s.\n", CountText(outcome.pushed, "run").c_str());
+    const std::vector<StoredRun> setAside = store.SetAsideRuns();
+    for (const StoredRun& run : setAside) {
+        std::fprintf(out, "Set aside, not sent: the %s run started %s (%s): %s\n",
+                     RunKindName(run.info.kind), UtcText(run.info.startedAt).c_str(),
+                     run.uuid.c_str(), run.setAside.c_str());
+    }
     if (outcome.waiting > 0) {
         std::fprintf(out, "%s\n", FacilityWaitingText(outcome.waiting).c_str());
         if (!outcome.problem.empty()) {
             std::fprintf(err, "Sending stopped: %s\n", outcome.problem.c_str());
         }
-        return kFacilityIncomplete;
     }
-    return kFacilityDone;
+    return outcome.waiting > 0 || !setAside.empty() ? kFacilityIncomplete : kFacilityDone;
 }
 
 int RunHistory(const FacilityOptions& options, Clock& clock, bool csv, std::FILE* out,

@@ -103,9 +103,10 @@ class RowSender {
 };
 
 bool SendStability(PgConnection& db, MeasurementStore& store, const StoredRun& run,
-                   const std::function<void()>& afterBatch) {
+                   const std::function<void()>& afterBatch, bool& read) {
     StabilityRecord record;
     if (!store.ReadStability(run.id, record)) {
+        read = false;
         return false;
     }
     RowSender samples(db, run.uuid,
@@ -142,9 +143,10 @@ bool SendStability(PgConnection& db, MeasurementStore& store, const StoredRun& r
 }
 
 bool SendCapture(PgConnection& db, MeasurementStore& store, const StoredRun& run,
-                 const std::function<void()>& afterBatch) {
+                 const std::function<void()>& afterBatch, bool& read) {
     CaptureTable table;
     if (!store.ReadCapture(run.id, table)) {
+        read = false;
         return false;
     }
     RowSender points(db, run.uuid,
@@ -165,9 +167,10 @@ bool SendCapture(PgConnection& db, MeasurementStore& store, const StoredRun& run
 }
 
 bool SendDataLog(PgConnection& db, MeasurementStore& store, const StoredRun& run,
-                 const std::function<void()>& afterBatch) {
+                 const std::function<void()>& afterBatch, bool& read) {
     std::vector<DataLogRow> rows;
     if (!store.ReadDataLog(run.id, rows)) {
+        read = false;
         return false;
     }
     RowSender sender(db, run.uuid,
@@ -191,18 +194,39 @@ bool SendDataLog(PgConnection& db, MeasurementStore& store, const StoredRun& run
 
 bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope);
 
+// How sending one run went.
+enum class RunSent { Sent, Unreadable, Refused, Outage };
+
+// A refusal that is about the run itself (a value the database will not take, a key it breaks),
+// not about the connection, the role's rights or the server's state: sending the run again
+// would fail again, while the runs after it may well go in.
+bool RefusesTheRun(const std::string& state) {
+    return state.rfind("22", 0) == 0 || state.rfind("23", 0) == 0;
+}
+
 // The run with all its rows, inside the caller's transaction.
-bool SendRun(PgConnection& db, MeasurementStore& store, const StoredRun& run,
-             const std::string& microscope, const std::function<void()>& afterBatch) {
-    if (!InsertRun(db, run, microscope)) {
-        return false;
+RunSent SendRun(PgConnection& db, MeasurementStore& store, StoredRun& run,
+                const std::string& microscope, const std::function<void()>& afterBatch) {
+    // Read in full before anything goes out: a run the store cannot give whole is never sent.
+    if (!FiguresOfRun(store, run)) {
+        return RunSent::Unreadable;
     }
-    switch (run.info.kind) {
-        case RunKind::Stability: return SendStability(db, store, run, afterBatch);
-        case RunKind::Capture: return SendCapture(db, store, run, afterBatch);
-        case RunKind::DataLog: return SendDataLog(db, store, run, afterBatch);
+    bool read = true;
+    bool sent = InsertRun(db, run, microscope);
+    if (sent) {
+        switch (run.info.kind) {
+            case RunKind::Stability: sent = SendStability(db, store, run, afterBatch, read); break;
+            case RunKind::Capture: sent = SendCapture(db, store, run, afterBatch, read); break;
+            case RunKind::DataLog: sent = SendDataLog(db, store, run, afterBatch, read); break;
+        }
     }
-    return false;
+    if (sent) {
+        return RunSent::Sent;
+    }
+    if (!read) {
+        return RunSent::Unreadable;
+    }
+    return RefusesTheRun(db.ProblemState()) ? RunSent::Refused : RunSent::Outage;
 }
 
 bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& microscope) {
@@ -237,6 +261,7 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
                             : std::nullopt,
         info.wavelengthNm > 0 ? std::optional<std::string>(std::to_string(info.wavelengthNm))
                               : std::nullopt,
+        run.interrupted ? "t" : "f",
     };
     return db
         .Exec(
@@ -244,9 +269,10 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
             "source_kind, source_serial, source_version, meter_serial, meter_version, "
             "interval_seconds, magnifications, filter_sets, intensity_axis, stability_percent, "
             "variation_percent, largest_deviation_percent, drift_percent_per_hour, "
-            "lowest_r_squared, monotonic, highest_milliwatts, lamp_hours, wavelength_nm) "
+            "lowest_r_squared, monotonic, highest_milliwatts, lamp_hours, wavelength_nm, "
+            "interrupted) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-            "$17, $18, $19, $20, $21, $22, $23, $24) ON CONFLICT DO NOTHING",
+            "$17, $18, $19, $20, $21, $22, $23, $24, $25) ON CONFLICT DO NOTHING",
             params)
         .Ok();
 }
@@ -254,33 +280,56 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
 }  // namespace
 
 PushOutcome PushWaitingRuns(PgConnection& db, MeasurementStore& store,
-                            const std::string& microscope,
-                            const std::function<void()>& afterBatch) {
+                            const std::string& microscope, const std::function<void()>& afterBatch,
+                            bool withSetAside) {
     PushOutcome outcome;
-    std::vector<StoredRun> runs = store.RunsToPush();
+    std::vector<StoredRun> runs = store.RunsToPush(withSetAside);
     std::size_t next = 0;
-    while (next < runs.size() && outcome.problem.empty()) {
+    bool stopped = false;
+    while (next < runs.size() && !stopped) {
         if (!db.Run("BEGIN")) {
             outcome.problem = db.Problem();
             break;
         }
         // Small runs share a transaction (a commit costs a disk flush on both sides); a run is
         // never split across two.
+        const std::size_t first = next;
         std::vector<int64_t> sent;
         int64_t rows = 0;
+        std::optional<std::size_t> setAside;
         while (next < runs.size() &&
                (sent.empty() || (rows < kPushBatchRows && sent.size() < kRunsPerTransaction))) {
             StoredRun& run = runs[next];
-            if (!FiguresOfRun(store, run) || !SendRun(db, store, run, microscope, afterBatch)) {
-                outcome.problem = db.Problem().empty() ? store.Problem() : db.Problem();
+            const RunSent result = SendRun(db, store, run, microscope, afterBatch);
+            if (result == RunSent::Outage) {
+                outcome.problem = db.Problem();
+                stopped = true;
+                break;
+            }
+            if (result != RunSent::Sent) {
+                const std::string why = result == RunSent::Unreadable
+                                            ? "it could not be read: " + store.Problem()
+                                            : "the facility database refused it: " + db.Problem();
+                store.SetAside(run.id, why);
+                outcome.setAside.push_back(SetAsideRun{run.uuid, why});
+                setAside = next;
                 break;
             }
             rows += run.items + 1;
             sent.push_back(run.id);
             ++next;
         }
-        if (!outcome.problem.empty() || !db.Run("COMMIT")) {
-            outcome.problem = outcome.problem.empty() ? db.Problem() : outcome.problem;
+        if (stopped || setAside) {
+            // The runs sent with it in this transaction go again in the next one, without it.
+            db.Run("ROLLBACK");
+            if (setAside) {
+                runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(*setAside));
+                next = first;
+            }
+            continue;
+        }
+        if (!db.Run("COMMIT")) {
+            outcome.problem = db.Problem();
             db.Run("ROLLBACK");
             break;
         }

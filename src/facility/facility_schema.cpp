@@ -78,6 +78,10 @@ CREATE TABLE baseline_marks(
     run uuid NOT NULL REFERENCES runs,
     marked_at timestamptz NOT NULL DEFAULT clock_timestamp());
 )sql",
+    // Runs a crash left open, sent once a later start closed them with what they held.
+    R"sql(
+ALTER TABLE runs ADD COLUMN interrupted boolean NOT NULL DEFAULT false;
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == kFacilitySchemaVersion);
 

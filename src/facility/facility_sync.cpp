@@ -1,6 +1,7 @@
 #include "facility/facility_sync.h"
 
 #include <chrono>
+#include <utility>
 
 #include "facility/facility_push.h"
 #include "facility/facility_schema.h"
@@ -39,6 +40,8 @@ void FacilitySync::Loop() {
     MeasurementStore store;
     PgConnection db;
     bool schemaReady = false;
+    // The first push of a run of the program gives the runs set aside before another try.
+    bool firstPush = true;
     const std::string microscope = MicroscopeName(settings_.microscope);
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -64,7 +67,8 @@ void FacilitySync::Loop() {
                 report.problem = report.problem.empty() ? db.Problem() : report.problem;
             } else {
                 schemaReady = true;
-                const PushOutcome outcome = PushWaitingRuns(db, store, microscope);
+                const PushOutcome outcome =
+                    PushWaitingRuns(db, store, microscope, {}, std::exchange(firstPush, false));
                 report.waiting = outcome.waiting;
                 report.problem = outcome.problem;
             }

@@ -86,18 +86,25 @@ std::string UtcText(int64_t seconds) {
 std::vector<HistoryGroup> BuildHistory(std::vector<HistoryRun> runs,
                                        const std::vector<std::string>& baselineMarks,
                                        const HistoryThresholds& thresholds) {
-    std::stable_sort(runs.begin(), runs.end(), [](const HistoryRun& a, const HistoryRun& b) {
+    // The database gives them in order already: a merge sort would still move every run.
+    const auto earlier = [](const HistoryRun& a, const HistoryRun& b) {
         return a.startedAt < b.startedAt;
-    });
+    };
+    if (!std::is_sorted(runs.begin(), runs.end(), earlier)) {
+        std::stable_sort(runs.begin(), runs.end(), earlier);
+    }
     std::map<HistoryKey, HistoryGroup> groups;
     for (HistoryRun& run : runs) {
         if (run.kind == RunKind::DataLog) {
             continue;
         }
         HistoryKey key{run.microscope, run.sourceKind, run.sourceSerial, run.wavelengthNm};
-        HistoryGroup& group = groups[key];
-        group.key = std::move(key);
-        group.runs.push_back(std::move(run));
+        auto group = groups.find(key);
+        if (group == groups.end()) {
+            group = groups.emplace(key, HistoryGroup{}).first;
+            group->second.key = std::move(key);
+        }
+        group->second.runs.push_back(std::move(run));
     }
     std::vector<HistoryGroup> history;
     for (auto& [key, group] : groups) {

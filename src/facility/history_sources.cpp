@@ -61,22 +61,25 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
             where + " ORDER BY r.started_at, r.uuid",
         params);
     // Points of the captures in one query, joined to their runs by UUID.
+    // The whole facility needs no join: every point and mark belongs to a run read.
+    const std::string ofRuns = microscope.empty() ? "" : " JOIN runs r ON r.uuid = p.run" + where;
     PgResult points = db.Exec(
-        "SELECT p.run, p.filter, p.magnification, p.\"row\", p.watts FROM capture_points p "
-        "JOIN runs r ON r.uuid = p.run" +
-            where,
+        "SELECT p.run, p.filter, p.magnification, p.\"row\", p.watts FROM capture_points p" +
+            ofRuns,
         params);
-    PgResult marks = db.Exec("SELECT b.run FROM baseline_marks b JOIN runs r ON r.uuid = b.run" +
-                                 where + " ORDER BY b.marked_at",
-                             params);
+    const std::string marksOfRuns =
+        microscope.empty() ? "" : " JOIN runs r ON r.uuid = b.run" + where;
+    PgResult marks = db.Exec(
+        "SELECT b.run FROM baseline_marks b" + marksOfRuns + " ORDER BY b.marked_at", params);
     if (!runs.Ok() || !points.Ok() || !marks.Ok()) {
         why = db.Problem();
         db.Run("ROLLBACK");
         return false;
     }
     db.Run("COMMIT");
-    std::unordered_map<std::string, CaptureTable> tables;
-    std::unordered_map<std::string, std::size_t> index;
+    // The captures' tables by UUID, with where their run is in `out.runs`.
+    std::unordered_map<std::string, std::pair<CaptureTable, std::size_t>> tables;
+    out.runs.reserve(out.runs.size() + static_cast<std::size_t>(runs.Rows()));
     for (int i = 0; i < runs.Rows(); ++i) {
         HistoryRun run;
         run.uuid = runs.Text(i, 0);
@@ -98,24 +101,24 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         f.monotonic = runs.Real(i, 15);
         f.highestMilliwatts = runs.Real(i, 16);
         if (run.kind == RunKind::Capture) {
-            tables[run.uuid] = CaptureTable{SplitNumbers(runs.Text(i, 17)),
-                                            SplitNumbers(runs.Text(i, 18)),
-                                            static_cast<uint16_t>(runs.Int(i, 19)),
-                                            {}};
+            tables[run.uuid] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
+                                             SplitNumbers(runs.Text(i, 18)),
+                                             static_cast<uint16_t>(runs.Int(i, 19)),
+                                             {}},
+                                out.runs.size()};
         }
-        index[run.uuid] = out.runs.size();
         out.runs.push_back(std::move(run));
     }
     for (int i = 0; i < points.Rows(); ++i) {
         auto table = tables.find(points.Text(i, 0));
         if (table != tables.end()) {
-            table->second.points.push_back(CapturePoint{
+            table->second.first.points.push_back(CapturePoint{
                 static_cast<uint16_t>(points.Int(i, 1)), static_cast<uint16_t>(points.Int(i, 2)),
                 static_cast<uint16_t>(points.Int(i, 3)), static_cast<float>(points.Real(i, 4))});
         }
     }
     for (auto& [uuid, table] : tables) {
-        out.runs[index[uuid]].powers = SettingPowers(table);
+        out.runs[table.second].powers = SettingPowers(table.first);
     }
     for (int i = 0; i < marks.Rows(); ++i) {
         out.baselineMarks.push_back(marks.Text(i, 0));

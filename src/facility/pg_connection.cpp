@@ -42,11 +42,20 @@ std::string PgResult::State() const {
 }
 
 bool PgConnection::Connect(const std::string& connection) {
+    if (cancelled_) {
+        problem_ = "cancelled";
+        return false;
+    }
     const std::string timeout = std::to_string(kConnectTimeoutSeconds);
     // Defaults first: the string, expanded in place of dbname, overrides them.
     const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
     const char* values[] = {timeout.c_str(), "varden-panel", connection.c_str(), nullptr};
-    conn_.reset(PQconnectdbParams(keys, values, 1));
+    PGconn* made = PQconnectdbParams(keys, values, 1);
+    {
+        std::lock_guard lock(cancelMutex_);
+        conn_.reset(made);
+        cancel_.reset(conn_ && PQstatus(made) == CONNECTION_OK ? PQgetCancel(made) : nullptr);
+    }
     if (Connected()) {
         problem_.clear();
         return true;
@@ -59,19 +68,31 @@ bool PgConnection::Connected() const {
     return conn_ && PQstatus(conn_.get()) == CONNECTION_OK;
 }
 
+void PgConnection::Cancel() {
+    cancelled_ = true;
+    std::lock_guard lock(cancelMutex_);
+    if (cancel_) {
+        char why[256];
+        PQcancel(cancel_.get(), why, sizeof why);
+    }
+}
+
 bool PgConnection::Note(const PgResult& result) {
     if (result.Ok()) {
         problem_.clear();
+        problemState_.clear();
         return true;
     }
     problem_ = conn_ ? OneLine(PQerrorMessage(conn_.get())) : "not connected";
+    problemState_ = result.State();
     return false;
 }
 
 PgResult PgConnection::Exec(const std::string& sql,
                             const std::vector<std::optional<std::string>>& params) {
-    if (!conn_) {
-        problem_ = "not connected";
+    if (!conn_ || cancelled_) {
+        problem_ = cancelled_ ? "cancelled" : "not connected";
+        problemState_.clear();
         return PgResult();
     }
     std::vector<const char*> values;
@@ -86,8 +107,9 @@ PgResult PgConnection::Exec(const std::string& sql,
 }
 
 bool PgConnection::Run(const std::string& sql) {
-    if (!conn_) {
-        problem_ = "not connected";
+    if (!conn_ || cancelled_) {
+        problem_ = cancelled_ ? "cancelled" : "not connected";
+        problemState_.clear();
         return false;
     }
     return Note(PgResult(PQexec(conn_.get(), sql.c_str())));

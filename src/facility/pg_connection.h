@@ -2,7 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,12 +54,23 @@ class PgConnection {
     bool Run(const std::string& sql);
     // The server's last message, one line.
     const std::string& Problem() const { return problem_; }
+    // The SQLSTATE of the last command that failed with one, empty when it had none (the
+    // connection was lost) or the last command succeeded.
+    const std::string& ProblemState() const { return problemState_; }
+    // From another thread: stops the command under way and refuses every command from here
+    // on, so that the thread using the connection ends soon. Before Connect has returned it
+    // only refuses what follows.
+    void Cancel();
 
   private:
     bool Note(const PgResult& result);
 
     std::unique_ptr<PGconn, void (*)(PGconn*)> conn_{nullptr, PQfinish};
     std::string problem_;
+    std::string problemState_;
+    std::atomic<bool> cancelled_{false};
+    std::mutex cancelMutex_;
+    std::unique_ptr<PGcancel, void (*)(PGcancel*)> cancel_{nullptr, PQfreeCancel};
 };
 
 }  // namespace varden

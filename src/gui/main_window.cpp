@@ -223,6 +223,11 @@ QString MainWindow::FacilityStatus() const {
     return facilityText_;
 }
 
+void MainWindow::AddLineBelowPanel(QWidget* line) {
+    line->setParent(this);
+    layout()->addWidget(line);
+}
+
 QAction* MainWindow::CommandAction(int commandId) const {
     auto found = actions_.find(commandId);
     return found == actions_.end() ? nullptr : found->second;

@@ -51,6 +51,8 @@ class MainWindow : public QDialog {
     // the whole text in its tooltip; hidden while empty. FacilityStatus() is the whole text.
     void SetFacilityStatus(const QString& text);
     QString FacilityStatus() const;
+    // A line of its own below the panel and the facility line (the microscope in use).
+    void AddLineBelowPanel(QWidget* line);
 
     // "Quality Report..." is greyed while there is nothing to report; its menu asks as it
     // opens, since what there is changes with every sample and capture.

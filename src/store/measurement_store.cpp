@@ -97,6 +97,12 @@ ALTER TABLE runs ADD COLUMN mean_milliwatts REAL;
 ALTER TABLE stability_samples ADD COLUMN milliseconds INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE stability_samples ADD COLUMN milliwatts REAL;
 )sql",
+    // Why the facility database does not have a run it refused or that could not be read (the
+    // runs after it are sent all the same), and the runs a crash left open, closed since.
+    R"sql(
+ALTER TABLE runs ADD COLUMN set_aside TEXT NOT NULL DEFAULT '';
+ALTER TABLE runs ADD COLUMN interrupted INTEGER NOT NULL DEFAULT 0;
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == MeasurementStore::kSchemaVersion);
 
@@ -154,7 +160,8 @@ constexpr const char* kRunColumns =
     "(SELECT seconds FROM stability_samples s WHERE s.run = r.id ORDER BY idx DESC LIMIT 1), "
     "r.microscope, r.lamp_hours, r.wavelength, r.pushed, r.figures_known, r.stability_percent, "
     "r.variation_percent, r.largest_deviation_percent, r.drift_percent_per_hour, "
-    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts, r.mean_milliwatts, r.measured_by "
+    "r.lowest_r_squared, r.monotonic, r.highest_milliwatts, r.mean_milliwatts, r.measured_by, "
+    "r.set_aside, r.interrupted "
     "FROM runs r ";
 
 // The figure fields in the order of their columns.
@@ -182,6 +189,7 @@ RecordHead HeadOf(const RunInfo& info) {
     }
     return head;
 }
+constexpr int kSetAsideColumn = kMeasuredByColumn + 1;
 
 }  // namespace
 
@@ -519,6 +527,8 @@ std::vector<StoredRun> MeasurementStore::ListRuns(const char* where) {
                     select.IsNull(column) ? RunFigures::kNone : select.Real(column);
             }
         }
+        run.setAside = select.Text(kSetAsideColumn);
+        run.interrupted = select.Int(kSetAsideColumn + 1) != 0;
         runs.push_back(std::move(run));
     }
     return runs;
@@ -532,15 +542,25 @@ std::vector<StoredRun> MeasurementStore::FinishedRuns() {
     return ListRuns("WHERE r.state != 'open' ORDER BY r.started_at, r.id");
 }
 
-std::vector<StoredRun> MeasurementStore::RunsToPush() {
-    return ListRuns("WHERE r.pushed = 0 AND r.state != 'open' ORDER BY r.started_at, r.id");
+std::vector<StoredRun> MeasurementStore::RunsToPush(bool withSetAside) {
+    return ListRuns(withSetAside
+                        ? "WHERE r.pushed = 0 AND r.state != 'open' ORDER BY r.started_at, r.id"
+                        : "WHERE r.pushed = 0 AND r.state != 'open' AND r.set_aside = '' "
+                          "ORDER BY r.started_at, r.id");
+}
+
+std::vector<StoredRun> MeasurementStore::SetAsideRuns() {
+    return ListRuns(
+        "WHERE r.pushed = 0 AND r.state != 'open' AND r.set_aside != '' "
+        "ORDER BY r.started_at, r.id");
 }
 
 int64_t MeasurementStore::WaitingCount() {
     if (!Usable()) {
         return 0;
     }
-    SqliteStatement count(db_, "SELECT count(*) FROM runs WHERE pushed = 0 AND state != 'open'");
+    SqliteStatement count(
+        db_, "SELECT count(*) FROM runs WHERE pushed = 0 AND state != 'open' AND set_aside = ''");
     return count.Step() == SQLITE_ROW ? count.Int(0) : 0;
 }
 
@@ -548,7 +568,27 @@ bool MeasurementStore::MarkPushed(int64_t run) {
     if (!Usable()) {
         return false;
     }
-    SqliteStatement update(db_, "UPDATE runs SET pushed = 1 WHERE id = ?1");
+    SqliteStatement update(db_, "UPDATE runs SET pushed = 1, set_aside = '' WHERE id = ?1");
+    return update.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::SetAside(int64_t run, const std::string& why) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(db_, "UPDATE runs SET set_aside = ?1 WHERE id = ?2");
+    // Never empty: an empty reason would put the run back in the queue.
+    return update.Bind(1, why.empty() ? std::string("refused") : why).Bind(2, run).Run() ==
+               SQLITE_DONE ||
+           Fail(sqlite3_errmsg(db_));
+}
+
+bool MeasurementStore::CloseInterrupted(int64_t run) {
+    if (!Usable()) {
+        return false;
+    }
+    SqliteStatement update(
+        db_, "UPDATE runs SET state = 'closed', interrupted = 1 WHERE id = ?1 AND state = 'open'");
     return update.Bind(1, run).Run() == SQLITE_DONE || Fail(sqlite3_errmsg(db_));
 }
 

@@ -22,7 +22,7 @@ namespace varden {
 class MeasurementStore {
   public:
     // The schema this program writes; a file of a higher version is left alone.
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // The tables of a file of the first version (without its version row), as that program
     // made them: what a migration starts from.
     static const char* FirstSchema();
@@ -70,11 +70,20 @@ class MeasurementStore {
     // The runs not open (taken to their end, or left open by a crash and closed since),
     // oldest first: what a history shows.
     std::vector<StoredRun> FinishedRuns();
-    // The finished runs the facility database does not have yet, oldest first, and their count.
-    std::vector<StoredRun> RunsToPush();
+    // The finished runs the facility database does not have yet, oldest first (the ones set
+    // aside only when asked for), and how many wait (those set aside not counted).
+    std::vector<StoredRun> RunsToPush(bool withSetAside = false);
     int64_t WaitingCount();
-    // Notes that the facility database holds the run whole.
+    // The runs set aside, oldest first.
+    std::vector<StoredRun> SetAsideRuns();
+    // Notes that the facility database holds the run whole (it is no longer set aside).
     bool MarkPushed(int64_t run);
+    // The run could not be read or the facility database refused it: it no longer holds up the
+    // runs after it, and `why` says what was wrong.
+    bool SetAside(int64_t run, const std::string& why);
+    // A run a crash left open ends as it is, marked interrupted: a finished run from now on,
+    // sent like any other. A run not open is left as it is.
+    bool CloseInterrupted(int64_t run);
     // Keeps the figures of a finished run, so that a history need not read its rows again.
     bool SaveFigures(int64_t run, const RunFigures& figures);
     // The operator marks a run as the baseline of its history; the latest mark counts. The

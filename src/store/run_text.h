@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,13 +32,19 @@ inline std::string JoinNumbers(const std::vector<uint16_t>& numbers) {
     return text;
 }
 
+// A damaged entry (not a number from 0 to 65535) is left out rather than thrown on: a store
+// touched by something else is still listed.
 inline std::vector<uint16_t> SplitNumbers(const std::string& text) {
     std::vector<uint16_t> numbers;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find(',', at);
         end = end == std::string::npos ? text.size() : end;
-        numbers.push_back(static_cast<uint16_t>(std::stoul(text.substr(at, end - at))));
+        uint16_t number = 0;
+        const auto [stop, error] = std::from_chars(text.data() + at, text.data() + end, number);
+        if (error == std::errc() && stop == text.data() + end) {
+            numbers.push_back(number);
+        }
         at = end + 1;
     }
     return numbers;

@@ -7,8 +7,12 @@ namespace varden {
 
 StoreJournal::StoreJournal(std::unique_ptr<MeasurementStore> store) : writer_(std::move(store)) {}
 
-JournalRun StoreJournal::BeginRun(const RunInfo& info) {
+JournalRun StoreJournal::BeginRun(const RunInfo& begun) {
     const JournalRun run = next_++;
+    RunInfo info = begun;
+    if (stamp_) {
+        stamp_(info);
+    }
     writer_.Post([ids = ids_, run, info](MeasurementStore& store) {
         const std::optional<int64_t> id = store.BeginRun(info);
         if (id) {

@@ -19,7 +19,13 @@ class StoreJournal : public MeasurementJournal {
     // holds that state: the one place where a finished run can be picked up.
     using RunEnded = std::function<void(int64_t storedRun, RunState state)>;
 
+    // Called on the panel's thread as a run begins, before it is stored: adds what the
+    // controller does not know of the run (the microscope it is taken on).
+    using Stamp = std::function<void(RunInfo& info)>;
+
     explicit StoreJournal(std::unique_ptr<MeasurementStore> store);
+
+    void OnRunBegins(Stamp stamp) { stamp_ = std::move(stamp); }
 
     void OnRunEnded(RunEnded listener) { runEnded_ = std::move(listener); }
     // False once a write failed; Problem() says why.
@@ -47,6 +53,7 @@ class StoreJournal : public MeasurementJournal {
     std::shared_ptr<Ids> ids_ = std::make_shared<Ids>();
     JournalRun next_ = 1;
     RunEnded runEnded_;
+    Stamp stamp_;
     StoreWriter writer_;
 };
 

@@ -76,6 +76,11 @@ struct StoredRun {
     uint32_t lastSeconds = 0;
     // Sent to the facility database.
     bool pushed = false;
+    // Why it is not sent (it could not be read, or the facility database refused it); empty
+    // while it is sent as usual.
+    std::string setAside;
+    // Left open by a crash and closed at a later start, with what it held.
+    bool interrupted = false;
     // Kept once computed for a finished run.
     std::optional<RunFigures> figures;
 };

@@ -83,4 +83,44 @@ TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
     EXPECT_GE(Lines(Scratch::Read(scratch / "first.csv")), 3);
 }
 
+// Whatever the program file is called (dots and all), a living panel keeps a second one off and
+// a killed one does not; and a run from cron, without XDG_RUNTIME_DIR, says nothing about it.
+TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {
+    Scratch scratch;
+    scratch.withoutRuntimeFolder = true;
+    fs::create_directories(scratch / "bin");
+    const fs::path program = scratch / "bin" / "varden.control.panel";
+    fs::copy_file(VARDEN_PANEL_EXECUTABLE, program);
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(VARDEN_PANEL_EXECUTABLE).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".dll") || name.ends_with(".so")) {
+            fs::copy_file(entry.path(), scratch / "bin" / name);
+        }
+    }
+    const pid_t first = scratch.Start(program.string(),
+                                      {"record", "--duration", "10m", "--interval", "1s",
+                                       "--output", (scratch / "first.csv").string()},
+                                      "first.txt");
+    // Running once the lock file names it.
+    const fs::path lockFile = scratch / "config" / "Osterlin" / "VardenControlPanel.lock";
+    for (int tries = 0;
+         tries < 600 && Scratch::Read(lockFile).rfind(std::to_string(first) + "\n", 0) != 0;
+         ++tries) {
+        std::this_thread::sleep_for(100ms);
+    }
+    const Finished second =
+        scratch.Run(program.string(), {"download-log", "--output", (scratch / "b.csv").string()});
+    EXPECT_EQ(second.status, 6) << second.err;
+
+    kill(first, SIGKILL);
+    scratch.Wait(first, "first.txt", 10s);
+    const Finished third =
+        scratch.Run(program.string(), {"download-log", "--output", (scratch / "c.csv").string()});
+    EXPECT_EQ(third.status, 0) << third.err;
+    for (const std::string& err : {second.err, third.err, Scratch::Read(scratch / "first.txt")}) {
+        EXPECT_EQ(err.find("QStandardPaths"), std::string::npos) << err;
+    }
+}
+
 }  // namespace

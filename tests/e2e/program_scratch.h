@@ -55,6 +55,8 @@ class Scratch {
         fs::remove_all(folder_, ignored);
     }
     fs::path operator/(const std::string& name) const { return folder_ / name; }
+    // Started as from cron: no XDG_RUNTIME_DIR at all.
+    bool withoutRuntimeFolder = false;
 
     // Runs `program` with `arguments`, no display, and waits up to `limit`.
     Finished Run(const std::string& program, std::vector<std::string> arguments,
@@ -68,13 +70,16 @@ class Scratch {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry(*e);
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+                entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
                 env.push_back(entry);
             }
         }
         env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
         env.push_back("XDG_DATA_HOME=" + (folder_ / "data").string());
-        env.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime").string());
+        if (!withoutRuntimeFolder) {
+            env.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime").string());
+        }
         env.push_back("VARDEN_BENCH_FILE=" + (folder_ / "bench.ini").string());
         std::vector<char*> envp;
         for (std::string& e : env) {

@@ -106,6 +106,49 @@ TEST(FacilityPush, SendsEveryRowOnceHoweverOftenItIsPushed) {
     EXPECT_EQ(text.Text(0, 0), "Lamp \"A\", checked");
 }
 
+// The queue never stalls: a run the database refuses is set aside with the reason and the runs
+// after it are sent; a run a crash left open goes once closed, marked interrupted. `sync`'s
+// second try of the refused run keeps it aside.
+TEST(FacilityPush, ARefusedRunIsSetAsideAndTheRunsAfterItAreSent) {
+    StoreFiles files;
+    MeasurementStore store;
+    ASSERT_TRUE(store.Open(files.path, files.clock));
+    RunMaker make{store};
+    make.Stability(20);
+    // A damaged interval, beyond any the panel takes: the database's integer refuses it.
+    RunInfo damaged = StabilityRun(1363269700);
+    damaged.intervalSeconds = 4000000000u;
+    const int64_t refused = make.Stability(10, damaged);
+    make.Capture(1363300000, 12.0);
+    const int64_t crashed = *store.BeginRun(StabilityRun(1363400000));
+    ASSERT_TRUE(store.AppendSample(crashed, 0, SampleAt(0), TakenAt(0)));
+    ASSERT_TRUE(store.CloseInterrupted(crashed));
+
+    Facility facility;
+    // One transaction for all four: the refusal must not take the others down with it.
+    const PushOutcome outcome = PushWaitingRuns(facility.db, store, "scope-1");
+    EXPECT_EQ(outcome.pushed, 3) << outcome.problem;
+    EXPECT_EQ(outcome.waiting, 0);
+    EXPECT_TRUE(outcome.problem.empty()) << outcome.problem;
+    ASSERT_EQ(outcome.setAside.size(), 1u);
+    EXPECT_NE(outcome.setAside[0].why.find("refused"), std::string::npos)
+        << outcome.setAside[0].why;
+    EXPECT_EQ(PgServer::Number(facility.connection, "SELECT count(*) FROM runs"), 3);
+    EXPECT_EQ(PgServer::Number(facility.connection,
+                               "SELECT count(*) FROM runs WHERE interrupted AND items = 1"),
+              1);
+
+    const std::vector<StoredRun> aside = store.SetAsideRuns();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].id, refused);
+    EXPECT_EQ(aside[0].setAside, outcome.setAside[0].why);
+    EXPECT_TRUE(store.RunsToPush().empty());
+    const PushOutcome again = PushWaitingRuns(facility.db, store, "scope-1", {}, true);
+    EXPECT_EQ(again.pushed, 0);
+    EXPECT_EQ(again.setAside.size(), 1u);
+    EXPECT_EQ(store.SetAsideRuns().size(), 1u);
+}
+
 // Twenty panels sending at once, each its own runs and all of them one run they share: every
 // row arrives exactly once, and none waits long on another.
 TEST(FacilityPush, TwentyPanelsAtOnceStoreEveryRowExactlyOnce) {

@@ -80,9 +80,13 @@ TEST(CommandLineTest, ReadsEachMode) {
     EXPECT_EQ(capture.request->filterSets, QStringList{"405nm"});
     EXPECT_EQ(capture.request->waitSeconds, 300);
 
-    CommandLineOutcome log = ReadCommandLine(Arguments({"download-log", "--output", "log.csv"}));
-    ASSERT_TRUE(log.request);
+    CommandLineOutcome log =
+        ReadCommandLine(Arguments({"download-log", "--output", "log.csv", "--microscope",
+                                   " scope-3 ", "--facility-db", "service=facility"}));
+    ASSERT_TRUE(log.request) << log.text.toStdString();
     EXPECT_EQ(log.request->mode, UnattendedMode::DownloadLog);
+    EXPECT_EQ(log.request->microscope, QStringLiteral("scope-3"));
+    EXPECT_EQ(log.request->connection, QStringLiteral("service=facility"));
 }
 
 TEST(CommandLineTest, MistakesAreUsageErrorsThatSayWhat) {
@@ -107,6 +111,8 @@ TEST(CommandLineTest, MistakesAreUsageErrorsThatSayWhat) {
         {{"capture", "-o", "a.csv", "--all", "--increment", "0"}, "--increment"},
         {{"capture", "-o", "a.csv", "--all", "--increment", "ten"}, "--increment"},
         {{"recrod", "-o", "a.csv"}, "Unknown mode 'recrod'"},
+        {{"record", "--duration", "1h", "-o", "a.csv", "--microscope", " "}, "needs a name"},
+        {{"recover", "--list", "--microscope", "scope-3"}, "--microscope does not apply"},
         {{"record", "capture"}, "one mode"},
         {{"--bogus"}, "bogus"},
     };

@@ -159,6 +159,10 @@ static void InstallSourceDefaults(FakeInstruments& fake, FakeFamily<FakeSource>&
         Write(d, s.statusExt[3]);
         return 1;
     });
+    fake.Override(&Api::GetUnitSerialNumber, [f](unsigned short unit, unsigned short* serial) {
+        Write(serial, f->At(unit).serial);
+        return 1;
+    });
     fake.Override(&Api::GetPercentageLevel, [f](unsigned short unit, unsigned short* level) {
         Write(level, f->At(unit).percent);
         return 1;
@@ -210,6 +214,10 @@ void FakeInstruments::InstallDefaults() {
     InstallSourceDefaults<LedApi>(*this, led);
 
     FakeFamily<FakeSource>* l = &lamp;
+    Override(&LampApi::GetSoftwareVersion, [l](unsigned short unit, unsigned short* version) {
+        Write(version, l->At(unit).version);
+        return 1;
+    });
     Override(&LampApi::GetOutputPower, [l](unsigned short unit, unsigned short* power) {
         Write(power, l->At(unit).outputPower);
         return 1;

@@ -37,6 +37,8 @@ struct FakeSource {
     uint8_t temperature = 0;
     uint8_t temperature2 = 0;
     uint16_t adReading = 1000;
+    uint16_t serial = 0;
+    uint16_t version = 0;
     OvataDeviceInfo info{};
 };
 

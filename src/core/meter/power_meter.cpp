@@ -1,5 +1,5 @@
-// The power meter's connection, its menu commands and the settings changed on its tab-panel pages. A setting is
-// read back at once, so the page shows what the meter took rather than what was typed.
+// The power meter's connection, its menu commands and the settings changed on its tab-panel pages.
+// A setting is read back at once, so the page shows what the meter took rather than what was typed.
 #include "core/meter/power_meter.h"
 
 namespace varden {
@@ -35,14 +35,19 @@ bool PowerMeter::Discover(uint16_t count, const std::function<void()>& connected
         // shown. One spare byte keeps the buffer terminated whatever the driver writes.
         std::array<char, kMeterLabelTextSize + 1> lightGuideText{};
         api_.RequestLGC(device_, lightGuideText.data(), kMeterLabelTextSize);
+        // What every run taken with it carries, whichever pages are shown.
+        serial_ = 0;
+        version_ = 0;
+        api_.RequestSN(device_, &serial_);
+        api_.GetSoftwareVersion(device_, &version_);
         // The poll fetches both again for this connection.
         favouritesKnown_ = false;
         contrastKnown_ = false;
         connected_ = true;
         silence_.Reset();
         // A meter put to sleep before it was connected reads zero: the page says why.
-        api_.GetUnitStatus(device_, &status_[0], &status_[1], &status_[2], &status_[3],
-                           &status_[4], &status_[5]);
+        api_.GetUnitStatus(device_, &status_[0], &status_[1], &status_[2], &status_[3], &status_[4],
+                           &status_[5]);
         asleep_ = status_[2] != 0;
         tabPanel_.ShowMeterState(asleep_ ? kMeterAsleep : kMeterLive);
         EnableMeterPages(tabPanel_, true);
@@ -93,7 +98,7 @@ bool PowerMeter::Answers() {
     }
     if (connected_) {
         shell_.ShowMessage("The power meter is not answering; nothing was sent.", kMeterCaption,
-                          MessageButtons::Ok);
+                           MessageButtons::Ok);
     }
     return false;
 }
@@ -111,14 +116,14 @@ void PowerMeter::Shutdown() {
         return;
     }
     if (shell_.ShowMessage("Do you want to shut down the power meter?",
-                          "Power Meter Shutdown Confirmation",
-                          MessageButtons::YesNo) != MessageAnswer::Yes) {
+                           "Power Meter Shutdown Confirmation",
+                           MessageButtons::YesNo) != MessageAnswer::Yes) {
         return;
     }
     // The meter may have gone while the question was open.
     if (api_.DeviceActive(device_) == 0) {
         shell_.ShowMessage("The power meter is no longer connected; nothing was sent.",
-                          kMeterCaption, MessageButtons::Ok);
+                           kMeterCaption, MessageButtons::Ok);
         return;
     }
     api_.TurnRadiometerOff(device_);
@@ -141,18 +146,16 @@ void PowerMeter::SetClockToComputer() {
     // time sent are then always valid and belong together, also across midnight and New Year.
     const LocalTime t = clock_.ToLocalTime(clock_.Now() + 1);
     api_.SetRTD(device_, static_cast<uint8_t>(t.month), static_cast<uint8_t>(t.day),
-                    static_cast<uint8_t>(t.year - 2000));
+                static_cast<uint8_t>(t.year - 2000));
     api_.SetRTC(device_, static_cast<uint8_t>(t.hour), static_cast<uint8_t>(t.minute),
-                    static_cast<uint8_t>(t.second));
+                static_cast<uint8_t>(t.second));
 }
 
 void PowerMeter::ReadBackFavourites() {
-    favouritesKnown_ = api_.GetFiveFreqSetPoints(
-        device_, &favourites_[0], &favourites_[1], &favourites_[2],
-        &favourites_[3], &favourites_[4]);
-    tabPanel_.ShowFavouriteWavelengths(favourites_[0], favourites_[1],
-                                      favourites_[2], favourites_[3],
-                                      favourites_[4]);
+    favouritesKnown_ = api_.GetFiveFreqSetPoints(device_, &favourites_[0], &favourites_[1],
+                                                 &favourites_[2], &favourites_[3], &favourites_[4]);
+    tabPanel_.ShowFavouriteWavelengths(favourites_[0], favourites_[1], favourites_[2],
+                                       favourites_[3], favourites_[4]);
 }
 
 void PowerMeter::ClearFavourites() {

@@ -21,6 +21,12 @@ bool LampSource::Discover(uint16_t count, const std::function<void()>& connected
         }
         api_.UpdateData();
         Connect(unit);
+        // One after the other, so the driver sees the same order from every compiler.
+        std::string serial =
+            Reported([&](unsigned short* v) { return api_.GetUnitSerialNumber(unit, v); });
+        std::string version =
+            Reported([&](unsigned short* v) { return api_.GetSoftwareVersion(unit, v); });
+        NoteIdentity(std::move(serial), std::move(version));
         api_.Identify(Device());
         connected();
     }

@@ -23,6 +23,8 @@ bool LedSource::Discover(uint16_t count, const std::function<void()>& connected)
             }
             api_.SendIdentify(unit);
             Connect(unit);
+            NoteIdentity(
+                Reported([&](unsigned short* v) { return api_.GetUnitSerialNumber(unit, v); }), "");
             // Everything the panel shows of the unit is read by its first poll.
             ReadAllNext();
             connected();

@@ -51,6 +51,10 @@ class LightSourceUnit {
     // still be silent for a while.
     bool Connected() const { return connected_; }
     const SourceStatus& Status() const { return status_; }
+    // What the unit says of itself, read once as it is connected; empty where it says nothing
+    // (the LED source reports no software version).
+    const std::string& Serial() const { return serial_; }
+    const std::string& SoftwareVersion() const { return version_; }
     // Let a test put the unit into a state without scripting discovery and polls.
     SourceStatus& StatusForTesting() { return status_; }
     void UseUnitForTesting(uint16_t unit) { device_ = unit; }
@@ -79,6 +83,16 @@ class LightSourceUnit {
         device_ = unit;
         connected_ = true;
         silence_.Reset();
+    }
+    // A number as the driver reported it, empty when the call failed.
+    template <typename Ask>
+    static std::string Reported(Ask ask) {
+        unsigned short value = 0;
+        return ask(&value) == 1 ? std::to_string(value) : std::string();
+    }
+    void NoteIdentity(std::string serial, std::string version) {
+        serial_ = std::move(serial);
+        version_ = std::move(version);
     }
     void Lose() {
         connected_ = false;
@@ -115,6 +129,8 @@ class LightSourceUnit {
     bool connected_ = false;
     UnitSilence silence_;
     SourceStatus previous_;
+    std::string serial_;
+    std::string version_;
 };
 
 }  // namespace varden

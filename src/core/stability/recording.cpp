@@ -135,6 +135,10 @@ RunInfo ControlPanel::RunIdentity() {
     RunInfo info;
     info.startedAt = clock.Now();
     info.sourceKind = sources_.LampInFront() ? "lamp" : "LED";
+    if (FrontSource().Connected()) {
+        info.sourceSerial = FrontSource().Serial();
+        info.sourceVersion = FrontSource().SoftwareVersion();
+    }
     if (meter_.Serial() != 0) {
         info.meterSerial = std::to_string(meter_.Serial());
     }

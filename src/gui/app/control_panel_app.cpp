@@ -14,6 +14,7 @@
 #include "core/app/program_version.h"
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
+#include "gui/app/runtime_folder.h"
 #include "gui/bench/simulated_bench_menu.h"
 #include "gui/cli/command_line.h"
 #include "gui/cli/facility_command.h"
@@ -23,6 +24,8 @@
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/facility/facility_link.h"
+#include "gui/facility/microscope_choice.h"
+#include "gui/facility/microscope_line.h"
 #include "gui/instance_lock.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
@@ -98,6 +101,7 @@ int RunControlPanelApp(int argc, char** argv) {
     const bool commandLine = AsksForCommandLine(ArgumentsOf(argc, argv));
     if (commandLine) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        ProvideRuntimeFolder();
     }
     QApplication app(argc, argv);
     // The profile lives under "Osterlin", in a part named after the program file.
@@ -134,8 +138,11 @@ int RunControlPanelApp(int argc, char** argv) {
     QObject::connect(&facility, &FacilityLink::StatusChanged, &window,
                      &MainWindow::SetFacilityStatus);
     shell.AttachFacility(&facility);
+    // Each run is stamped as it starts with the microscope it is taken on.
+    MicroscopeChoice microscope(profile);
     if (StoreJournal* journal = store.Store()) {
         journal->OnRunEnded([&facility](int64_t, RunState) { facility.RunEnded(); });
+        journal->OnRunBegins([&microscope](RunInfo& info) { microscope.Stamp(info); });
     }
     {
         ControlPanel controller(ControlPanelEnvironment{shell, profile, clock, loader,
@@ -143,6 +150,8 @@ int RunControlPanelApp(int argc, char** argv) {
                                                         window.StripChart()});
         controller.SetJournal(store.Journal());
         window.AttachController(&controller);
+        window.AddLineBelowPanel(new MicroscopeLine(
+            microscope, [&controller] { return MicroscopeLine::ConnectedSource(controller); }));
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                          [&shell, &controller] {
                              SaveUnsavedRecordOnTermination(controller);
@@ -165,6 +174,8 @@ int RunControlPanelApp(int argc, char** argv) {
             }
             if (store.Usable()) {
                 OfferUnfinishedRuns(controller, shell, store.Path(), clock);
+                // What the offer closed is sent now rather than at the next retry.
+                facility.RunEnded();
             }
         });
         // A store that stops taking writes (a full disk) is told once; the panel goes on in

@@ -34,6 +34,11 @@ const char* const kDescription =
     "      such as 10X or 405nm, or a position in the list from 1), then the snapshot export\n"
     "  download-log --output FILE\n"
     "      the power meter's stored data log, then its export\n"
+    "  record, capture and download-log also take [--microscope NAME] [--facility-db CONN]:\n"
+    "      the run is stamped with the microscope it is taken on (else the one its light\n"
+    "      source was last used on, else the one set, else the host name) and sent to the\n"
+    "      facility database as it ends, waiting 10 s at most (it waits for the next sync\n"
+    "      when the database cannot be reached; the exit status stays the run's)\n"
     "  recover --list\n"
     "      the stability records kept in the measurement store that were never written\n"
     "      to a file, newest first, one line each: id, start, length, samples\n"
@@ -96,12 +101,13 @@ struct Options {
     QCommandLineOption run{QStringLiteral("run"),
                            QStringLiteral("The record to recover, by its id (recover)."),
                            QStringLiteral("id")};
-    QCommandLineOption facilityDb{QStringLiteral("facility-db"),
-                                  QStringLiteral("The facility database (sync, history)."),
-                                  QStringLiteral("conn")};
-    QCommandLineOption microscope{QStringLiteral("microscope"),
-                                  QStringLiteral("This microscope's name (sync, history)."),
-                                  QStringLiteral("name")};
+    QCommandLineOption facilityDb{
+        QStringLiteral("facility-db"),
+        QStringLiteral("The facility database (sync, history, and where a run is sent)."),
+        QStringLiteral("conn")};
+    QCommandLineOption microscope{
+        QStringLiteral("microscope"),
+        QStringLiteral("This microscope's name (every mode but recover)."), QStringLiteral("name")};
     QCommandLineOption csv{QStringLiteral("csv"),
                            QStringLiteral("The history as a table, one row per run.")};
 };
@@ -264,8 +270,8 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
         {o.wait, !recovering},
         {o.list, recovering},
         {o.run, recovering},
-        {o.facilityDb, false},
-        {o.microscope, false},
+        {o.facilityDb, !recovering},
+        {o.microscope, !recovering},
         {o.csv, false},
     };
     for (const auto& entry : belonging) {
@@ -283,6 +289,11 @@ CommandLineOutcome ReadCommandLine(const QStringList& arguments) {
     }
     request.output = parser.value(o.output);
     request.report = parser.value(o.report);
+    request.connection = parser.value(o.facilityDb).trimmed();
+    request.microscope = parser.value(o.microscope).trimmed();
+    if (parser.isSet(o.microscope) && request.microscope.isEmpty()) {
+        return UsageError(QStringLiteral("--microscope needs a name."));
+    }
 
     QString error;
     const std::optional<int64_t> wait = TimeOption(parser, o.wait, 0, 24 * 3600, error);

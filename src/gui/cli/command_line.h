@@ -31,6 +31,11 @@ struct UnattendedRequest {
     // not given)
     bool list = false;
     std::optional<int64_t> run;
+    // record, capture, download-log: where the run is sent once it ends (empty: the
+    // environment's or the saved one) and the microscope it is stamped with (empty: the one
+    // its light source was last used on, else the saved one, else the host name)
+    QString connection;
+    QString microscope;
 };
 
 // `sync` or `history`: work with the store and the facility database, not the instruments.

@@ -40,6 +40,17 @@ QString StateText(RunState state) {
     return {};
 }
 
+// Where the run is with the facility database: sent, waiting, or set aside and why.
+QString FacilityText(const StoredRun& run) {
+    if (run.pushed) {
+        return QStringLiteral("sent");
+    }
+    if (!run.setAside.empty()) {
+        return QStringLiteral("set aside: ") + QString::fromStdString(run.setAside);
+    }
+    return run.state == RunState::Open ? QString() : QStringLiteral("waiting");
+}
+
 }  // namespace
 
 MeasurementStoreWindow::MeasurementStoreWindow(const std::string& storePath, Clock& clock,
@@ -48,9 +59,9 @@ MeasurementStoreWindow::MeasurementStoreWindow(const std::string& storePath, Clo
     setWindowTitle(kCaption);
     summary_ = new QLabel(this);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    table_ = new QTableWidget(0, 5, this);
+    table_ = new QTableWidget(0, 6, this);
     table_->setHorizontalHeaderLabels(
-        {tr("Date"), tr("Kind"), tr("Duration"), tr("Samples"), tr("State")});
+        {tr("Date"), tr("Kind"), tr("Duration"), tr("Samples"), tr("State"), tr("Facility")});
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -77,7 +88,7 @@ MeasurementStoreWindow::MeasurementStoreWindow(const std::string& storePath, Clo
     layout->addWidget(summary_);
     layout->addWidget(table_);
     layout->addLayout(buttons);
-    resize(560, 360);
+    resize(720, 360);
 
     if (!store_.Open(path_, clock_)) {
         summary_->setText(QString::fromStdString(store_.Problem()));
@@ -116,9 +127,10 @@ void MeasurementStoreWindow::Reload() {
             QString::fromUtf8(RunKindName(run.info.kind)),
             stability ? QString::fromStdString(RunDurationText(run.lastSeconds)) : QString(),
             QString::number(run.items),
-            StateText(run.state),
+            StateText(run.state) + (run.interrupted ? QStringLiteral(", interrupted") : QString()),
+            FacilityText(run),
         };
-        for (int column = 0; column < 5; ++column) {
+        for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             table_->setItem(row, column, new QTableWidgetItem(cells[column]));
         }
     }

@@ -29,10 +29,10 @@ std::string Question(const StoredRun& run, Clock& clock) {
     return {};
 }
 
-// The run is left in the store, closed: not offered again, still recoverable.
-void LetGo(ControlPanel& panel, int64_t run) {
-    MeasurementJournal& journal = panel.Journal();
-    journal.SetState(journal.ResumeRun(run), RunState::Closed);
+// The run is left in the store closed, marked interrupted, with what it holds: not offered
+// again, still recoverable, and sent to the facility database like any finished run.
+void LetGo(MeasurementStore& store, int64_t run) {
+    store.CloseInterrupted(run);
 }
 
 }  // namespace
@@ -51,13 +51,13 @@ void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& s
             continue;
         }
         if (run.items == 0) {
-            LetGo(panel, run.id);  // nothing was taken: nothing to offer
+            LetGo(store, run.id);  // nothing was taken: nothing to offer
             continue;
         }
         const MessageAnswer answer =
             shell.ShowMessage(Question(run, clock), kCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
-            LetGo(panel, run.id);
+            LetGo(store, run.id);
             continue;
         }
         bool read = false;
@@ -89,9 +89,24 @@ void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& s
         if (!read) {
             shell.ShowMessage("It could not be read: " + store.Problem(), kCaption,
                               MessageButtons::Ok);
+            LetGo(store, run.id);
             continue;
         }
+        // Taken back, it is the panel's unsaved record; in the store it ends here, as it was.
+        LetGo(store, run.id);
         taken[kind] = true;
+    }
+}
+
+void CloseUnfinishedRuns(const std::string& storePath, Clock& clock) {
+    MeasurementStore store;
+    if (storePath.empty() || !store.Open(storePath, clock)) {
+        return;
+    }
+    for (const StoredRun& run : store.UnexportedRuns()) {
+        if (run.state == RunState::Open) {
+            LetGo(store, run.id);
+        }
     }
 }
 

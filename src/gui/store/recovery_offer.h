@@ -17,4 +17,9 @@ class ControlPanel;
 void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& storePath,
                          Clock& clock);
 
+// A command-line run asks nobody: each run left open is closed as interrupted with what it
+// holds (`recover` still finds it), and sent with the runs that wait. Called while this
+// process holds the panel's lock, so no other panel is taking a run at that moment.
+void CloseUnfinishedRuns(const std::string& storePath, Clock& clock);
+
 }  // namespace varden

@@ -45,11 +45,17 @@ const Log kSourceDisconnected{"shell.SetWindowTitle(Orvane Control Panel)",
                               "shell.SetStatusPaneText(2,)",
                               "shell.SetStatusPaneText(3,)"};
 
-// Connecting a meter: its settings are fetched and the power page learns whether it sleeps.
+// Connecting a meter: its settings and identity are fetched and the power page learns whether
+// it sleeps.
 Log MeterConnection(int unit) {
-    return {Call("meter.SetHexMode", unit), Call("meter.GetWaveLength", unit),
-            Call("meter.GetFiveFreqSetPoints", unit), Call("meter.RequestLGC", unit, 63),
-            Call("meter.GetUnitStatus", unit), "tab.ShowMeterState(0)"};
+    return {Call("meter.SetHexMode", unit),
+            Call("meter.GetWaveLength", unit),
+            Call("meter.GetFiveFreqSetPoints", unit),
+            Call("meter.RequestLGC", unit, 63),
+            Call("meter.RequestSN", unit),
+            Call("meter.GetSoftwareVersion", unit),
+            Call("meter.GetUnitStatus", unit),
+            "tab.ShowMeterState(0)"};
 }
 
 // Discovery searches ask DeviceActive of up to 254 units; most tests look past them.
@@ -104,11 +110,15 @@ TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) 
     fake.lamp.Attach(3);
     Ticks(1);
     const Log connection{"lamp.UpdateData()",
+                         "lamp.GetUnitSerialNumber(1)",
+                         "lamp.GetSoftwareVersion(1)",
                          "lamp.Identify(1)",
                          "buttons.SetPanelState(0)",
                          "tab.EnablePage(5,1)",
                          Call("shell.EnableMenuCommand", kCmdSaveStabilityGraphDataAs, true),
                          "lamp.UpdateData()",
+                         "lamp.GetUnitSerialNumber(3)",
+                         "lamp.GetSoftwareVersion(3)",
                          "lamp.Identify(3)",
                          "buttons.SetPanelState(0)",
                          "tab.EnablePage(5,1)",
@@ -265,10 +275,8 @@ TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
 
     fake.meter.Attach(3);
     const Log seen = TickWithout(kSearches);
-    EXPECT_EQ(seen, Concat({kRefreshAndCounts,
-                            MeterConnection(0),
-                            MeterPages(1),
-                            MeterMenuGroup(true)}));
+    EXPECT_EQ(seen,
+              Concat({kRefreshAndCounts, MeterConnection(0), MeterPages(1), MeterMenuGroup(true)}));
     EXPECT_EQ(dlg.Meter().Device(), 0);
     EXPECT_FALSE(dlg.Meter().FavouritesKnown());
     EXPECT_FALSE(dlg.Meter().ContrastKnown());
