@@ -21,9 +21,10 @@ TEST(CommandLineRunTest, EachModeRunsOnTheSimulatedBenchWithoutADisplay) {
     EXPECT_NE(record.err.find("Recorded 3 samples"), std::string::npos) << record.err;
     EXPECT_GE(Lines(Scratch::Read(scratch / "run.csv")), 4);
 
-    const Finished capture = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE, {"capture", "--increment", "50", "--magnification", "1",
-                                  "--filter-set", "1", "--output", (scratch / "snap.csv").string()});
+    const Finished capture =
+        scratch.Run(VARDEN_PANEL_EXECUTABLE,
+                    {"capture", "--increment", "50", "--magnification", "1", "--filter-set", "1",
+                     "--output", (scratch / "snap.csv").string()});
     EXPECT_EQ(capture.status, 0) << capture.err;
     EXPECT_NE(capture.err.find("Captured 1 of 1 column"), std::string::npos) << capture.err;
     EXPECT_FALSE(Scratch::Read(scratch / "snap.csv").empty());
@@ -43,16 +44,16 @@ TEST(CommandLineRunTest, ExitStatusesTellWhatWentWrong) {
     const Finished unbound = scratch.Run(
         alone.string(), {"record", "--duration", "1s", "--output", (scratch / "a.csv").string()});
     EXPECT_EQ(unbound.status, 3) << unbound.err;
-    EXPECT_NE(unbound.err.find("Unable to obtain DLL version information!"), std::string::npos) << unbound.err;
+    EXPECT_NE(unbound.err.find("Unable to obtain DLL version information!"), std::string::npos)
+        << unbound.err;
 
     const Finished usage = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"record", "--duraton", "1s"});
     EXPECT_EQ(usage.status, 2) << usage.err;
     EXPECT_NE(usage.err.find("--help"), std::string::npos) << usage.err;
 
     const Finished unwritable = scratch.Run(
-        VARDEN_PANEL_EXECUTABLE,
-        {"record", "--duration", "1s", "--interval", "1s", "--output",
-         (scratch / "no-such-folder" / "run.csv").string()});
+        VARDEN_PANEL_EXECUTABLE, {"record", "--duration", "1s", "--interval", "1s", "--output",
+                                  (scratch / "no-such-folder" / "run.csv").string()});
     EXPECT_EQ(unwritable.status, 5) << unwritable.err;
 
     const Finished help = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"--help"});
@@ -63,12 +64,11 @@ TEST(CommandLineRunTest, ExitStatusesTellWhatWentWrong) {
 // recorded saved.
 TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
     Scratch scratch;
-    const pid_t first = scratch.Start(
-        VARDEN_PANEL_EXECUTABLE,
-        {"record", "--duration", "10m", "--interval", "1s", "--output",
-         (scratch / "first.csv").string()},
-        "first.txt");
-    std::this_thread::sleep_for(4s);  // started, and some samples recorded
+    const pid_t first = scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                                      {"record", "--duration", "10m", "--interval", "1s",
+                                       "--output", (scratch / "first.csv").string()},
+                                      "first.txt");
+    ASSERT_TRUE(WaitForStoredSamples(scratch, "first.txt", 1)) << "the first run records nothing";
     const Finished second = scratch.Run(
         VARDEN_PANEL_EXECUTABLE, {"download-log", "--output", (scratch / "second.csv").string()});
     EXPECT_EQ(second.status, 6) << second.err;
