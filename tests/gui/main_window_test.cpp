@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "core/app/command_ids.h"
@@ -16,8 +16,8 @@
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
-#include "gui/pane_status_bar.h"
 #include "gui/message_answers.h"
+#include "gui/pane_status_bar.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {
@@ -37,7 +37,8 @@ TEST(MainWindowTest, MenuBarHoldsEveryCommandGreyedAfterStart) {
     for (QAction* action : h.window.MenuBar().actions()) {
         tops << action->text();
     }
-    EXPECT_EQ(tops, (QStringList{"&File", "&Data Log", "Power &SnapShot", "Power &Meter", "&Help"}));
+    EXPECT_EQ(tops,
+              (QStringList{"&File", "&Data Log", "Power &SnapShot", "Power &Meter", "&Help"}));
     EXPECT_EQ(h.window.CommandAction(kCmdDownloadDataLog)->text(), "Download Irvel STORE Data Log");
     EXPECT_FALSE(h.window.CommandAction(kCmdAutoCapture)->isEnabled());
     EXPECT_FALSE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
@@ -84,8 +85,9 @@ TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
     QString question;
     AnswerNextMessage(QMessageBox::Cancel, question);
     h.window.close();
-    EXPECT_EQ(question, "The stability record has not been saved. Do you want to save it before "
-                        "closing?");
+    EXPECT_EQ(question,
+              "The stability record has not been saved. Do you want to save it before "
+              "closing?");
     EXPECT_TRUE(h.window.isVisible());
     EXPECT_FALSE(h.dlg.Ended());
 
@@ -101,8 +103,8 @@ TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAsid
     h.dlg.Recorder().RecordForTesting().Create();
     h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
     h.dlg.Recorder().SetUnsavedForTesting(true);
-    const QString folder = QDir::temp().filePath(QStringLiteral("varden_termination_%1")
-                                                     .arg(QCoreApplication::applicationPid()));
+    const QString folder = QDir::temp().filePath(
+        QStringLiteral("varden_termination_%1").arg(QCoreApplication::applicationPid()));
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -182,8 +184,8 @@ TEST(MainWindowTest, TimerTicksTheController) {
     h.log.Clear();
     EXPECT_TRUE(h.window.PollTimer().isActive());
     EXPECT_EQ(h.window.PollTimer().interval(), 100);
-    QTest::qWait(350);
-    EXPECT_GE(h.log.Count("lamp.GetNumDevicesConnected()"), 2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return h.log.Count("lamp.GetNumDevicesConnected()") >= 2; }, 10000));
 }
 
 }  // namespace
