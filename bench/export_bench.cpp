@@ -1,7 +1,9 @@
 // The stability export of a long record (1,000,000 samples, 10,000 events) beside writing the
-// same bytes with one fwrite, and the memory such a record holds.
+// same bytes with one fwrite (and with the sync and rename that put a whole file in place),
+// and the memory such a record holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -63,14 +65,21 @@ std::string ExportPath() {
     return (std::filesystem::temp_directory_path() / "varden_export_bench.csv").string();
 }
 
+// Saves the record over the file the last save wrote, as an operator saving again would:
+// the file dialog names it and the question whether to replace it is answered Yes.
+bool SaveOverExport(LongRecord& r) {
+    r.shell.savePaths = {ExportPath()};
+    r.shell.messageAnswers = {MessageAnswer::Yes};
+    r.log.Clear();
+    r.dlg.Recorder().SetUnsavedForTesting(true);
+    r.dlg.RecordFile().SaveFromMenu();
+    return !r.dlg.Recorder().Unsaved();
+}
+
 void BM_StabilityExport(benchmark::State& state) {
     LongRecord& r = Record();
     for (auto _ : state) {
-        r.shell.savePaths = {ExportPath()};
-        r.log.Clear();
-        r.dlg.Recorder().SetUnsavedForTesting(true);
-        r.dlg.RecordFile().SaveFromMenu();
-        if (r.dlg.Recorder().Unsaved()) {
+        if (!SaveOverExport(r)) {
             state.SkipWithError("export failed");
             break;
         }
@@ -80,18 +89,24 @@ void BM_StabilityExport(benchmark::State& state) {
 }
 BENCHMARK(BM_StabilityExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bytes of the export file, written by a save; empty, the benchmark stopped, when the save
+// failed.
+std::string ExportedBytes(benchmark::State& state) {
+    if (!SaveOverExport(Record())) {
+        state.SkipWithError("export failed");
+        return {};
+    }
+    std::ifstream in(ExportPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // The floor: the bytes of the same file, already formatted, written with a single fwrite.
 void BM_FwriteSameBytes(benchmark::State& state) {
-    Record();
-    std::string bytes;
-    {
-        LongRecord& r = Record();
-        r.shell.savePaths = {ExportPath()};
-        r.dlg.RecordFile().SaveFromMenu();
-        std::ifstream in(ExportPath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        bytes = text.str();
+    const std::string bytes = ExportedBytes(state);
+    if (bytes.empty()) {
+        return;
     }
     for (auto _ : state) {
         std::FILE* file = std::fopen(ExportPath().c_str(), "wb+");
@@ -101,6 +116,26 @@ void BM_FwriteSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_FwriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a whole-file replacement: the same fwrite into a file beside the target, synced
+// to the disk and renamed over it, as every export is put in place.
+void BM_FwriteSyncRenameSameBytes(benchmark::State& state) {
+    const std::string bytes = ExportedBytes(state);
+    if (bytes.empty()) {
+        return;
+    }
+    const std::string beside = ExportPath() + ".new";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(beside.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fflush(file);
+        fsync(fileno(file));
+        std::fclose(file);
+        std::rename(beside.c_str(), ExportPath().c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_FwriteSyncRenameSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap a record of 1,000,000 samples takes, per sample, measured by the allocator.
 void BM_RecordMemory(benchmark::State& state) {

@@ -25,6 +25,12 @@ namespace {
 
 constexpr int kMicroscopes = 20;
 constexpr int kDays = 5 * 365;
+
+// The days of history each microscope has: five years, or a month for the short run among the
+// tests (VARDEN_BENCH_SMOKE set), which only shows that every step still runs.
+int Days() {
+    return std::getenv("VARDEN_BENCH_SMOKE") != nullptr ? 30 : kDays;
+}
 constexpr int64_t kStart = 1609459200;  // 2021-01-01
 
 SystemClock clock_;
@@ -39,7 +45,7 @@ MeasurementStore& FacilityStore() {
         std::filesystem::remove(path);
         store.Open(path, clock_);
         for (int m = 0; m < kMicroscopes; ++m) {
-            testing::WriteFadingLamp(store, "scope-" + std::to_string(m), kStart, kDays);
+            testing::WriteFadingLamp(store, "scope-" + std::to_string(m), kStart, Days());
         }
         HistoryRuns warm;
         LoadLocalHistory(store, "here", warm);

@@ -105,7 +105,8 @@ QString WrittenForm(const QString& value) {
     return text + u'"';
 }
 
-bool ReadProfile(QIODevice& device, QSettings::SettingsMap& map) {
+// The format's two functions go unused on Windows, whose profile is the registry.
+[[maybe_unused]] bool ReadProfile(QIODevice& device, QSettings::SettingsMap& map) {
     QByteArray bytes = device.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);  // a byte-order mark left by some editors
@@ -133,7 +134,7 @@ bool ReadProfile(QIODevice& device, QSettings::SettingsMap& map) {
     return true;
 }
 
-bool WriteProfile(QIODevice& device, const QSettings::SettingsMap& map) {
+[[maybe_unused]] bool WriteProfile(QIODevice& device, const QSettings::SettingsMap& map) {
     QString text;
     auto write = [&text](QStringView key, const QVariant& value) {
         text += key;

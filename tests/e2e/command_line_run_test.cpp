@@ -69,7 +69,7 @@ TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
                                       {"record", "--duration", "10m", "--interval", "1s",
                                        "--output", (scratch / "first.csv").string()},
                                       "first.txt");
-    std::this_thread::sleep_for(4s);  // started, and some samples recorded
+    ASSERT_TRUE(WaitForStoredSamples(scratch, "first.txt", 1)) << "the first run records nothing";
     const Finished second = scratch.Run(
         VARDEN_PANEL_EXECUTABLE, {"download-log", "--output", (scratch / "second.csv").string()});
     EXPECT_EQ(second.status, 6) << second.err;

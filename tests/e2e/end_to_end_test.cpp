@@ -13,9 +13,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "program_scratch.h"
 
 namespace {
+
+using varden::testing::CatchesSignal;
+using varden::testing::WaitUntil;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -133,7 +136,7 @@ TEST(EndToEndTest, StopsAtTheFirstLibraryThatFailsToBind) {
     Installation install("v1_1", "missing_export");
     const pid_t pid = install.Start();
     // The failure message waits for the operator; an end request closes it and the program.
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(WaitUntil([pid] { return CatchesSignal(pid, SIGTERM); }));
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExit(pid, 20s), 0);
     EXPECT_TRUE(install.Calls().empty()) << "no library may be called";
@@ -154,13 +157,14 @@ TEST(EndToEndTest, OfTwoPanelsStartedAtOnceTheSecondRefuses) {
     }
     const bool firstRuns = running == "first.log";
     const std::string refusedLog = firstRuns ? "second.log" : "first.log";
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_TRUE(install.Calls(refusedLog).empty()) << "the refused start called a library";
+    const pid_t refused = pids[firstRuns ? 1 : 0];
+    EXPECT_TRUE(WaitUntil([refused] { return CatchesSignal(refused, SIGTERM); }));
     kill(pids[0], SIGTERM);
     kill(pids[1], SIGTERM);
     const int statuses[] = {WaitForExit(pids[0], 20s), WaitForExit(pids[1], 20s)};
     EXPECT_EQ(statuses[firstRuns ? 0 : 1], 0);
     EXPECT_EQ(statuses[firstRuns ? 1 : 0], 6);
+    EXPECT_TRUE(install.Calls(refusedLog).empty()) << "the refused start called a library";
 }
 
 // A panel that was killed cannot release its lock; the next start takes it over.

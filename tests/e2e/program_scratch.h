@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/platform/system_clock.h"
+#include "store/measurement_store.h"
+
 extern char** environ;
 
 namespace varden::testing {
@@ -31,6 +34,32 @@ inline constexpr const char* kBench =
     "[meter 0]\n"
     "stored_readings = 12\n"
     "answer_delay_calls = 0\n";
+
+// Waits up to `limit` for `done` to hold, looking again every few milliseconds.
+template <typename Condition>
+bool WaitUntil(Condition done, std::chrono::seconds limit = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// True once the process `pid` has a handler for `signal` (its "SigCgt" mask): from then on the
+// signal is a request to the program, not the default end of the process.
+inline bool CatchesSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            return (caught >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
 
 struct Finished {
     int status = -1;
@@ -144,5 +173,43 @@ class Scratch {
   private:
     fs::path folder_;
 };
+
+// Opens the measurement store of the program run in `scratch`.
+inline bool OpenStore(const Scratch& scratch, MeasurementStore& store) {
+    static SystemClock clock;
+    const fs::path path = scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
+    if (!store.Open(path.string(), clock)) {
+        ADD_FAILURE() << store.Problem();
+        return false;
+    }
+    return true;
+}
+
+// Waits until the recording started in `scratch` (stderr in `errName`) has at least `samples`
+// samples in its store: it took them, and a kill from now on cannot take them back.
+inline bool WaitForStoredSamples(const Scratch& scratch, const std::string& errName,
+                                 uint32_t samples) {
+    // The store is set up before the recording reports itself; not opened before then, when
+    // the program may be creating it.
+    if (!WaitUntil([&] {
+            return Scratch::Read(scratch / errName).find("recording, ") != std::string::npos;
+        })) {
+        return false;
+    }
+    return WaitUntil([&] {
+        MeasurementStore store;
+        if (!OpenStore(scratch, store)) {
+            return true;  // failed, and said why
+        }
+        for (const StoredRun& run : store.UnexportedRuns()) {
+            StabilityRecord record;
+            if (run.info.kind == RunKind::Stability && store.ReadStability(run.id, record) &&
+                record.samples.Count() >= samples) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
 
 }  // namespace varden::testing

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "core/platform/system_clock.h"
 #include "program_scratch.h"
-#include "store/measurement_store.h"
 
 namespace {
 
@@ -92,17 +90,6 @@ TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample)
     }
 }
 
-// Opens the measurement store of the program run in `scratch`.
-bool OpenStore(const Scratch& scratch, varden::MeasurementStore& store) {
-    static varden::SystemClock clock;
-    const fs::path path = scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
-    if (!store.Open(path.string(), clock)) {
-        ADD_FAILURE() << store.Problem();
-        return false;
-    }
-    return true;
-}
-
 // The data-log rows a program's store holds of its newest run that is `finished` or not.
 std::vector<varden::DataLogRow> StoredLogRows(const Scratch& scratch, bool finished) {
     varden::MeasurementStore store;
@@ -129,6 +116,16 @@ int LastReportedRows(const std::string& err) {
     return at == std::string::npos ? 0 : std::stoi(err.substr(at + 8));
 }
 
+// Waits until the store of the download running in `scratch` holds `rows` rows, or the
+// download finished and wrote `output` (its run is then exported, no longer to recover). The
+// progress line counts a row as soon as the meter delivered it; the store's writer thread
+// commits it a moment later, and a kill in between rightly loses it.
+bool WaitForStoredRows(const Scratch& scratch, int rows, const fs::path& output) {
+    return WaitUntil([&] {
+        return static_cast<int>(StoredLogRows(scratch, false).size()) >= rows || fs::exists(output);
+    });
+}
+
 TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
     // A meter that takes a few ticks per reading, so that a kill lands mid-download.
     const std::string bench =
@@ -153,16 +150,25 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
                                         "download.txt");
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         const int reported = LastReportedRows(Scratch::Read(scratch / "download.txt"));
+        // Every row reported read, at most the one being read short, is committed while the
+        // download runs: what the kill then tests is that none of them is lost.
+        if (reported > 1) {
+            ASSERT_TRUE(WaitForStoredRows(scratch, reported - 1, scratch / "x.csv"))
+                << "the store never held the rows reported read";
+        }
         kill(pid, SIGKILL);
         const Finished killed = scratch.Wait(pid, "download.txt", 10s);
-        if (killed.status == 0 || killed.err.find("Downloaded ") != std::string::npos) {
-            continue;  // it finished, its file written, before the kill
+        // Finished before the kill: its file is written, and with it the run marked exported
+        // (which may happen before "Downloaded" reaches the output).
+        if (killed.status == 0 || killed.err.find("Downloaded ") != std::string::npos ||
+            fs::exists(scratch / "x.csv")) {
+            continue;
         }
         ASSERT_EQ(killed.status, 128 + SIGKILL);
         const std::vector<varden::DataLogRow> kept = StoredLogRows(scratch, false);
-        // Every row reported read, at most the one being written short; each the meter's own
-        // row at its place, so none doubled or out of order. (The bench dates its generated
-        // readings back from the moment it starts, so only their order is compared.)
+        // Every row committed before the kill; each the meter's own row at its place, so none
+        // doubled or out of order. (The bench dates its generated readings back from the
+        // moment it starts, so only their order is compared.)
         EXPECT_GE(static_cast<int>(kept.size()), reported - 1) << killed.err;
         ASSERT_LE(kept.size(), all.size());
         for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -267,7 +273,7 @@ TEST(StoreRecoveryTest, RecoverSaysWhetherThereWasAnythingToRecover) {
                                     {"record", "--duration", "10m", "--interval", "1s", "--output",
                                      (scratch / "never.csv").string()},
                                     "killed.txt");
-    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(WaitForStoredSamples(scratch, "killed.txt", 1)) << "nothing recorded";
     kill(pid, SIGKILL);
     scratch.Wait(pid, "killed.txt", 10s);
     const Finished listed = scratch.Run(VARDEN_PANEL_EXECUTABLE, {"recover", "--list"});

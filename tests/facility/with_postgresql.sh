@@ -11,6 +11,12 @@ if ! command -v pg_virtualenv >/dev/null 2>&1; then
         "or set VARDEN_SKIP_POSTGRESQL_TESTS=1 to skip these tests." >&2
     exit 1
 fi
+# A port of its own: pg_virtualenv would take the first free one from 5432, which two runs
+# started at once (another worktree's tests, a benchmark) both find free, and one then fails.
+if [ -z "${PGPORT:-}" ]; then
+    PGPORT=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 20000))
+    export PGPORT
+fi
 pg_virtualenv -t "$@"
 status=$?
 if [ $status -ne 0 ]; then

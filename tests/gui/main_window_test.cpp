@@ -211,8 +211,8 @@ TEST(MainWindowTest, TimerTicksTheController) {
     h.log.Clear();
     EXPECT_TRUE(h.window.PollTimer().isActive());
     EXPECT_EQ(h.window.PollTimer().interval(), 100);
-    QTest::qWait(350);
-    EXPECT_GE(h.log.Count("lamp.GetNumDevicesConnected()"), 2);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return h.log.Count("lamp.GetNumDevicesConnected()") >= 2; }, 10000));
 }
 
 }  // namespace
