@@ -91,6 +91,8 @@ struct Drivers {
         api.GetCalibrationTime = Byte;
         api.GetLampHours = Word;
         api.ReturnTemperatureReading = Byte;
+        api.GetUnitSerialNumber = Word;
+        api.GetSoftwareVersion = Word;
         return api;
     }
     static LedApi Led() {
@@ -104,6 +106,7 @@ struct Drivers {
         api.GetCalibrationTime = Byte;
         api.GetLampHours = Word;
         api.ReturnTemperatureReading = TwoBytes;
+        api.GetUnitSerialNumber = Word;
         return api;
     }
     static MeterApi Meter() {
@@ -118,6 +121,8 @@ struct Drivers {
         api.GetUnitStatus = UnitStatus;
         api.GetOutputPower = Watts;
         api.RequestReference = Watts;
+        api.RequestSN = Word;
+        api.GetSoftwareVersion = Word;
         return api;
     }
 };

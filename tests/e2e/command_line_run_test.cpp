@@ -83,6 +83,26 @@ TEST(CommandLineRunTest, ASecondRunIsRefusedAndSigtermSavesTheFirst) {
     EXPECT_GE(Lines(Scratch::Read(scratch / "first.csv")), 3);
 }
 
+// SIGTERM during a data-log download cancels it and writes what was read; the cancel has no
+// menu entry of its own, so the job must not look for one.
+TEST(CommandLineRunTest, SigtermDuringADownloadWritesWhatWasRead) {
+    Scratch scratch;
+    std::ofstream(scratch / "bench.ini") << "[lamp 0]\n[meter 0]\nstored_readings = 400\n"
+                                            "answer_delay_calls = 50\n";
+    const pid_t pid =
+        scratch.Start(VARDEN_PANEL_EXECUTABLE,
+                      {"download-log", "--output", (scratch / "log.csv").string()}, "log.txt");
+    ASSERT_TRUE(WaitUntil([&] {
+        return CatchesSignal(pid, SIGTERM) &&
+               Scratch::Read(scratch / "log.txt").find("Obtaining") != std::string::npos;
+    })) << "the download did not start";
+    kill(pid, SIGTERM);
+    const Finished stopped = scratch.Wait(pid, "log.txt", 30s);
+    EXPECT_EQ(stopped.status, 1) << stopped.err;
+    EXPECT_NE(stopped.err.find("Stopped by a signal."), std::string::npos) << stopped.err;
+    EXPECT_TRUE(fs::exists(scratch / "log.csv")) << stopped.err;
+}
+
 // Whatever the program file is called (dots and all), a living panel keeps a second one off and
 // a killed one does not; and a run from cron, without XDG_RUNTIME_DIR, says nothing about it.
 TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {

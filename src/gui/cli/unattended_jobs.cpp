@@ -54,7 +54,13 @@ std::optional<std::string> UnattendedJob::OutputFolderProblem() const {
 
 void UnattendedJob::GiveCommand(int commandId) {
     context_.shell.agreeing = true;
-    context_.window.CommandAction(commandId)->trigger();
+    // A command without a menu entry (the download's cancel is the progress strip's button)
+    // goes to the controller as the window would send it.
+    if (QAction* action = context_.window.CommandAction(commandId)) {
+        action->trigger();
+    } else {
+        context_.panel.OnMenuCommand(commandId);
+    }
     context_.shell.agreeing = false;
 }
 
