@@ -111,8 +111,9 @@ bool SendStability(PgConnection& db, MeasurementStore& store, const StoredRun& r
     }
     RowSender samples(db, run.uuid,
                       "INSERT INTO stability_samples SELECT $1::uuid, * FROM unnest($2::integer[], "
-                      "$3::bigint[], $4::double precision[], $5::bigint[]) ON CONFLICT DO NOTHING",
-                      4, afterBatch);
+                      "$3::bigint[], $4::double precision[], $5::bigint[], "
+                      "$6::double precision[]) ON CONFLICT DO NOTHING",
+                      5, afterBatch);
     for (uint32_t i = 0; i < record.samples.Count(); ++i) {
         const StabilitySample& sample = record.samples[i];
         ColumnArrays& row = samples.Row();
@@ -120,6 +121,7 @@ bool SendStability(PgConnection& db, MeasurementStore& store, const StoredRun& r
         row.Number(1, std::to_string(sample.seconds));
         row.Number(2, Exact(sample.deviation));
         row.Number(3, std::to_string(record.sampleTimes.TakenAt(i, sample.seconds)));
+        row.Number(4, sample.HasPower() ? Exact(sample.milliwatts) : "NULL");
         if (!samples.EndRow()) {
             return false;
         }
@@ -262,6 +264,8 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
         info.wavelengthNm > 0 ? std::optional<std::string>(std::to_string(info.wavelengthNm))
                               : std::nullopt,
         run.interrupted ? "t" : "f",
+        info.measuredBy == MeasuredBy::Meter ? "meter" : "monitor",
+        Figure(figures.meanMilliwatts),
     };
     return db
         .Exec(
@@ -270,9 +274,9 @@ bool InsertRun(PgConnection& db, const StoredRun& run, const std::string& micros
             "interval_seconds, magnifications, filter_sets, intensity_axis, stability_percent, "
             "variation_percent, largest_deviation_percent, drift_percent_per_hour, "
             "lowest_r_squared, monotonic, highest_milliwatts, lamp_hours, wavelength_nm, "
-            "interrupted) "
+            "interrupted, measured_by, mean_milliwatts) "
             "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, "
-            "$17, $18, $19, $20, $21, $22, $23, $24, $25) ON CONFLICT DO NOTHING",
+            "$17, $18, $19, $20, $21, $22, $23, $24, $25, $26, $27) ON CONFLICT DO NOTHING",
             params)
         .Ok();
 }

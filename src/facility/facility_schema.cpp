@@ -82,6 +82,14 @@ CREATE TABLE baseline_marks(
     R"sql(
 ALTER TABLE runs ADD COLUMN interrupted boolean NOT NULL DEFAULT false;
 )sql",
+    // Stability runs measured by the power meter at the sample plane: what measured a run, its
+    // mean power, and each sample's power.
+    R"sql(
+ALTER TABLE runs ADD COLUMN measured_by text NOT NULL DEFAULT 'monitor'
+    CHECK (measured_by IN ('monitor', 'meter')),
+    ADD COLUMN mean_milliwatts double precision;
+ALTER TABLE stability_samples ADD COLUMN milliwatts double precision;
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == kFacilitySchemaVersion);
 

@@ -23,6 +23,9 @@ struct HistoryRun {
     int64_t items = 0;
     int32_t lampHours = -1;
     uint16_t wavelengthNm = 0;
+    // Stability runs: the lamp's monitor, or the power meter at the sample plane, whose mean
+    // power is in the figures.
+    MeasuredBy measuredBy = MeasuredBy::Monitor;
     RunFigures figures;
     // Captures: the power at each setting.
     std::vector<SettingPower> powers;

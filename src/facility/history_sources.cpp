@@ -34,6 +34,7 @@ bool LoadLocalHistory(MeasurementStore& store, const std::string& microscope, Hi
         run.items = stored.items;
         run.lampHours = stored.info.lampHours;
         run.wavelengthNm = stored.info.wavelengthNm;
+        run.measuredBy = stored.info.measuredBy;
         run.figures = *stored.figures;
         out.runs.push_back(std::move(run));
     }
@@ -57,7 +58,8 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         "r.duration_seconds, r.items, coalesce(r.lamp_hours, -1), coalesce(r.wavelength_nm, 0), "
         "r.stability_percent, r.variation_percent, r.largest_deviation_percent, "
         "r.drift_percent_per_hour, r.lowest_r_squared, r.monotonic::int, r.highest_milliwatts, "
-        "r.magnifications, r.filter_sets, r.intensity_axis FROM runs r" +
+        "r.magnifications, r.filter_sets, r.intensity_axis, r.measured_by, r.mean_milliwatts "
+        "FROM runs r" +
             where + " ORDER BY r.started_at, r.uuid",
         params);
     // Points of the captures in one query, joined to their runs by UUID.
@@ -100,6 +102,8 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         f.lowestRSquared = runs.Real(i, 14);
         f.monotonic = runs.Real(i, 15);
         f.highestMilliwatts = runs.Real(i, 16);
+        run.measuredBy = runs.Text(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
+        f.meanMilliwatts = runs.Real(i, 21);
         if (run.kind == RunKind::Capture) {
             tables[run.uuid] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
                                              SplitNumbers(runs.Text(i, 18)),

@@ -59,6 +59,7 @@ TEST(FacilityPush, SendsEveryRowOnceHoweverOftenItIsPushed) {
         RunInfo info = StabilityRun();
         info.lampHours = 812;
         info.wavelengthNm = 488;
+        info.measuredBy = MeasuredBy::Meter;  // at the sample plane, each sample with its power
         make.Stability(12345, info);
         make.Capture(1363300000, 40.0, "scope-2");
         make.DataLog(30);
@@ -95,6 +96,11 @@ TEST(FacilityPush, SendsEveryRowOnceHoweverOftenItIsPushed) {
     EXPECT_EQ(stability.wavelengthNm, 488);
     EXPECT_EQ(stability.items, 12345);
     EXPECT_GT(stability.figures.stabilityPercent, 90.0);
+    EXPECT_EQ(stability.measuredBy, MeasuredBy::Meter);
+    EXPECT_NEAR(stability.figures.meanMilliwatts, 10.0, 0.1);
+    PgResult powers =
+        facility.db.Exec("SELECT count(*) FROM stability_samples WHERE milliwatts IS NOT NULL");
+    EXPECT_EQ(powers.Text(0, 0), "12345");
     const HistoryRun& capture = ofKind(RunKind::Capture);
     EXPECT_EQ(capture.microscope, "scope-2");
     EXPECT_NEAR(capture.figures.lowestRSquared, 1.0, 1e-9);

@@ -93,16 +93,22 @@ TEST(HistoryCsv, WritesOneQuotedRowPerRun) {
     capture.figures.lowestRSquared = 0.99871234;
     capture.figures.monotonic = 1.0;
     capture.figures.highestMilliwatts = 40.0;
-    const std::string csv = HistoryCsv({stability, capture});
+    // A stability run of the power meter at the sample plane, with its mean power.
+    HistoryRun atSample = Stability("u-3", 3, 99.5);
+    atSample.measuredBy = MeasuredBy::Meter;
+    atSample.figures.meanMilliwatts = 12.5;
+    const std::string csv = HistoryCsv({stability, capture, atSample});
     const std::string header =
         "Microscope,Source,Serial Number,Start,Duration (s),Samples or Points,Kind,Wavelength "
         "(nm),Lamp Hours,Stability (%),Variation (%),Largest Deviation (%),Drift (%/h),Lowest "
-        "R2,Monotonic,Highest Power (mW),Run\r\n";
+        "R2,Monotonic,Highest Power (mW),Run,Measured By,Mean Power at the Sample (mW)\r\n";
     EXPECT_EQ(csv, header +
                        "scope-1,lamp,OV-1,2026-01-02 00:00:00 UTC,0,2,capture,488,,,,,,0.99871,"
-                       "yes,40.0000,u-1\r\n"
+                       "yes,40.0000,u-1,,\r\n"
                        "\"Room 3, \"\"left\"\"\",lamp,OV-1,2026-01-03 00:00:00 UTC,3600,361,"
-                       "stability,488,812,99.123,,,,,,,u-2\r\n");
+                       "stability,488,812,99.123,,,,,,,u-2,source monitor,\r\n"
+                       "scope-1,lamp,OV-1,2026-01-04 00:00:00 UTC,0,0,stability,488,,99.500,,,,,,,"
+                       "u-3,power meter,12.5000\r\n");
 }
 
 }  // namespace

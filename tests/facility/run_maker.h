@@ -17,7 +17,11 @@ struct RunMaker {
         const int64_t run = *store.BeginRun(info);
         store.Begin();
         for (uint32_t i = 0; i < samples; ++i) {
-            EXPECT_TRUE(store.AppendSample(run, i, SampleAt(i), TakenAt(i)));
+            StabilitySample sample = SampleAt(i);
+            if (info.measuredBy == MeasuredBy::Meter) {
+                sample.milliwatts = 10.0 * (1.0 + sample.deviation / 100.0);
+            }
+            EXPECT_TRUE(store.AppendSample(run, i, sample, TakenAt(i)));
         }
         StabilityEvent event;
         std::snprintf(event.text, sizeof event.text, "%s", "Lamp \"A\", checked");

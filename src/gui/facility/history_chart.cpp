@@ -65,12 +65,21 @@ void HistoryChart::paintEvent(QPaintEvent*) {
 
     // The powers, one series per setting, and their range.
     std::map<SettingKey, QPolygonF> series;
+    // The mean power of the stability runs the power meter measured at the sample plane: the
+    // figure compared month by month.
+    QPolygonF atSample;
     double highest = 0.0;
     for (const HistoryRun& run : runs) {
         for (const SettingPower& s : run.powers) {
             series[{s.filterSet, s.magnification, s.level}].append(
                 QPointF(static_cast<double>(run.startedAt), s.milliwatts));
             highest = std::max(highest, s.milliwatts);
+        }
+        if (run.kind == RunKind::Stability && run.measuredBy == MeasuredBy::Meter &&
+            std::isfinite(run.figures.meanMilliwatts)) {
+            atSample.append(
+                QPointF(static_cast<double>(run.startedAt), run.figures.meanMilliwatts));
+            highest = std::max(highest, run.figures.meanMilliwatts);
         }
     }
     const double left = 70;
@@ -92,6 +101,18 @@ void HistoryChart::paintEvent(QPaintEvent*) {
         const auto& [filterSet, magnification, level] = key;
         p.drawText(line.first() + QPointF(4, -3),
                    tr("%1/%2x/%3").arg(filterSet).arg(magnification).arg(level));
+    }
+    if (!atSample.isEmpty()) {
+        QPolygonF line;
+        for (const QPointF& point : atSample) {
+            line.append(power.At(point.x(), point.y()));
+        }
+        p.setPen(QPen(QColor(20, 20, 20), 1.5, Qt::DashDotLine));
+        p.drawPolyline(line);
+        for (const QPointF& point : line) {
+            p.drawEllipse(point, 2.5, 2.5);
+        }
+        p.drawText(line.first() + QPointF(4, -3), tr("at the sample, mean of a stability run"));
     }
     if (group_->baseline >= 0) {
         colour = 0;
