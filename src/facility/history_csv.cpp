@@ -30,7 +30,7 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
     std::string csv =
         "Microscope,Source,Serial Number,Start,Duration (s),Samples or Points,Kind,Wavelength "
         "(nm),Lamp Hours,Stability (%),Variation (%),Largest Deviation (%),Drift (%/h),Lowest "
-        "R2,Monotonic,Highest Power (mW),Run,Measured By,Mean Power at the Sample (mW)\r\n";
+        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Run\r\n";
     for (const HistoryRun& run : runs) {
         const RunFigures& f = run.figures;
         const std::string fields[] = {
@@ -50,11 +50,12 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
             Figure(f.lowestRSquared, 5),
             std::isnan(f.monotonic) ? "" : (f.monotonic != 0.0 ? "yes" : "no"),
             Figure(f.highestMilliwatts, 4),
-            run.uuid,
             run.kind != RunKind::Stability        ? ""
             : run.measuredBy == MeasuredBy::Meter ? "power meter"
                                                   : "source monitor",
             run.measuredBy == MeasuredBy::Meter ? Figure(f.meanMilliwatts, 4) : "",
+            // Last, where the scripts that read the history find each run's identity.
+            run.uuid,
         };
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             csv += (i == 0 ? "" : ",") + fields[i];
