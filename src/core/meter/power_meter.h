@@ -67,11 +67,9 @@ class PowerMeter {
         api_.GetOutputPower(device_, &watts);
         return watts;
     }
-    // The serial number and the wavelength read now, for a record that names them at its head.
-    void ReadIdentityNow() {
-        api_.RequestSN(device_, &serial_);
-        api_.GetWaveLength(device_, &wavelength_);
-    }
+    // The wavelength read now, for a record that names it at its head: the operator may have
+    // changed it on the meter since the page last read it. (The serial is read at connection.)
+    void ReadWavelengthNow() { api_.GetWaveLength(device_, &wavelength_); }
     // As the meter last reported it or was told by the panel.
     bool Asleep() const { return asleep_; }
     uint16_t Wavelength() const { return wavelength_; }

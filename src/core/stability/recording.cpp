@@ -113,7 +113,7 @@ void ControlPanel::StartRecording() {
     }
     RecordHead head;
     if (measuredBy == MeasuredBy::Meter) {
-        meter_.ReadIdentityNow();
+        meter_.ReadWavelengthNow();
         head.meterSerial = meter_.Serial();
         head.wavelengthNm = meter_.Wavelength();
     }
