@@ -31,13 +31,13 @@ constexpr uint32_t kInterval = 10;
 // record is filled as a recording of about four months would fill it.
 struct LongRecord {
     LongRecord() {
-        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
-        dlg.Recorder().RecordForTesting().Create();
+        panel.Parts().Meter().SetCalibrationDueForTesting({3, 14, 14});
+        panel.Parts().Recorder().RecordForTesting().Create();
         for (uint32_t i = 1; i <= kSamples; ++i) {
-            dlg.Recorder().RecordForTesting().samples.Append(
+            panel.Parts().Recorder().RecordForTesting().samples.Append(
                 StabilitySample{i * kInterval, static_cast<double>(i % 2000) / 100.0 - 10.0});
             if (i % kEventEvery == 0) {
-                dlg.Recorder().AppendEvent(
+                panel.Parts().Recorder().AppendEvent(
                     i % (2 * kEventEvery) == 0 ? "Shutter Closed" : "refocused, slide 2",
                     i * kInterval + 5);
             }
@@ -53,7 +53,7 @@ struct LongRecord {
     SystemClock clock;
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 LongRecord& Record() {
@@ -71,9 +71,9 @@ bool SaveOverExport(LongRecord& r) {
     r.shell.savePaths = {ExportPath()};
     r.shell.messageAnswers = {MessageAnswer::Yes};
     r.log.Clear();
-    r.dlg.Recorder().SetUnsavedForTesting(true);
-    r.dlg.RecordFile().SaveFromMenu();
-    return !r.dlg.Recorder().Unsaved();
+    r.panel.Parts().Recorder().SetUnsavedForTesting(true);
+    r.panel.Parts().RecordFile().SaveFromMenu();
+    return !r.panel.Parts().Recorder().Unsaved();
 }
 
 void BM_StabilityExport(benchmark::State& state) {

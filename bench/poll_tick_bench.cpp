@@ -318,12 +318,12 @@ struct Bench {
     BenchTabPanel<Count> tab;
     BenchButtonPanel<Count> buttons;
     BenchStripChart<Count> chart;
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
     Bench() {
-        dlg.Drivers().InstallForTesting(Drivers<Count>::Lamp(), Drivers<Count>::Meter(),
-                                        Drivers<Count>::Led());
-        dlg.OnPollTick();
+        panel.Parts().Drivers().InstallForTesting(Drivers<Count>::Lamp(), Drivers<Count>::Meter(),
+                                                  Drivers<Count>::Led());
+        panel.Parts().Poll().Tick();
     }
 };
 
@@ -337,7 +337,7 @@ double CallsPerTick() {
         auto bench = std::make_unique<Bench<true>>();
         g_calls = 0;
         for (int tick = 0; tick < kCycleTicks; ++tick) {
-            bench->dlg.OnPollTick();
+            bench->panel.Parts().Poll().Tick();
         }
         return static_cast<double>(g_calls) / kCycleTicks;
     }();
@@ -347,7 +347,7 @@ double CallsPerTick() {
 void BM_PollTick(benchmark::State& state) {
     auto bench = std::make_unique<Bench<false>>();
     for (auto _ : state) {
-        bench->dlg.OnPollTick();
+        bench->panel.Parts().Poll().Tick();
     }
     state.counters["calls_per_tick"] = CallsPerTick();
 }

@@ -1,6 +1,6 @@
 #include "facility/facility_commands.h"
 
-#include "core/app/count_text.h"
+#include "core/text/count_text.h"
 #include "facility/facility_push.h"
 #include "facility/facility_schema.h"
 #include "facility/facility_settings.h"

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "core/app/count_text.h"
+#include "core/text/count_text.h"
 
 namespace varden {
 

@@ -6,10 +6,11 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-#include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
 #include "core/app/menu_layout.h"
+#include "core/app/quality_report_gathering.h"
 #include "core/app/window_layout.h"
+#include "core/controls/command_ids.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/readout_spin_box.h"
@@ -107,17 +108,17 @@ void MainWindow::AttachController(ControlPanel* controller) {
     connect(stripChart_, &StripChartWidget::AnnotationRequested, this,
             [c] { c->OnStripChartEvent(kAnnotationRequested); });
     client_->leftButtonDown = [this, c](int x, int y) {
-        c->OnLButtonDown(x, y);
+        c->Layout().OnClick(x, y);
         PlaceSectionToggles();
     };
     client_->resized = [this, c] {
-        c->OnSize();
+        c->Layout().OnResized();
         PlaceSectionToggles();
     };
     PlaceSectionToggles();
     client_->paintBackground = [this, c](QPainter& painter) {
         PainterCanvas canvas(painter, *client_, bitmaps_);
-        c->OnEraseBackground(canvas);
+        c->Layout().PaintBackground(canvas);
     };
 }
 
@@ -149,10 +150,10 @@ void MainWindow::PlaceSectionToggles() {
     if (controller_ == nullptr) {
         return;
     }
-    const bool tabsShown = controller_->TabSectionShown();
+    const bool tabsShown = controller_->Layout().TabSectionShown();
     tabToggle_->Show(kUpperBarY, tabsShown);
     sourceToggle_->Show(tabsShown ? kLowerBarYBelowTabs : kLowerBarYAlone,
-                        controller_->SourceSectionShown());
+                        controller_->Layout().SourceSectionShown());
 }
 
 void MainWindow::BuildMenus() {
@@ -178,11 +179,7 @@ void MainWindow::BuildMenus() {
                     case MenuEntry::Kind::Command: {
                         auto* action = new QAction(text, into);
                         const int id = entry.commandId;
-                        connect(action, &QAction::triggered, this, [this, id] {
-                            if (controller_ != nullptr) {
-                                controller_->OnMenuCommand(id);
-                            }
-                        });
+                        connect(action, &QAction::triggered, this, [this, id] { SendCommand(id); });
                         into->addAction(action);
                         actions_[id] = action;
                         break;
@@ -197,7 +194,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::RefreshQualityReportCommand() {
     QAction* action = CommandAction(kCmdQualityReport);
     if (action != nullptr) {
-        action->setEnabled(controller_ != nullptr && controller_->QualityReportAvailable());
+        action->setEnabled(controller_ != nullptr && QualityReportAvailable(controller_->Parts()));
     }
 }
 
@@ -228,6 +225,12 @@ void MainWindow::AddLineBelowPanel(QWidget* line) {
     layout()->addWidget(line);
 }
 
+void MainWindow::SendCommand(int commandId) {
+    if (controller_ != nullptr) {
+        controller_->OnMenuCommand(commandId);
+    }
+}
+
 QAction* MainWindow::CommandAction(int commandId) const {
     auto found = actions_.find(commandId);
     return found == actions_.end() ? nullptr : found->second;
@@ -237,7 +240,7 @@ void MainWindow::AppendSystemEntry(int commandId, const QString& text) {
     QAction* action = helpMenu_->addAction(text);
     connect(action, &QAction::triggered, this, [this, commandId] {
         if (controller_ != nullptr) {
-            controller_->OnSysCommand(commandId);
+            controller_->OnSystemMenuCommand(commandId);
         }
     });
 }
@@ -248,9 +251,6 @@ void MainWindow::AppendSystemSeparator() {
 
 void MainWindow::accept() {
     // Enter and the default button leave the panel open.
-    if (controller_ != nullptr) {
-        controller_->OnOK();
-    }
 }
 
 void MainWindow::reject() {
@@ -266,7 +266,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::TryClose() {
-    const bool refused = controller_ != nullptr && !controller_->OnCancel();
+    const bool refused = controller_ != nullptr && !controller_->OnCloseRequested();
     if (refused && !ending_) {
         return false;
     }

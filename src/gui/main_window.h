@@ -59,6 +59,9 @@ class MainWindow : public QDialog {
     void RefreshQualityReportCommand();
     // The menu-bar action of a command, or null.
     QAction* CommandAction(int commandId) const;
+    // Sends a command to the controller as the window's own controls do, for a command that
+    // has no menu entry (the download's cancel is the progress strip's button).
+    void SendCommand(int commandId);
     // Appends an entry that is routed as a system command (the window manager owns the real
     // system menu on this platform, so these live in the "Help" menu).
     void AppendSystemEntry(int commandId, const QString& text);

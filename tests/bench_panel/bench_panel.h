@@ -18,11 +18,11 @@
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
 #include "gui/main_window.h"
+#include "gui/message_answers.h"
 #include "gui/qt_shell.h"
 #include "sim/bench_control.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
-#include "gui/message_answers.h"
 #include "support/memory_profile_store.h"
 
 namespace varden::testing {
@@ -36,13 +36,12 @@ struct BenchPanel {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     LinuxLibraryLoader loader{std::vector<std::string>{VARDEN_BIN_DIR}};
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader,
-                                                       window.TabPanel(), window.ButtonPanel(),
-                                                       window.StripChart()}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
+                                               window.ButtonPanel(), window.StripChart()}};
 
     BenchPanel() {
-        window.AttachController(&dlg);
-        dlg.OnInitDialog();
+        window.AttachController(&panel);
+        panel.Start();
         window.PollTimer().stop();
         window.show();
         QCoreApplication::processEvents();
@@ -56,7 +55,7 @@ struct BenchPanel {
             clock.milliseconds += 100;
             clock.now += clock.milliseconds / 1000;
             clock.milliseconds %= 1000;
-            dlg.OnPollTick();
+            panel.Parts().Poll().Tick();
         }
         QCoreApplication::processEvents();
     }

@@ -49,7 +49,7 @@ std::string Pane(BenchPanel& p, int pane) {
 
 std::vector<std::string> RecordedEvents(BenchPanel& p) {
     std::vector<std::string> texts;
-    p.dlg.Recorder().Record().events.ForEach(
+    p.panel.Parts().Recorder().Record().events.ForEach(
         [&](const StabilityEvent& e) { texts.emplace_back(e.text); });
     return texts;
 }
@@ -77,12 +77,12 @@ TEST_F(BothSourcesTest, ThePanelAndStatusBarShowTheLampUntilItLeavesThenTheLed) 
 TEST_F(BothSourcesTest, ARecordingFollowsTheLampAndHoldsNoEventsOfTheLed) {
     BenchPanel p;
     p.Ticks(2);
-    p.dlg.OnStabilityCommand(0);
-    ASSERT_TRUE(p.dlg.Recorder().Recording());
+    p.panel.Parts().Recording().OnStabilityCommand(0);
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording());
     p.Ticks(300);  // 30 s
 
-    EXPECT_TRUE(p.dlg.Recorder().Recording()) << "stopped by the LED source's feedback";
-    EXPECT_GE(p.dlg.Recorder().Record().samples.Count(), 2u);
+    EXPECT_TRUE(p.panel.Parts().Recorder().Recording()) << "stopped by the LED source's feedback";
+    EXPECT_GE(p.panel.Parts().Recorder().Record().samples.Count(), 2u);
     for (const std::string& text : RecordedEvents(p)) {
         EXPECT_TRUE(text != "Calibration Warning" && text != "System Re-Calibrated" &&
                     text != "Iris Intensity Changed" && text != "Closed Loop Feedback Off" &&
@@ -109,7 +109,7 @@ TEST_F(BothSourcesTest, TheLampsPowerDialogUsesTheLampsFactor) {
         }
     });
     timer.start(5);
-    p.dlg.OnButtonPanelEvent(113, 0);
+    p.panel.OnButtonPanelEvent(113, 0);
     EXPECT_EQ(unit, "mW");
     EXPECT_FALSE(power.empty());
 }

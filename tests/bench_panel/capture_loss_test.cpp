@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "bench_panel/bench_panel.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 
 namespace varden::testing {
 namespace {
@@ -59,13 +59,13 @@ TEST_F(CaptureLossTest, UnpluggedUnitStopsTheCaptureWithWhatWasMeasured) {
         p.Ticks(2);  // connects the lamp and the meter; the axis is 10 %
         PromptAnswerer answerer;
         p.window.CommandAction(kCmdAutoCapture)->trigger();
-        ASSERT_TRUE(p.dlg.Snapshot().Running());
+        ASSERT_TRUE(p.panel.Parts().Snapshot().Running());
 
         p.Ticks(2 * 33);  // 0 % and 10 % measured
         ASSERT_EQ(bench_detach(c.family, 0), 1);
         p.Ticks(2);
 
-        EXPECT_FALSE(p.dlg.Snapshot().Running());
+        EXPECT_FALSE(p.panel.Parts().Snapshot().Running());
         EXPECT_TRUE(answerer.texts.last().contains(QString::fromLatin1(c.reason)))
             << answerer.texts.join(QStringLiteral(" | ")).toStdString();
         float watts = -1.0f;
@@ -93,7 +93,7 @@ TEST_F(CaptureLossTest, CapturesStaySavableAfterTheMeterLeftAndClosingAsks) {
     p.Ticks(33);  // 0 % measured
     ASSERT_EQ(bench_detach(BENCH_METER, 0), 1);
     p.Ticks(2);
-    ASSERT_FALSE(p.dlg.Snapshot().Running());
+    ASSERT_FALSE(p.panel.Parts().Snapshot().Running());
 
     EXPECT_TRUE(p.window.CommandAction(kCmdSavePowerSnapshotAs)->isEnabled());
     EXPECT_FALSE(p.window.CommandAction(kCmdAutoCapture)->isEnabled());
@@ -101,7 +101,7 @@ TEST_F(CaptureLossTest, CapturesStaySavableAfterTheMeterLeftAndClosingAsks) {
 
     answerer.texts.clear();
     answerer.button = QMessageBox::Cancel;
-    EXPECT_FALSE(p.dlg.OnCancel());
+    EXPECT_FALSE(p.panel.OnCloseRequested());
     EXPECT_EQ(answerer.texts,
               QStringList{QStringLiteral("The Power Snapshot captures have not been saved. Do "
                                          "you want to save them before closing?")});

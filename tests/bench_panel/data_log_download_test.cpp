@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "bench_panel/bench_panel.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "gui/job_progress_strip.h"
 
 namespace varden::testing {
@@ -76,7 +76,7 @@ TEST_F(SlowMeterTest, TheWindowStaysLiveDuringADownloadAndCancelKeepsTheRowsRead
     QAction* download = p.window.CommandAction(kCmdDownloadDataLog);
     ASSERT_TRUE(download->isEnabled());
     download->trigger();  // back once the opening message is answered; the download runs on
-    ASSERT_TRUE(p.dlg.DataLog().Downloading());
+    ASSERT_TRUE(p.panel.Parts().DataLog().Downloading());
     EXPECT_FALSE(download->isEnabled());
     EXPECT_FALSE(p.window.CommandAction(kCmdClearDataLog)->isEnabled());
 
@@ -100,7 +100,7 @@ TEST_F(SlowMeterTest, TheWindowStaysLiveDuringADownloadAndCancelKeepsTheRowsRead
     EXPECT_EQ(cancel->text().toStdString(), "Cancel");
     cancel->click();
 
-    EXPECT_FALSE(p.dlg.DataLog().Downloading());
+    EXPECT_FALSE(p.panel.Parts().DataLog().Downloading());
     uint16_t rows = 0;
     p.window.TabPanel().GetDataLogCount(&rows);
     EXPECT_GE(rows, 4);

@@ -17,8 +17,8 @@
 #include <fstream>
 #include <optional>
 
-#include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
+#include "core/controls/command_ids.h"
 #include "core/drivers/linux_library_loader.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/readout_spin_box.h"
@@ -66,13 +66,13 @@ struct TracedPanel {
     FakeClock clock{unused};
     LinuxLibraryLoader files{std::vector<std::string>{VARDEN_BIN_DIR}};
     TracingLibraryLoader loader{log, files};
-    std::optional<ControlPanel> dlg;
+    std::optional<ControlPanel> panel;
 
     TracedPanel() {
-        dlg.emplace(ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
-                                            window.ButtonPanel(), window.StripChart()});
-        window.AttachController(&*dlg);
-        dlg->OnInitDialog();
+        panel.emplace(ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
+                                              window.ButtonPanel(), window.StripChart()});
+        window.AttachController(&*panel);
+        panel->Start();
         window.PollTimer().stop();
         window.show();
         QCoreApplication::processEvents();
@@ -85,7 +85,7 @@ struct TracedPanel {
             clock.now += clock.milliseconds / 1000;
             clock.milliseconds %= 1000;
             bench_advance_clock(0.1);
-            dlg->OnTimer(kPollTimerId);
+            panel->OnTimer(kPollTimerId);
             QCoreApplication::processEvents();
         }
     }
@@ -109,7 +109,7 @@ struct TracedPanel {
     // Ends the session as closing the window does: the controller goes, releasing the sources.
     void Close() {
         window.DetachController();
-        dlg.reset();
+        panel.reset();
     }
 };
 
@@ -143,21 +143,21 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
     p.Ticks(3);
     std::string error;
     // An LED source gives no monitor reading, so its record may hold nothing to write.
-    p.dlg->RecordFile().WriteFile(folder / "record.csv", p.clock.Now(), error);
+    p.panel->Parts().RecordFile().WriteFile(folder / "record.csv", p.clock.Now(), error);
 
     // An automatic capture of the first column at 50 % steps, then its export.
     p.Command(kCmdModifyIntensityIncrement);
     p.Command(kCmdAutoCapture);
     p.Ticks(12 * 35);
-    EXPECT_TRUE(p.dlg->SnapshotFile().WriteFile(folder / "snapshot.csv",
-                                                p.dlg->SnapshotFile().ReadAxes(), error))
+    EXPECT_TRUE(p.panel->Parts().SnapshotFile().WriteFile(
+        folder / "snapshot.csv", p.panel->Parts().SnapshotFile().ReadAxes(), error))
         << error;
 
     // The meter's stored data log, then its export.
     p.window.CommandAction(kCmdDownloadDataLog)->trigger();
-    p.RunUntil([&] { return !p.dlg->DataLog().Downloading(); });
+    p.RunUntil([&] { return !p.panel->Parts().DataLog().Downloading(); });
     p.Ticks(3);
-    EXPECT_TRUE(p.dlg->WriteDataLogFile(folder / "log.csv", error)) << error;
+    EXPECT_TRUE(p.panel->Parts().DataLogMenu().WriteFile(folder / "log.csv", error)) << error;
     p.Ticks(10);
     p.Close();
 }

@@ -130,7 +130,7 @@ TEST_F(KeyboardTest, ARemarkIsAskedForWithTheKeyboardAlone) {
     ASSERT_TRUE(page.isVisible());
     page.StartButton()->click();
     p.Ticks(2);
-    ASSERT_TRUE(p.dlg.Recorder().Recording());
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording());
 
     QStringList titles;
     page.Interval()->setFocus();

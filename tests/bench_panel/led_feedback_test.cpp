@@ -39,8 +39,8 @@ class LedAloneTest : public ::testing::Test {
 // it back; the iris buttons are locked under feedback and free again once it is off.
 TEST_F(LedAloneTest, FeedbackSwitchesOnOffAndOnAndTheIrisIsFreeAfterOff) {
     BenchPanel p;
-    ASSERT_TRUE(p.dlg.Drivers().LampBound() && p.dlg.Drivers().MeterBound() &&
-                p.dlg.Drivers().LedBound());
+    ASSERT_TRUE(p.panel.Parts().Drivers().LampBound() && p.panel.Parts().Drivers().MeterBound() &&
+                p.panel.Parts().Drivers().LedBound());
     p.Ticks(2);  // connects the LED source and polls it
     ASSERT_TRUE(p.window.ButtonPanel().isEnabled()) << "the LED source was not connected";
     ASSERT_EQ(p.Led("feedback"), 0.0);

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "bench_panel/bench_panel.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/report/figure_rows.h"
 #include "core/stability/stability_figures_text.h"
 #include "gui/report/quality_report_dialog.h"
@@ -174,14 +174,14 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
 
     // Ten minutes at the 10 s interval, the bench's time running with the panel's so the
     // lamp drifts and its reading is noisy.
-    p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
-    ASSERT_TRUE(p.dlg.Recorder().Recording());
+    p.panel.OnTabPanelEvent(kStabilityCommand, 0);
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording());
     for (int tick = 0; tick < 10 * 600; ++tick) {
         bench_advance_clock(0.1);
         p.Ticks(1);
     }
-    p.dlg.OnTabPanelEvent(kStabilityCommand, 2);
-    ASSERT_GE(p.dlg.Recorder().Record().samples.Count(), 59u);
+    p.panel.OnTabPanelEvent(kStabilityCommand, 2);
+    ASSERT_GE(p.panel.Parts().Recorder().Record().samples.Count(), 59u);
 
     // A capture of the whole intensity axis; its dialogs are accepted.
     QStringList messages;
@@ -198,20 +198,21 @@ TEST_F(QualityReportBenchTest, ReportOfARecordingAndACaptureIsPrintedWithTheFigu
     });
     acceptDialogs.start(5);
     p.window.CommandAction(kCmdAutoCapture)->trigger();
-    ASSERT_TRUE(p.dlg.Snapshot().Running()) << messages.join(QStringLiteral(" | ")).toStdString();
-    for (int i = 0; i < 60 && p.dlg.Snapshot().Running(); ++i) {
+    ASSERT_TRUE(p.panel.Parts().Snapshot().Running())
+        << messages.join(QStringLiteral(" | ")).toStdString();
+    for (int i = 0; i < 60 && p.panel.Parts().Snapshot().Running(); ++i) {
         p.Ticks(10);
     }
-    ASSERT_FALSE(p.dlg.Snapshot().Running());
+    ASSERT_FALSE(p.panel.Parts().Snapshot().Running());
     acceptDialogs.stop();
 
     TempFolder temp;
     const std::string stabilityFile = temp / "stability.csv";
     const std::string snapshotFile = temp / "snapshot.csv";
     std::string error;
-    ASSERT_TRUE(p.dlg.RecordFile().WriteFile(stabilityFile, p.clock.now, error)) << error;
-    ASSERT_TRUE(
-        p.dlg.SnapshotFile().WriteFile(snapshotFile, p.dlg.SnapshotFile().ReadAxes(), error))
+    ASSERT_TRUE(p.panel.Parts().RecordFile().WriteFile(stabilityFile, p.clock.now, error)) << error;
+    ASSERT_TRUE(p.panel.Parts().SnapshotFile().WriteFile(
+        snapshotFile, p.panel.Parts().SnapshotFile().ReadAxes(), error))
         << error;
 
     // The report, opened from the menu, writes itself as a PDF and its figures as a file.

@@ -38,16 +38,16 @@ TEST_F(StabilityByMeterTest, AnLedAloneIsRecordedByTheMeterTenSamplesASecond) {
     Page(p).ShortTerm()->trigger();
     EXPECT_EQ(Page(p).Interval()->text(), "tick");
     Page(p).StartButton()->click();
-    ASSERT_TRUE(p.dlg.Recorder().Recording()) << State(p);
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording()) << State(p);
     p.Ticks(50);  // five seconds
-    const auto& samples = p.dlg.Recorder().Record().samples;
+    const auto& samples = p.panel.Parts().Recorder().Record().samples;
     EXPECT_EQ(samples.Count(), 50u);
     for (uint32_t i = 0; i < samples.Count(); ++i) {
         EXPECT_GT(samples[i].milliwatts, 0.0) << i;  // the LED's light reaches the meter
     }
     // The short term ends by itself after a minute.
     p.Ticks(600);
-    EXPECT_FALSE(p.dlg.Recorder().Recording());
+    EXPECT_FALSE(p.panel.Parts().Recorder().Recording());
     EXPECT_EQ(samples.Count(), 600u);
     EXPECT_EQ(State(p), "Finished: 0:01:00 recorded");
 }
@@ -61,8 +61,8 @@ TEST_F(StabilityByMeterTest, WithBothSourcesTheMonitorIsTheDefaultAndTheMeterCan
     Page(p).Interval()->setValue(1);
     Page(p).StartButton()->click();
     p.Ticks(30);
-    EXPECT_TRUE(p.dlg.Recorder().MeasuresPower());
-    EXPECT_EQ(p.dlg.Recorder().Record().samples.Count(), 3u);
+    EXPECT_TRUE(p.panel.Parts().Recorder().MeasuresPower());
+    EXPECT_EQ(p.panel.Parts().Recorder().Record().samples.Count(), 3u);
 }
 
 TEST_F(StabilityByMeterTest, TheMeterUnpluggedMidRunStopsTheRecordingAndSaysSo) {
@@ -74,8 +74,8 @@ TEST_F(StabilityByMeterTest, TheMeterUnpluggedMidRunStopsTheRecordingAndSaysSo) 
     p.Ticks(25);
     ASSERT_EQ(bench_detach(BENCH_METER, 0), 1);
     p.Ticks(2);
-    EXPECT_FALSE(p.dlg.Recorder().Recording());
-    EXPECT_EQ(p.dlg.Recorder().Record().samples.Count(), 2u);
+    EXPECT_FALSE(p.panel.Parts().Recorder().Recording());
+    EXPECT_EQ(p.panel.Parts().Recorder().Record().samples.Count(), 2u);
     EXPECT_EQ(State(p).rfind("Stopped: the power meter was disconnected at ", 0), 0u) << State(p);
     // The meter can no longer be chosen, and says why.
     EXPECT_FALSE(Page(p).ByMeter()->isEnabled());

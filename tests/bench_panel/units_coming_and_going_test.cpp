@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "bench_panel.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/controls/tab_panel.h"
 #include "gui/controls/indicator_led.h"
 #include "gui/controls/power_page.h"
@@ -66,11 +66,10 @@ TEST_F(UnitsComingAndGoingTest, ThePanelGoesOnWithTheSourceThatStays) {
 
 // Two LED units: the one shown leaves, and the one still plugged in is shown and commanded.
 TEST_F(UnitsComingAndGoingTest, TheLedStillPluggedInTakesOverFromTheOneThatLeft) {
-    ASSERT_EQ(bench_load("[lamp 0]\nattached = no\n[led 0]\niris = 30\n[led 1]\niris = 70\n"),
-              0);
+    ASSERT_EQ(bench_load("[lamp 0]\nattached = no\n[led 0]\niris = 30\n[led 1]\niris = 70\n"), 0);
     BenchPanel p;
     p.Ticks(12);
-    ASSERT_EQ(p.dlg.Led().Device(), 1);
+    ASSERT_EQ(p.panel.Parts().Led().Device(), 1);
 
     ASSERT_EQ(bench_detach(BENCH_LED, 1), 1);
     p.Ticks(2);
@@ -95,17 +94,22 @@ TEST_F(UnitsComingAndGoingTest, ALampThatStopsAnsweringIsShownSoAndEndsTheRecord
     ASSERT_EQ(bench_load("[lamp 0]\nfeedback = yes\n"), 0);
     BenchPanel p;
     p.Ticks(2);
-    p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
+    p.panel.OnTabPanelEvent(kStabilityCommand, 0);
     p.Ticks(3);
-    ASSERT_TRUE(p.dlg.Recorder().Recording());
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording());
 
     ASSERT_EQ(bench_set_answering(BENCH_LAMP, 0, 0), 1);
     p.Ticks(5);
-    EXPECT_TRUE(p.dlg.Recorder().Recording()) << "half a second of silence is not yet a loss";
+    EXPECT_TRUE(p.panel.Parts().Recorder().Recording())
+        << "half a second of silence is not yet a loss";
     p.Ticks(5);
-    EXPECT_FALSE(p.dlg.Recorder().Recording());
-    ASSERT_GT(p.dlg.Recorder().Record().events.Count(), 0u);
-    EXPECT_STREQ(p.dlg.Recorder().Record().events[p.dlg.Recorder().Record().events.Count() - 1].text,
+    EXPECT_FALSE(p.panel.Parts().Recorder().Recording());
+    ASSERT_GT(p.panel.Parts().Recorder().Record().events.Count(), 0u);
+    EXPECT_STREQ(p.panel.Parts()
+                     .Recorder()
+                     .Record()
+                     .events[p.panel.Parts().Recorder().Record().events.Count() - 1]
+                     .text,
                  "Lost Communication with Device");
     EXPECT_EQ(p.Find<IndicatorLed>("lightGuideLight")->StateText().toStdString(), "no source");
     EXPECT_EQ(Pane(p, 0).toStdString(), "Source not answering");
@@ -144,12 +148,12 @@ TEST_F(UnitsComingAndGoingTest, ThePowerPageSaysWhenTheMeterIsSilentOrAsleep) {
     EXPECT_TRUE(page->Power()->isEnabled());
     EXPECT_FALSE(page->MeterState()->isVisibleTo(page));
 
-    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
+    p.panel.OnMenuCommand(kCmdSuspendPowerMeter);
     p.Ticks(10);
     EXPECT_TRUE(page->MeterState()->text().contains("asleep"));
     EXPECT_EQ(page->Power()->text().toStdString().find("0.000"), std::string::npos)
         << page->Power()->text().toStdString();
-    p.dlg.OnMenuCommand(kCmdWakeupPowerMeter);
+    p.panel.OnMenuCommand(kCmdWakeupPowerMeter);
     p.Ticks(10);
     EXPECT_NE(page->Power()->text(), QString::fromUtf8("\u2014"));
 }
@@ -169,8 +173,8 @@ TEST_F(UnitsComingAndGoingTest, FavouritesShowWhatTheMeterHolds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(page->Favourite(1)->value(), 488);
 
-    p.dlg.OnMenuCommand(kCmdSuspendPowerMeter);
-    p.dlg.OnMenuCommand(kCmdClearFavouriteWavelengths);
+    p.panel.OnMenuCommand(kCmdSuspendPowerMeter);
+    p.panel.OnMenuCommand(kCmdClearFavouriteWavelengths);
     EXPECT_EQ(page->Favourite(0)->value(), 405);
     EXPECT_EQ(page->Favourite(4)->value(), 640);
 }
@@ -200,7 +204,7 @@ TEST_F(UnitsComingAndGoingTest, PropertiesWithoutALampSaySo) {
     p.Ticks(2);
     QString message;
     AnswerNextMessage(QMessageBox::Ok, message);
-    p.dlg.ShowLightSourceProperties();
+    p.panel.OnSystemMenuCommand(kSysCmdProperties);
     EXPECT_EQ(message.toStdString(),
               "No lamp source is connected; there are no properties to show.");
 }

@@ -39,7 +39,7 @@ class BenchWindowTest : public ::testing::Test {
 
 TEST_F(BenchWindowTest, OfferedOnlyWhenTheDriversAreTheSimulatedBench) {
     BenchPanel p;
-    OfferSimulatedBench(p.window, p.dlg);
+    OfferSimulatedBench(p.window, p.panel.Parts().Drivers());
     EXPECT_NE(BenchEntry(p), nullptr);
 
     // Libraries that are not the bench's: the C library stands in for a real driver's.
@@ -48,7 +48,7 @@ TEST_F(BenchWindowTest, OfferedOnlyWhenTheDriversAreTheSimulatedBench) {
 
 TEST_F(BenchWindowTest, EachSwitchActsOnTheBenchAtOnce) {
     BenchPanel p;
-    OfferSimulatedBench(p.window, p.dlg);
+    OfferSimulatedBench(p.window, p.panel.Parts().Drivers());
     ASSERT_NE(BenchEntry(p), nullptr);
     BenchEntry(p)->trigger();
     auto* window = p.window.findChild<SimulatedBenchWindow*>();
@@ -86,7 +86,7 @@ TEST_F(BenchWindowTest, EachSwitchActsOnTheBenchAtOnce) {
 
 TEST_F(BenchWindowTest, TheWindowFollowsWhatVardenBenchChanges) {
     BenchPanel p;
-    OfferSimulatedBench(p.window, p.dlg);
+    OfferSimulatedBench(p.window, p.panel.Parts().Drivers());
     BenchEntry(p)->trigger();
     auto* window = p.window.findChild<SimulatedBenchWindow*>();
     ASSERT_NE(window, nullptr);

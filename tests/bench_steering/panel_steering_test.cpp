@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "bench_panel/bench_panel.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/controls/tab_panel.h"
 #include "gui/controls/indicator_led.h"
 #include "gui/pane_status_bar.h"
@@ -57,13 +57,13 @@ TEST_F(PanelSteeringTest, MeterUnpluggedMidCaptureStopsItWithWhatWasMeasured) {
     p.Ticks(2);
     MessageAnswerer answerer;
     p.window.CommandAction(kCmdAutoCapture)->trigger();
-    ASSERT_TRUE(p.dlg.Snapshot().Running());
+    ASSERT_TRUE(p.panel.Parts().Snapshot().Running());
     p.Ticks(2 * 33);  // 0 % and 10 % measured
 
     Steer({"detach", "meter", "0"}, "meter 0 unplugged");
     p.Ticks(2);
 
-    EXPECT_FALSE(p.dlg.Snapshot().Running());
+    EXPECT_FALSE(p.panel.Parts().Snapshot().Running());
     EXPECT_TRUE(answerer.texts.join(QStringLiteral(" | "))
                     .contains(QStringLiteral("the power meter was disconnected")))
         << answerer.texts.join(QStringLiteral(" | ")).toStdString();
@@ -79,15 +79,15 @@ TEST_F(PanelSteeringTest, LampSilencedMidRecordingEndsItWithTheLossShown) {
     ASSERT_EQ(bench_load("[lamp 0]\nfeedback = yes\n"), 0);
     BenchPanel p;
     p.Ticks(2);
-    p.dlg.OnTabPanelEvent(kStabilityCommand, 0);
+    p.panel.OnTabPanelEvent(kStabilityCommand, 0);
     p.Ticks(3);
-    ASSERT_TRUE(p.dlg.Recorder().Recording());
+    ASSERT_TRUE(p.panel.Parts().Recorder().Recording());
 
     Steer({"silence", "lamp", "0"}, "lamp 0 has stopped answering");
     p.Ticks(10);
 
-    EXPECT_FALSE(p.dlg.Recorder().Recording());
-    const auto& events = p.dlg.Recorder().Record().events;
+    EXPECT_FALSE(p.panel.Parts().Recorder().Recording());
+    const auto& events = p.panel.Parts().Recorder().Record().events;
     ASSERT_GT(events.Count(), 0u);
     EXPECT_STREQ(events[events.Count() - 1].text, "Lost Communication with Device");
     EXPECT_EQ(p.window.StatusBar().PaneText(0).toStdString(), "Source not answering");
@@ -107,7 +107,7 @@ TEST_F(PanelSteeringTest, AnLedPluggedInFromOutsideIsTakenUp) {
     Steer({"attach", "led", "1"}, "led 1 plugged in");
     p.Ticks(12);
 
-    EXPECT_EQ(p.dlg.Led().Device(), 1);
+    EXPECT_EQ(p.panel.Parts().Led().Device(), 1);
     EXPECT_EQ(p.window.StatusBar().PaneText(1).toStdString(), "41000 hrs");
     EXPECT_NE(p.Find<IndicatorLed>("lightGuideLight")->StateText().toStdString(), "no source");
 }

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "core/app/about_dlg.h"
-#include "core/app/command_ids.h"
 #include "core/app/program_version.h"
+#include "core/controls/command_ids.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {
@@ -58,7 +58,7 @@ TEST(AboutDialogViewTest, HelpHoldsOneAboutEntryThatOpensTheBox) {
     EXPECT_EQ(abouts.front(), h.window.CommandAction(kCmdAbout));
     const std::function<void()> openers[] = {
         [&] { abouts.front()->trigger(); },
-        [&] { h.dlg.OnSysCommand(kSysCmdAbout); },
+        [&] { h.panel.OnSystemMenuCommand(kSysCmdAbout); },
     };
     for (const auto& open : openers) {
         bool opened = false;

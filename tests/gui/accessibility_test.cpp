@@ -105,20 +105,20 @@ TEST(AccessibilityTest, HeaderBarButtonsWorkFromTheKeyboard) {
 
     source.setFocus();
     QTest::keyClick(&source, Qt::Key_Space);
-    EXPECT_FALSE(h.dlg.SourceSectionShown());
+    EXPECT_FALSE(h.panel.Layout().SourceSectionShown());
     EXPECT_EQ(source.accessibleName(), "Expand the light-source section");
 
     tabs.setFocus();
     QTest::keyClick(&tabs, Qt::Key_Space);
-    EXPECT_FALSE(h.dlg.TabSectionShown());
+    EXPECT_FALSE(h.panel.Layout().TabSectionShown());
     EXPECT_EQ(tabs.accessibleName(), "Expand the tab panel section");
     // The lower bar moved up under the upper one, and its toggle with it.
     EXPECT_EQ(source.y(), 11);
 
     QTest::keyClick(&source, Qt::Key_Space);
     QTest::keyClick(&tabs, Qt::Key_Space);
-    EXPECT_TRUE(h.dlg.SourceSectionShown());
-    EXPECT_TRUE(h.dlg.TabSectionShown());
+    EXPECT_TRUE(h.panel.Layout().SourceSectionShown());
+    EXPECT_TRUE(h.panel.Layout().TabSectionShown());
     EXPECT_EQ(source.y(), 203);
 }
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
@@ -96,18 +96,18 @@ TEST(MainWindowTest, EnterAndEscapeLeaveItOpenCloseEndsIt) {
     QTest::keyClick(&h.window, Qt::Key_Return);
     QTest::keyClick(&h.window, Qt::Key_Escape);
     EXPECT_TRUE(h.window.isVisible());
-    EXPECT_FALSE(h.dlg.Ended());
+    EXPECT_FALSE(h.panel.Ended());
 
     h.window.close();
     EXPECT_FALSE(h.window.isVisible());
-    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_TRUE(h.panel.Ended());
 }
 
 TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
     WindowHarness h;
-    h.dlg.Recorder().RecordForTesting().Create();
-    h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
-    h.dlg.Recorder().SetUnsavedForTesting(true);
+    h.panel.Parts().Recorder().RecordForTesting().Create();
+    h.panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    h.panel.Parts().Recorder().SetUnsavedForTesting(true);
 
     QString question;
     AnswerNextMessage(QMessageBox::Cancel, question);
@@ -116,30 +116,30 @@ TEST(MainWindowTest, CloseBoxAsksBeforeAnUnsavedRecordIsLost) {
               "The stability record has not been saved. Do you want to save it before "
               "closing?");
     EXPECT_TRUE(h.window.isVisible());
-    EXPECT_FALSE(h.dlg.Ended());
+    EXPECT_FALSE(h.panel.Ended());
 
     AnswerNextMessage(QMessageBox::No, question);
     h.window.CommandAction(kCmdExit)->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_TRUE(h.panel.Ended());
     EXPECT_FALSE(h.window.isVisible());
 }
 
 TEST(MainWindowTest, TerminationClosesWithoutAQuestionOnceTheRecordIsWrittenAside) {
     WindowHarness h;
-    h.dlg.Recorder().RecordForTesting().Create();
-    h.dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
-    h.dlg.Recorder().SetUnsavedForTesting(true);
+    h.panel.Parts().Recorder().RecordForTesting().Create();
+    h.panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    h.panel.Parts().Recorder().SetUnsavedForTesting(true);
     const QString folder = QDir::temp().filePath(
         QStringLiteral("varden_termination_%1").arg(QCoreApplication::applicationPid()));
     QDir(folder).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(folder));
 
-    const std::string report = h.dlg.SaveUnsavedOnTermination(folder.toStdString());
+    const std::string report = h.panel.SaveUnsavedOnTermination(folder.toStdString());
     h.shell.BeginTermination();
     QCoreApplication::processEvents();
 
-    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_TRUE(h.panel.Ended());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1) << report;
     QDir(folder).removeRecursively();
 }
@@ -170,7 +170,7 @@ TEST(MainWindowTest, OnlyTheEscapeKeysOwnCloseRequestIsRefused) {
         QTest::keyPress(&h.window, Qt::Key_Escape);  // held, its release never comes
         EXPECT_TRUE(h.window.isVisible());
         c.close(h);
-        EXPECT_TRUE(h.dlg.Ended());
+        EXPECT_TRUE(h.panel.Ended());
         EXPECT_FALSE(h.window.isVisible());
     }
 }
@@ -202,7 +202,7 @@ TEST(MainWindowTest, ExitCommandClosesThroughTheEventLoop) {
     h.window.CommandAction(kCmdExit)->trigger();
     EXPECT_TRUE(h.window.isVisible());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(h.dlg.Ended());
+    EXPECT_TRUE(h.panel.Ended());
     EXPECT_FALSE(h.window.isVisible());
 }
 

@@ -107,14 +107,14 @@ TEST_F(ProfileStoreTest, HandEditedLabelsReachTheSnapshotTable) {
     FakeClock clock{log};
     QSettingsProfileStore profile(File());
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 
-    dlg.Axes().Restore();
+    panel.Parts().Axes().Restore();
     EXPECT_EQ(tab.intensityAxis, 103);
     EXPECT_EQ(tab.intensityLabels[0], "Low, dim");
     EXPECT_EQ(tab.intensityLabels[1], "High");
     EXPECT_EQ(tab.intensityLabels[2], std::string(98, 'x'));
-    EXPECT_EQ(dlg.Snapshot().IntensityLabel(2), tab.intensityLabels[2]);
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(2), tab.intensityLabels[2]);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/app/control_panel.h"
+#include "core/app/quality_report_gathering.h"
 #include "gui/cli/exit_status.h"
 #include "gui/cli/unattended_jobs.h"
 #include "gui/controls/button_panel_widget.h"
@@ -67,7 +68,7 @@ struct UnattendedPanel {
         clock.milliseconds += 100;
         clock.now += clock.milliseconds / 1000;
         clock.milliseconds %= 1000;
-        panel.OnPollTick();
+        panel.Parts().Poll().Tick();
         QCoreApplication::processEvents();
     }
 
@@ -75,10 +76,11 @@ struct UnattendedPanel {
     // `during` runs before each tick with the tick's number.
     template <typename During>
     int Run(const UnattendedRequest& request, int ticks, During during) {
-        job = MakeUnattendedJob(UnattendedContext{panel, window, shell, clock, progress, out},
-                                request);
-        if (const std::optional<int> failed = StartUnattendedPanel(panel, shell)) {
-            return *failed;
+        job = MakeUnattendedJob(
+            UnattendedContext{panel.Parts(), window, shell, clock, progress, out}, request);
+        panel.Start();
+        if (shell.CloseRequested()) {
+            return kExitNotBound;
         }
         window.PollTimer().stop();
         for (int tick = 0; tick < ticks; ++tick) {
@@ -122,23 +124,25 @@ TEST(UnattendedRunTest, RecordWritesTheWindowsFileWithTheWindowsDriverCalls) {
     std::vector<std::string> operatorCalls;
     {
         UnattendedPanel p;
-        p.panel.OnInitDialog();
+        p.panel.Start();
         p.window.PollTimer().stop();
         StabilityPage& page = p.window.TabPanel().Stability();
         bool started = false;
         for (int tick = 0; tick < 2000; ++tick) {
             p.Tick();
-            if (!started && p.panel.Lamp().Connected() && p.panel.Lamp().Status().feedbackOn) {
+            if (!started && p.panel.Parts().Lamp().Connected() &&
+                p.panel.Parts().Lamp().Status().feedbackOn) {
                 page.Interval()->setValue(1);
                 page.StartButton()->click();
                 started = true;
-            } else if (started && p.panel.Recorder().Record().samples.Count() >= 120) {
+            } else if (started && p.panel.Parts().Recorder().Record().samples.Count() >= 120) {
                 page.StopButton()->click();
                 break;
             }
         }
         std::string error;
-        ASSERT_TRUE(p.panel.RecordFile().WriteFile(folder / "window.csv", p.clock.Now(), error));
+        ASSERT_TRUE(
+            p.panel.Parts().RecordFile().WriteFile(folder / "window.csv", p.clock.Now(), error));
         operatorCalls = p.DriverCalls();
     }
 
@@ -175,7 +179,7 @@ TEST(UnattendedRunTest, ATwoHourRecordingRunsOnTheFakeClock) {
     UnattendedRequest request = RecordRequest(folder / "long.csv", 2 * 3600);
     request.intervalSeconds = 10;
     ASSERT_EQ(p.Run(request, 2 * 36000 + 100), kExitSuccess) << p.Printed();
-    EXPECT_EQ(p.panel.Recorder().Record().samples.Count(), 720u);
+    EXPECT_EQ(p.panel.Parts().Recorder().Record().samples.Count(), 720u);
     // One progress line per tenth in a log.
     EXPECT_NE(p.Printed().find("50 % recording"), std::string::npos) << p.Printed();
 }
@@ -275,7 +279,8 @@ TEST(UnattendedRunTest, TheMeterMeasuresAnLedAloneAndALampWhenAsked) {
         }
         const auto [low, high] = std::minmax_element(powers.begin(), powers.end());
         const double stability = 100.0 * (1.0 - (*high - *low) / (*high + *low));
-        const QualityReport report = p.panel.QualityReportNow();
+        const QualityReport report =
+            GatherQualityReport(p.panel.Parts(), p.clock, p.window.TabPanel());
         EXPECT_NEAR(report.stability.whole.stabilityPercent, stability, 1e-9);
         EXPECT_EQ(report.facts.measurement, "Measured by the power meter at 560 nm");
     }
@@ -286,7 +291,7 @@ TEST(UnattendedRunTest, ASignalStopsTheRecordingAndSavesIt) {
     UnattendedPanel p;
     EXPECT_EQ(p.Run(RecordRequest(folder / "cut.csv", 3600), 300), -1);
     EXPECT_EQ(p.job->Interrupt(), kExitFailure);
-    EXPECT_FALSE(p.panel.Recorder().Recording());
+    EXPECT_FALSE(p.panel.Parts().Recorder().Recording());
     EXPECT_FALSE(ReadFileBytes(folder.Path() / "cut.csv").empty());
     EXPECT_NE(p.Printed().find("Stopped by a signal."), std::string::npos) << p.Printed();
 }

@@ -25,13 +25,12 @@ struct WindowHarness {
     MemoryProfileStore profile{log};
     FakeClock clock{log};
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader,
-                                                       window.TabPanel(), window.ButtonPanel(),
-                                                       window.StripChart()}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
+                                               window.ButtonPanel(), window.StripChart()}};
 
     WindowHarness() {
-        window.AttachController(&dlg);
-        dlg.OnInitDialog();
+        window.AttachController(&panel);
+        panel.Start();
         window.show();
         QCoreApplication::processEvents();
     }

@@ -62,7 +62,7 @@ void ExpectLayout(WindowHarness& h, const Layout& expected) {
 
 TEST(WindowSectionsTest, HeaderClicksWalkThroughTheFourLayouts) {
     WindowHarness h;
-    ASSERT_EQ(h.dlg.CaptionExtra(), 0);
+    ASSERT_EQ(h.panel.Layout().CaptionExtra(), 0);
     ExpectLayout(h, kBoth);
 
     struct Step {
@@ -103,7 +103,7 @@ TEST(WindowSectionsTest, DetachedWindowNoLongerReachesTheController) {
     h.window.DetachController();
     QTest::mouseClick(&h.window.Client(), Qt::LeftButton, {}, QPoint(350, 5));
     h.window.Client().grab();
-    EXPECT_TRUE(h.dlg.TabSectionShown());
+    EXPECT_TRUE(h.panel.Layout().TabSectionShown());
     EXPECT_FALSE(h.window.PollTimer().isActive());
 }
 

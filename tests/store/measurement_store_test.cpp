@@ -45,10 +45,10 @@ TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
             return sample;
         };
         StoreFiles files;
-        ControllerHarness panel;
-        panel.InstallDrivers();
-        panel.dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
-        StabilityRecord& record = panel.dlg.Recorder().RecordForTesting();
+        ControllerHarness harness;
+        harness.InstallDrivers();
+        harness.panel.Parts().Meter().SetCalibrationDueForTesting({3, 14, 14});
+        StabilityRecord& record = harness.panel.Parts().Recorder().RecordForTesting();
         record.Create();
         record.head.measuredBy = measuredBy;
         MeasurementStore store;
@@ -73,14 +73,15 @@ TEST(MeasurementStore, ARecordReadBackExportsByteForByte) {
         const std::string original = files.temp / "original.csv";
         const std::string recovered = files.temp / "recovered.csv";
         std::string error;
-        ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(original, 0, error)) << error;
+        ASSERT_TRUE(harness.panel.Parts().RecordFile().WriteFile(original, 0, error)) << error;
 
         record = StabilityRecord{};
-        panel.dlg.Meter().SetCalibrationDueForTesting({});
+        harness.panel.Parts().Meter().SetCalibrationDueForTesting({});
         ASSERT_TRUE(store.ReadStability(*run, record)) << store.Problem();
         EXPECT_EQ(record.head.measuredBy, measuredBy);
-        panel.dlg.Meter().SetCalibrationDueForTesting(store.Run(*run)->info.calibrationDue);
-        ASSERT_TRUE(panel.dlg.RecordFile().WriteFile(recovered, 0, error)) << error;
+        harness.panel.Parts().Meter().SetCalibrationDueForTesting(
+            store.Run(*run)->info.calibrationDue);
+        ASSERT_TRUE(harness.panel.Parts().RecordFile().WriteFile(recovered, 0, error)) << error;
         EXPECT_EQ(record.samples.Count(), 250u);
         EXPECT_EQ(ReadFileBytes(recovered), ReadFileBytes(original));
         EXPECT_NE(ReadFileBytes(original).find("\"check, \"\"twice\"\"\""), std::string::npos);

@@ -4,12 +4,12 @@ namespace varden::testing {
 
 ControllerHarness::ControllerHarness() {
     tab.raiseEvent = [this](int event, uint32_t a, uint32_t b, uint32_t c) {
-        dlg.OnTabPanelEvent(event, a, b, c);
+        panel.OnTabPanelEvent(event, a, b, c);
     };
 }
 
 void ControllerHarness::InstallDrivers() {
-    fake.InstallInto(dlg);
+    fake.InstallInto(panel);
     log.Clear();
 }
 
@@ -18,7 +18,7 @@ void ControllerHarness::Ticks(int count) {
         clock.milliseconds += 100;
         clock.now += clock.milliseconds / 1000;
         clock.milliseconds %= 1000;
-        dlg.OnPollTick();
+        panel.Parts().Poll().Tick();
     }
 }
 
@@ -30,7 +30,7 @@ int ControllerHarness::RunSingleShotTimer(int limit) {
         if (delayMs > 0) {
             clock.SleepMs(delayMs);
         }
-        dlg.OnTimer(timerId);
+        panel.OnTimer(timerId);
         ++expiries;
     }
     return expiries;

@@ -25,7 +25,7 @@ struct ControllerHarness {
     // running the binding or the rest of the start-up, and clears the log.
     void InstallDrivers();
     // Runs the whole start-up through the fake loader.
-    bool Start() { return dlg.OnInitDialog(); }
+    void Start() { panel.Start(); }
     // Runs `count` poll ticks, advancing the clock by 100 ms before each.
     void Ticks(int count);
     // Runs the single-shot timer as the event loop would, the clock passing each delay as a
@@ -42,16 +42,15 @@ struct ControllerHarness {
     FakeClock clock{log};
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    ControlPanel dlg{
-        ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 // Both light sources' last polls read `value` into `field`, so that a test of a command or a
 // recording need not care which source the panel shows.
 template <typename T, typename V>
-void SetBothSources(ControlPanel& dlg, T SourceStatus::*field, V value) {
-    dlg.Lamp().StatusForTesting().*field = static_cast<T>(value);
-    dlg.Led().StatusForTesting().*field = static_cast<T>(value);
+void SetBothSources(ControlPanel& panel, T SourceStatus::*field, V value) {
+    panel.Parts().Lamp().StatusForTesting().*field = static_cast<T>(value);
+    panel.Parts().Led().StatusForTesting().*field = static_cast<T>(value);
 }
 
 // The same as a GoogleTest fixture.

@@ -134,9 +134,9 @@ void* FakeInstruments::Export(Family family, std::string_view name) const {
     return nullptr;
 }
 
-void FakeInstruments::InstallInto(ControlPanel& dlg) const {
-    dlg.Drivers().InstallForTesting(LampTable(), MeterTable(), LedTable());
-    dlg.Drivers().SetBoundForTesting(true, true, true);
+void FakeInstruments::InstallInto(ControlPanel& panel) const {
+    panel.Parts().Drivers().InstallForTesting(LampTable(), MeterTable(), LedTable());
+    panel.Parts().Drivers().SetBoundForTesting(true, true, true);
 }
 
 // Behaviour shared by the lamp and LED families.

@@ -140,7 +140,7 @@ class FakeInstruments {
     void* Export(Family family, std::string_view name) const;
     // Fills the controller's three tables and marks the libraries bound, as a successful
     // start-up would, without running the binding.
-    void InstallInto(ControlPanel& dlg) const;
+    void InstallInto(ControlPanel& panel) const;
 
     // Replaces the behaviour of one entry: Override(&LampApi::GetLampHours,
     // [](unsigned short unit, unsigned short* hours) { *hours = 7; return 1; }).

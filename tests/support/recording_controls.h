@@ -21,7 +21,7 @@ class RecordingTabPanel : public TabPanel {
     explicit RecordingTabPanel(CallLog& log) : log_(log) {}
 
     // Connect to the controller: [&](int e, uint32_t a, uint32_t b, uint32_t c) {
-    //     dlg.OnTabPanelEvent(e, a, b, c); }
+    //     panel.OnTabPanelEvent(e, a, b, c); }
     std::function<void(int, uint32_t, uint32_t, uint32_t)> raiseEvent;
 
     struct DataLogRow {

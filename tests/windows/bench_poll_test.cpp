@@ -26,20 +26,20 @@ struct PanelOnBench {
     RecordingButtonPanel buttons{log};
     RecordingStripChart chart{log};
     SystemLibraryLoader loader{std::vector<std::string>{ExecutableDirectory()}};
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 TEST(BenchPollTest, OneTickReadsTheBenchThroughTheDlls) {
     PanelOnBench p;
-    ASSERT_TRUE(p.dlg.OnInitDialog()) << p.log.Dump();
-    EXPECT_TRUE(p.dlg.Drivers().LampBound());
-    EXPECT_TRUE(p.dlg.Drivers().MeterBound());
-    EXPECT_TRUE(p.dlg.Drivers().LedBound());
+    p.panel.Start();
+    EXPECT_TRUE(p.panel.Parts().Drivers().LampBound());
+    EXPECT_TRUE(p.panel.Parts().Drivers().MeterBound());
+    EXPECT_TRUE(p.panel.Parts().Drivers().LedBound());
     EXPECT_EQ(p.log.Matching({"shell.ShowMessage"}), std::vector<std::string>{});
     p.log.Clear();
 
     // The bench's default lamp: burning, 812 hours, shutter open; the meter reads its light.
-    p.dlg.OnPollTick();
+    p.panel.Parts().Poll().Tick();
     EXPECT_TRUE(p.log.Contains("buttons.SetLampState(2)")) << p.log.Dump();
     EXPECT_TRUE(p.log.Contains("buttons.SetShutterState(1)"));
     EXPECT_TRUE(p.log.Contains("shell.SetStatusPaneText(1,812 hrs)"));
@@ -50,9 +50,9 @@ TEST(BenchPollTest, OneTickReadsTheBenchThroughTheDlls) {
     // A change made on the bench is what the next tick reads through the DLLs.
     ASSERT_EQ(bench_set(BENCH_LAMP, 0, "shutter_open", "no"), 1);
     p.log.Clear();
-    p.dlg.OnPollTick();
+    p.panel.Parts().Poll().Tick();
     EXPECT_TRUE(p.log.Contains("buttons.SetShutterState(0)")) << p.log.Dump();
-    p.dlg.Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
+    p.panel.Parts().Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
 }
 
 }  // namespace

@@ -1,218 +1,121 @@
 #include "core/app/control_panel.h"
 
-#include <array>
-
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 
 namespace varden {
 
 namespace {
 
-// Commands enabled and greyed together, in the order they are switched.
-constexpr std::array kPowerMeterGroup{
-    kCmdModifyWavelengths,   kCmdModifyMagnifications, kCmdModifyIntensityIncrement,
-    kCmdSavePowerSnapshotAs, kCmdShutdownPowerMeter,   kCmdSuspendPowerMeter,
-    kCmdWakeupPowerMeter,    kCmdSetRtcToPcClock,      kCmdClearFavouriteWavelengths,
-    kCmdAbortCapture,        kCmdDownloadDataLog,      kCmdClearDataLog,
-    kCmdSaveDataLogAs,       kCmdAutoCapture,          kCmdClearCaptures,
-};
-constexpr std::array kLightSourceGroup{kCmdSaveStabilityGraphDataAs};
-
-// The window metrics are read again while the caption height comes back as nonsense.
-constexpr int kImplausibleCaptionHeight = 10000;
-// Caption plus menu-bar height that the layout was drawn for.
-constexpr int kDesignedCaptionAndMenu = 46;
-
-constexpr int kButtonPanelTop = 212;
-constexpr int kButtonPanelHeight = 81;
-constexpr int kStatusBarHeight = 25;
-constexpr Rect kTabPanelRect{7, 12, 7 + 354, 12 + 190};
-constexpr Rect kStripChartRect{50, 15, 50 + 280, 15 + 130};
 constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
 
 ControlPanel::ControlPanel(const ControlPanelEnvironment& environment)
-    : shell(environment.shell),
-      profile(environment.profile),
-      clock(environment.clock),
-      tabPanel(environment.tabPanel),
-      buttonPanel(environment.buttonPanel),
-      stripChart(environment.stripChart),
-      drivers_(environment.shell, environment.loader) {}
+    : shell_(environment.shell),
+      clock_(environment.clock),
+      tabPanel_(environment.tabPanel),
+      stripChart_(environment.stripChart),
+      parts_(environment) {}
 
-bool ControlPanel::OnInitDialog() {
-    if (shell.HasSystemMenu()) {
-        shell.AppendSystemMenuEntry(kSysCmdProperties, "Orvane ovata Properties...");
-        std::string about = shell.LoadStringResource(kStringAboutEntry);
+void ControlPanel::Start() {
+    if (shell_.HasSystemMenu()) {
+        shell_.AppendSystemMenuEntry(kSysCmdProperties, "Orvane ovata Properties...");
+        std::string about = shell_.LoadStringResource(kStringAboutEntry);
         if (!about.empty()) {
-            shell.AppendSystemMenuSeparator();
-            shell.AppendSystemMenuEntry(kSysCmdAbout, about);
+            shell_.AppendSystemMenuSeparator();
+            shell_.AppendSystemMenuEntry(kSysCmdAbout, about);
         }
     }
-    shell.SetWindowIcon();
+    shell_.SetWindowIcon();
 
-    recorder_.Reset();
-    drivers_.ForgetBound();
+    DriverLibraries& drivers = parts_.Drivers();
+    parts_.Recorder().Reset();
+    drivers.ForgetBound();
 
     // The libraries are bound in this order, each followed by its first steps; the first
     // failure closes the window.
-    if (!drivers_.BindLamp()) {
-        shell.PostCloseRequest();
-        return true;
+    if (!drivers.BindLamp()) {
+        shell_.PostCloseRequest();
+        return;
     }
-    Lamp().ResetSelection();
-    drivers_.Lamp().UpdateData();
-    shell.SetWindowTitle("Orvane Control Panel");
-    if (!drivers_.BindMeter()) {
-        shell.PostCloseRequest();
-        return true;
+    parts_.Lamp().ResetSelection();
+    drivers.Lamp().UpdateData();
+    shell_.SetWindowTitle("Orvane Control Panel");
+    if (!drivers.BindMeter()) {
+        shell_.PostCloseRequest();
+        return;
     }
-    meter_.ResetSelection();
-    drivers_.Meter().UpdateData();
+    parts_.Meter().ResetSelection();
+    drivers.Meter().UpdateData();
     // Every active meter is set up; the highest active unit ends up selected.
-    meter_.PrepareUnits(static_cast<uint16_t>(drivers_.Meter().GetNumDevicesConnected()));
-    if (!drivers_.BindLed()) {
-        shell.PostCloseRequest();
-        return true;
+    parts_.Meter().PrepareUnits(static_cast<uint16_t>(drivers.Meter().GetNumDevicesConnected()));
+    if (!drivers.BindLed()) {
+        shell_.PostCloseRequest();
+        return;
     }
-    Led().ResetSelection();
+    parts_.Led().ResetSelection();
 
-    int captionHeight = shell.CaptionHeight();
-    int menuHeight = shell.MenuBarHeight();
-    while (captionHeight > kImplausibleCaptionHeight) {
-        captionHeight = shell.CaptionHeight();
-        menuHeight = shell.MenuBarHeight();
-    }
-    const int captionAndMenu = captionHeight + menuHeight;
-    tabPanel.SetCaptionHeight(static_cast<uint16_t>(captionAndMenu));
-    if (captionAndMenu > kDesignedCaptionAndMenu) {
-        captionExtra = captionAndMenu - kDesignedCaptionAndMenu;
-        const Rect window = shell.WindowRect();
-        shell.SetWindowSize(window.Width(), window.Height() + captionExtra);
-    } else {
-        captionExtra = 0;
-    }
+    layout_.Arrange();
+    shell_.SetStatusPaneText(0, "Not Calibrated");
+    shell_.SetStatusPaneText(1, "0 hrs");
+    shell_.SetStatusPaneText(2, "");
+    shell_.SetStatusPaneText(3, "0%");
 
-    sourceSectionShown = true;
-    tabSectionShown = true;
-    barBitmap = shell.LoadBitmap(kBitmapBar);
-    expandBitmap = shell.LoadBitmap(kBitmapExpand);
-    collapseBitmap = shell.LoadBitmap(kBitmapCollapse);
-    backgroundBitmap = shell.LoadBitmap(kBitmapBackground);
-    if (backgroundBitmap) {
-        backgroundWidth = backgroundBitmap->width;
-        contentHeight = backgroundBitmap->height + 147;
-    }
-    ResizeToLayout();
+    shell_.StartTimer(kPollTimerId, kPollPeriodMs);
 
-    buttonPanelRect = shell.ChildRect(ChildWindow::ButtonPanel);
-    buttonPanelRect.top = kButtonPanelTop + captionExtra;
-    buttonPanelRect.bottom = buttonPanelRect.top + kButtonPanelHeight;
-    shell.MoveChild(ChildWindow::ButtonPanel, buttonPanelRect, true);
-    shell.MoveChild(ChildWindow::TabPanel, kTabPanelRect, true);
+    layout_.PlaceStripChart();
 
-    statusBarRect = shell.WindowRect();
-    statusBarRect.top = statusBarRect.bottom - kStatusBarHeight;
-    const int w = statusBarRect.Width();
-    shell.CreateStatusBar(statusBarRect,
-                          {2 * w / 5, 2 * w / 5 + w / 5, 2 * w / 5 + 2 * (w / 5), w - 1});
-    shell.SetStatusPaneText(0, "Not Calibrated");
-    shell.SetStatusPaneText(1, "0 hrs");
-    shell.SetStatusPaneText(2, "");
-    shell.SetStatusPaneText(3, "0%");
+    parts_.Meter().ResetReadings();
 
-    shell.StartTimer(kPollTimerId, kPollPeriodMs);
+    stripChart_.SetYAxisRange(-10.0, 10.0);
+    stripChart_.SetXAxisRange(0.0, 1.0);
+    stripChart_.SetYAxisTitle("%");
 
-    shell.MoveChild(ChildWindow::StripChart, kStripChartRect, true);
-    shell.ShowChild(ChildWindow::StripChart, false);
-    shell.ParentStripChartToTabPanel();
-
-    meter_.ResetReadings();
-
-    stripChart.SetYAxisRange(-10.0, 10.0);
-    stripChart.SetXAxisRange(0.0, 1.0);
-    stripChart.SetYAxisTitle("%");
-
-    snapshot_.SetIntensityAxis(10);
-    snapshot_.End();
-    snapshot_.SetAxesPending(true);
-    EnableCommandGroup(CommandGroup::PowerMeter, false);
-    EnableCommandGroup(CommandGroup::LightSource, false);
+    PowerSnapshot& snapshot = parts_.Snapshot();
+    snapshot.SetIntensityAxis(10);
+    snapshot.End();
+    snapshot.SetAxesPending(true);
+    parts_.Commands().EnableGroup(CommandGroup::PowerMeter, false);
+    parts_.Commands().EnableGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
     for (uint8_t page = 0; page <= kLastTabPage; ++page) {
-        tabPanel.EnablePage(page, 0);
+        tabPanel_.EnablePage(page, 0);
     }
-    return true;
 }
 
-void ControlPanel::OnOK() {
-    // Enter and the default button leave the panel open.
-}
-
-bool ControlPanel::OnCancel() {
+bool ControlPanel::OnCloseRequested() {
     // An Escape press must not close the panel, so a close request that comes with it is dropped.
-    if (shell.CloseRequestedByEscape()) {
+    if (shell_.CloseRequestedByEscape()) {
         return false;
     }
     // A running download is stopped first, when the operator agrees; the program ending on a
     // signal stops it without asking.
-    if (dataLog_.Downloading() && !closingOnSignal &&
-        shell.ShowMessage("The data log is still being downloaded. Stop the download and close "
-                          "the panel?",
-                          "Obtaining Data Log", MessageButtons::YesNo) != MessageAnswer::Yes) {
+    StoredDataLog& dataLog = parts_.DataLog();
+    if (dataLog.Downloading() && !closingOnSignal_ &&
+        shell_.ShowMessage("The data log is still being downloaded. Stop the download and close "
+                           "the panel?",
+                           "Obtaining Data Log", MessageButtons::YesNo) != MessageAnswer::Yes) {
         return false;
     }
-    if (dataLog_.Downloading()) {
-        dataLog_.Download().Cancel();
-        EndDataLogDownload(false);
+    if (dataLog.Downloading()) {
+        dataLog.Download().Cancel();
+        parts_.DataLogMenu().EndDownload(false);
     }
     // Every record, capture and log not yet saved is offered for saving first.
     if (!AskSaveBeforeClosing()) {
         return false;
     }
-    ended = true;
+    ended_ = true;
     return true;
-}
-
-void ControlPanel::OnExit() {
-    shell.PostCloseRequest();
-}
-
-void ControlPanel::EnableCommandGroup(CommandGroup group, bool enabled) {
-    if (group == CommandGroup::PowerMeter) {
-        meterCommandsEnabled = enabled;
-        for (int id : kPowerMeterGroup) {
-            // A running capture or download keeps its commands greyed when a meter comes back.
-            if (enabled && (capture_.HoldsCommand(id) || DownloadHoldsCommand(id))) {
-                continue;
-            }
-            // A running capture can always be aborted, whatever the meter does.
-            const bool keptForCapture = id == kCmdAbortCapture && snapshot_.Running();
-            shell.EnableMenuCommand(id, enabled || keptForCapture || KeptForSaving(id));
-        }
-    } else {
-        sourceCommandsEnabled = enabled;
-        for (int id : kLightSourceGroup) {
-            shell.EnableMenuCommand(id, enabled || KeptForSaving(id));
-        }
-    }
-}
-
-void ControlPanel::OnRecordSaved() {
-    recorder_.MarkSaved();
-    if (!sourceCommandsEnabled) {
-        shell.EnableMenuCommand(kCmdSaveStabilityGraphDataAs, false);
-    }
 }
 
 ControlPanel::~ControlPanel() {
     // Hand the light sources back to their front panels; the power meter is left as it is.
-    if (drivers_.LampBound() && Lamp().Active()) {
-        Lamp().HandBack(clock);
+    if (parts_.Drivers().LampBound() && parts_.Lamp().Active()) {
+        parts_.Lamp().HandBack(clock_);
     }
-    if (drivers_.LedBound() && Led().Active()) {
-        Led().HandBack(clock);
+    if (parts_.Drivers().LedBound() && parts_.Led().Active()) {
+        parts_.Led().HandBack(clock_);
     }
 }
 

@@ -1,53 +1,58 @@
-// Routes every timer tick, menu command, system command and control event to its handler.
-#include "core/app/command_ids.h"
+// Routes every timer tick, menu command, system command and control event to the part that
+// carries it out.
 #include "core/app/control_panel.h"
+#include "core/controls/command_ids.h"
 
 namespace varden {
 
 void ControlPanel::OnTimer(int timerId) {
     if (timerId == kJobTimerId) {
-        OnDownloadTimer();
+        parts_.DataLogMenu().OnDownloadTimer();
         return;
     }
     // A running download runs the ticks itself, so the instruments get no more than it gives.
-    if (dataLog_.Downloading()) {
+    if (parts_.DataLog().Downloading()) {
         return;
     }
-    OnPollTick();
+    parts_.Poll().Tick();
 }
 
 void ControlPanel::OnMenuCommand(int commandId) {
-    if (DownloadHoldsCommand(commandId)) {
+    if (parts_.DataLog().DownloadHolds(commandId)) {
         return;
     }
+    DataLogCommands& dataLog = parts_.DataLogMenu();
+    AxisEditors& axes = parts_.Axes();
+    CaptureSequencer& capture = parts_.Capture();
+    PowerMeter& meter = parts_.Meter();
     switch (commandId) {
-        case kCmdCancelDataLogDownload: OnCancelDataLogDownload(); break;
-        case kCmdSaveDataLogAs: OnSaveDataLogAs(); break;
-        case kCmdDownloadDataLog: OnDownloadDataLog(); break;
-        case kCmdClearDataLog: OnClearDataLog(); break;
-        case kCmdSavePowerSnapshotAs: snapshotFile_.Save(); break;
-        case kCmdSaveStabilityGraphDataAs: recordFile_.SaveFromMenu(); break;
-        case kCmdExit: OnExit(); break;
-        case kCmdModifyWavelengths: axes_.EditWavelengths(); break;
-        case kCmdModifyMagnifications: axes_.EditMagnifications(); break;
-        case kCmdModifyIntensityIncrement: axes_.EditIntensityIncrement(); break;
-        case kCmdAutoCapture: capture_.Start(); break;
-        case kCmdAbortCapture: capture_.Abort(); break;
-        case kCmdClearCaptures: capture_.ClearTable(); break;
-        case kCmdShutdownPowerMeter: meter_.Shutdown(); break;
-        case kCmdSuspendPowerMeter: meter_.Suspend(); break;
-        case kCmdWakeupPowerMeter: meter_.Wakeup(); break;
-        case kCmdSetRtcToPcClock: meter_.SetClockToComputer(); break;
-        case kCmdClearFavouriteWavelengths: meter_.ClearFavourites(); break;
+        case kCmdCancelDataLogDownload: dataLog.CancelDownload(); break;
+        case kCmdSaveDataLogAs: dataLog.SaveAs(); break;
+        case kCmdDownloadDataLog: dataLog.Download(); break;
+        case kCmdClearDataLog: dataLog.Clear(); break;
+        case kCmdSavePowerSnapshotAs: parts_.SnapshotFile().Save(); break;
+        case kCmdSaveStabilityGraphDataAs: parts_.RecordFile().SaveFromMenu(); break;
+        case kCmdExit: shell_.PostCloseRequest(); break;
+        case kCmdModifyWavelengths: axes.EditWavelengths(); break;
+        case kCmdModifyMagnifications: axes.EditMagnifications(); break;
+        case kCmdModifyIntensityIncrement: axes.EditIntensityIncrement(); break;
+        case kCmdAutoCapture: capture.Start(); break;
+        case kCmdAbortCapture: capture.Abort(); break;
+        case kCmdClearCaptures: capture.ClearTable(); break;
+        case kCmdShutdownPowerMeter: meter.Shutdown(); break;
+        case kCmdSuspendPowerMeter: meter.Suspend(); break;
+        case kCmdWakeupPowerMeter: meter.Wakeup(); break;
+        case kCmdSetRtcToPcClock: meter.SetClockToComputer(); break;
+        case kCmdClearFavouriteWavelengths: meter.ClearFavourites(); break;
         case kCmdQualityReport: OpenQualityReport(); break;
-        case kCmdFacilityDatabase: shell.ShowFacilityDatabase(); break;
-        case kCmdFacilityHistory: shell.ShowFacilityHistory(); break;
+        case kCmdFacilityDatabase: shell_.ShowFacilityDatabase(); break;
+        case kCmdFacilityHistory: shell_.ShowFacilityHistory(); break;
         case kCmdAbout: ShowAboutBox(); break;
         default: break;
     }
 }
 
-bool ControlPanel::OnSysCommand(int commandId) {
+bool ControlPanel::OnSystemMenuCommand(int commandId) {
     // The window system may use the low four bits of a system command for itself.
     if ((commandId & 0xFFF0) == kSysCmdAbout) {
         ShowAboutBox();
@@ -61,49 +66,39 @@ bool ControlPanel::OnSysCommand(int commandId) {
 }
 
 void ControlPanel::OnButtonPanelEvent(int event, uint8_t argument) {
-    switch (event) {
-        case kLampSwitchRequested: OnLampSwitchRequested(argument); break;
-        case kIrisStepUpRequested: OnIrisStepUpRequested(argument); break;
-        case kShutterSwitchRequested: OnShutterSwitchRequested(argument); break;
-        case kFeedbackSwitchRequested: OnFeedbackSwitchRequested(argument); break;
-        case kPanelLockRequested: OnPanelLockRequested(argument); break;
-        case kAlarmClearRequested: OnAlarmClearRequested(argument); break;
-        case kIrisStepDownRequested: OnIrisStepDownRequested(argument); break;
-        case kIrisSettingRequested: OnIrisSettingRequested(argument); break;
-        case 106:
-        case 109:
-        case 110:
-        case 111: OnUnusedButtonEvent(argument); break;
-        default: break;
-    }
+    parts_.Buttons().OnButtonPanelEvent(event, argument);
 }
 
 void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2, uint32_t arg3) {
     // The meter's settings page is greyed while a download runs: the meter is busy with it.
     const bool changesMeter = event == kFavouriteWavelengthSet || event == kContrastChanged ||
                               event == kWavelengthChanged || event == kModeOptionChanged;
-    if (dataLog_.Downloading() && changesMeter) {
+    if (parts_.DataLog().Downloading() && changesMeter) {
         return;
     }
+    PowerMeter& meter = parts_.Meter();
+    RecordingCommands& recording = parts_.Recording();
     switch (event) {
-        case kPageSelected: OnPageSelected(static_cast<uint8_t>(arg1)); break;
-        case kStabilityCommand: OnStabilityCommand(static_cast<uint8_t>(arg1)); break;
+        case kPageSelected: recording.OnPageSelected(static_cast<uint8_t>(arg1)); break;
+        case kStabilityCommand: recording.OnStabilityCommand(static_cast<uint8_t>(arg1)); break;
         case kFavouriteWavelengthSet:
-            meter_.SetFavourite(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter.SetFavourite(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
-        case kSampleIntervalChanged: OnSampleIntervalChanged(static_cast<uint16_t>(arg1)); break;
+        case kSampleIntervalChanged:
+            parts_.Recorder().SetSampleInterval(static_cast<uint16_t>(arg1));
+            break;
         case kMeasuredByChosen:
-            OnMeasuredByChosen(arg1 == 0 ? MeasuredBy::Monitor : MeasuredBy::Meter);
+            recording.OnMeasuredByChosen(arg1 == 0 ? MeasuredBy::Monitor : MeasuredBy::Meter);
             break;
-        case kStopAfterChanged: recorder_.SetStopAfter(arg1); break;
-        case kContrastChanged: meter_.SetContrast(static_cast<uint8_t>(arg1)); break;
+        case kStopAfterChanged: parts_.Recorder().SetStopAfter(arg1); break;
+        case kContrastChanged: meter.SetContrast(static_cast<uint8_t>(arg1)); break;
         case kCaptureCellRequested:
-            capture_.CaptureCell(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
-                                 static_cast<uint8_t>(arg3));
+            parts_.Capture().CaptureCell(static_cast<uint8_t>(arg1), static_cast<uint8_t>(arg2),
+                                         static_cast<uint8_t>(arg3));
             break;
-        case kWavelengthChanged: meter_.SetWavelength(static_cast<uint16_t>(arg1)); break;
+        case kWavelengthChanged: meter.SetWavelength(static_cast<uint16_t>(arg1)); break;
         case kModeOptionChanged:
-            meter_.SetModeOption(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
+            meter.SetModeOption(static_cast<uint8_t>(arg1), static_cast<uint16_t>(arg2));
             break;
         default: break;
     }
@@ -111,10 +106,8 @@ void ControlPanel::OnTabPanelEvent(int event, uint32_t arg1, uint32_t arg2, uint
 
 void ControlPanel::OnStripChartEvent(int event) {
     if (event == kAnnotationRequested) {
-        OnAnnotationRequested();
+        parts_.Recording().OnAnnotationRequested();
     }
 }
-
-void ControlPanel::OnUnusedButtonEvent(uint8_t /*unused*/) {}
 
 }  // namespace varden

@@ -1,6 +1,6 @@
 #include "core/app/menu_layout.h"
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 
 namespace varden {
 

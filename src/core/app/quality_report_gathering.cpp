@@ -1,11 +1,9 @@
-// The quality report's contact with the controller: what it takes from the record, the
-// snapshot table and the instruments.
+#include "core/app/quality_report_gathering.h"
+
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/control_panel.h"
 #include "core/export/as_written.h"
-#include "core/export/calibration_due.h"
 #include "core/snapshot/snapshot_axes.h"
 
 namespace varden {
@@ -31,45 +29,45 @@ std::string Asked(Ask ask) {
     return ask(&value) == 1 ? std::to_string(value) : std::string();
 }
 
-RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
+RunFacts GatherFacts(PanelParts& parts, Clock& clock) {
     RunFacts facts;
     facts.reportTime = CalendarText(clock, clock.Now());
-    const StabilityRecord& record = dlg.Recorder().Record();
+    const StabilityRecord& record = parts.Recorder().Record();
     const auto& samples = record.samples;
     if (samples.Count() > 0 && record.sampleTimes.Known()) {
         facts.recordingStart =
             CalendarText(clock, record.sampleTimes.TakenAt(0, samples[0].seconds));
     }
-    const uint16_t lamp = dlg.Lamp().Device();
-    const uint16_t led = dlg.Led().Device();
-    const uint16_t meter = dlg.Meter().Device();
-    if (dlg.Lamp().Connected()) {
+    const uint16_t lamp = parts.Lamp().Device();
+    const uint16_t led = parts.Led().Device();
+    const uint16_t meter = parts.Meter().Device();
+    if (parts.Lamp().Connected()) {
         facts.sourceKind = "Lamp source";
         facts.instruments.push_back({"Light source", Asked([&](unsigned short* v) {
-                                         return dlg.Lamp().Api().GetUnitSerialNumber(lamp, v);
+                                         return parts.Lamp().Api().GetUnitSerialNumber(lamp, v);
                                      }),
                                      Asked([&](unsigned short* v) {
-                                         return dlg.Lamp().Api().GetSoftwareVersion(lamp, v);
+                                         return parts.Lamp().Api().GetSoftwareVersion(lamp, v);
                                      })});
-        facts.sourceHours = Number(dlg.Lamp().Status().sourceHours, " lamp hours");
-    } else if (dlg.Led().Connected()) {
+        facts.sourceHours = Number(parts.Lamp().Status().sourceHours, " lamp hours");
+    } else if (parts.Led().Connected()) {
         facts.sourceKind = "LED source";
         facts.instruments.push_back({"Light source", Asked([&](unsigned short* v) {
-                                         return dlg.Led().Api().GetUnitSerialNumber(led, v);
+                                         return parts.Led().Api().GetUnitSerialNumber(led, v);
                                      }),
                                      ""});
-        facts.sourceHours = Number(dlg.Led().Status().sourceHours, " LED hours");
+        facts.sourceHours = Number(parts.Led().Status().sourceHours, " LED hours");
     } else {
         facts.sourceKind = "No source connected";
     }
-    if (dlg.Meter().Connected()) {
+    if (parts.Meter().Connected()) {
         facts.instruments.push_back({"Power meter", Asked([&](unsigned short* v) {
-                                         return dlg.Meter().Api().RequestSN(meter, v);
+                                         return parts.Meter().Api().RequestSN(meter, v);
                                      }),
                                      Asked([&](unsigned short* v) {
-                                         return dlg.Meter().Api().GetSoftwareVersion(meter, v);
+                                         return parts.Meter().Api().GetSoftwareVersion(meter, v);
                                      })});
-        facts.wavelength = Number(dlg.Meter().Wavelength(), " nm");
+        facts.wavelength = Number(parts.Meter().Wavelength(), " nm");
     }
     if (samples.Count() > 0) {
         if (record.head.measuredBy == MeasuredBy::Meter) {
@@ -86,7 +84,7 @@ RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
             facts.measurement = "Measured by the light source monitor";
         }
     }
-    const std::array<uint8_t, 3>& due = CalibrationDueForExport(dlg);
+    const std::array<uint8_t, 3>& due = parts.MeterCalibrationDue();
     char dueText[16];
     std::snprintf(dueText, sizeof dueText, "%02d/%02d/%02d", due[0], due[1], due[2]);
     facts.calibrationDue = dueText;
@@ -94,11 +92,11 @@ RunFacts GatherFacts(ControlPanel& dlg, Clock& clock) {
 }
 
 // The samples as the export writes them, and its rows that hold an event between samples.
-StabilityPart GatherStability(const ControlPanel& dlg) {
+StabilityPart GatherStability(const PanelParts& parts) {
     StabilityPart part;
-    part.powers = dlg.Recorder().MeasuresPower();
-    const auto& samples = dlg.Recorder().Record().samples;
-    const auto& events = dlg.Recorder().Record().events;
+    part.powers = parts.Recorder().MeasuresPower();
+    const auto& samples = parts.Recorder().Record().samples;
+    const auto& events = parts.Recorder().Record().events;
     part.points.reserve(samples.Count());
     uint32_t e = 0;
     samples.ForEach([&](const StabilitySample& s) {
@@ -120,14 +118,14 @@ StabilityPart GatherStability(const ControlPanel& dlg) {
     for (; e < events.Count(); ++e) {
         part.eventOnlyRows += events[e].seconds != 0;
     }
-    part.whole = dlg.Recorder().Figures().Whole();
-    part.lastMinute = dlg.Recorder().Figures().LastMinute();
+    part.whole = parts.Recorder().Figures().Whole();
+    part.lastMinute = parts.Recorder().Figures().LastMinute();
     return part;
 }
 
 // The snapshot columns that hold a reading, in the export's order.
-void GatherLinearity(ControlPanel& dlg, TabPanel& table, QualityReport& report) {
-    const SnapshotAxesNow axes = dlg.SnapshotFile().ReadAxes();
+void GatherLinearity(PanelParts& parts, TabPanel& table, QualityReport& report) {
+    const SnapshotAxesNow axes = parts.SnapshotFile().ReadAxes();
     report.levelsAreLabels = IsLabelMode(axes.axisWord);
     if (report.levelsAreLabels) {
         return;
@@ -159,23 +157,16 @@ void GatherLinearity(ControlPanel& dlg, TabPanel& table, QualityReport& report) 
 
 }  // namespace
 
-bool ControlPanel::QualityReportAvailable() const {
-    return recorder_.Record().samples.Count() > 0 || snapshot_.Held();
+bool QualityReportAvailable(const PanelParts& parts) {
+    return parts.Recorder().Record().samples.Count() > 0 || parts.Snapshot().Held();
 }
 
-QualityReport ControlPanel::QualityReportNow() {
+QualityReport GatherQualityReport(PanelParts& parts, Clock& clock, TabPanel& table) {
     QualityReport report;
-    report.facts = GatherFacts(*this, clock);
-    report.stability = GatherStability(*this);
-    GatherLinearity(*this, tabPanel, report);
+    report.facts = GatherFacts(parts, clock);
+    report.stability = GatherStability(parts);
+    GatherLinearity(parts, table, report);
     return report;
-}
-
-void ControlPanel::OpenQualityReport() {
-    if (!QualityReportAvailable()) {
-        return;
-    }
-    shell.ShowQualityReport(QualityReportNow());
 }
 
 }  // namespace varden

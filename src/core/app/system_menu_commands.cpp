@@ -1,24 +1,32 @@
-// The About box and the light-source properties, reached from the menus.
+// The About box, the light-source properties and the quality report, reached from the menus.
 #include "core/app/about_dlg.h"
 #include "core/app/control_panel.h"
+#include "core/app/quality_report_gathering.h"
 #include "core/source/ov_properties.h"
 
 namespace varden {
 
 void ControlPanel::ShowAboutBox() {
     CAboutDlg about;
-    shell.RunModal(about);
+    shell_.RunModal(about);
 }
 
 void ControlPanel::ShowLightSourceProperties() {
     // The properties are the lamp source's; without one there is nothing to show.
     OVProperties properties;
-    if (!drivers_.LampBound() || !Lamp().ReadInformation(properties.m_info)) {
-        shell.ShowMessage("No lamp source is connected; there are no properties to show.",
-                          "Light Source Properties", MessageButtons::Ok);
+    if (!parts_.Drivers().LampBound() || !parts_.Lamp().ReadInformation(properties.m_info)) {
+        shell_.ShowMessage("No lamp source is connected; there are no properties to show.",
+                           "Light Source Properties", MessageButtons::Ok);
         return;
     }
-    shell.RunModal(properties);
+    shell_.RunModal(properties);
+}
+
+void ControlPanel::OpenQualityReport() {
+    if (!QualityReportAvailable(parts_)) {
+        return;
+    }
+    shell_.ShowQualityReport(GatherQualityReport(parts_, clock_, tabPanel_));
 }
 
 }  // namespace varden

@@ -21,9 +21,9 @@ std::string FileTimeStamp(Clock& clock, int64_t now) {
 }  // namespace
 
 std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
-    closingOnSignal = true;
-    const int64_t now = clock.Now();
-    const std::string stamp = FileTimeStamp(clock, now);
+    closingOnSignal_ = true;
+    const int64_t now = clock_.Now();
+    const std::string stamp = FileTimeStamp(clock_, now);
     std::string report;
     const auto save = [&](bool pending, const std::string& what, const std::string& stem,
                           const auto& write) {
@@ -41,17 +41,18 @@ std::string ControlPanel::SaveUnsavedOnTermination(const std::string& folder) {
                       ? "The unsaved " + what + " was saved to " + path
                       : "The unsaved " + what + " could not be saved to " + path + ": " + error;
     };
-    save(recorder_.Unsaved() && recorder_.Record().samples.Count() != 0, "stability record",
-         "stability-record", [&](const std::string& path, std::string& error) {
-             return recordFile_.WriteFile(path, now, error);
+    save(parts_.Recorder().Unsaved() && parts_.Recorder().Record().samples.Count() != 0,
+         "stability record", "stability-record", [&](const std::string& path, std::string& error) {
+             return parts_.RecordFile().WriteFile(path, now, error);
          });
-    save(snapshot_.Unsaved(), "power snapshot", "power-snapshot",
+    save(parts_.Snapshot().Unsaved(), "power snapshot", "power-snapshot",
          [&](const std::string& path, std::string& error) {
-             return snapshotFile_.WriteFile(path, snapshotFile_.ReadAxes(), error);
+             return parts_.SnapshotFile().WriteFile(path, parts_.SnapshotFile().ReadAxes(), error);
          });
-    save(
-        dataLog_.Unsaved(), "data log", "data-log",
-        [&](const std::string& path, std::string& error) { return WriteDataLogFile(path, error); });
+    save(parts_.DataLog().Unsaved(), "data log", "data-log",
+         [&](const std::string& path, std::string& error) {
+             return parts_.DataLogMenu().WriteFile(path, error);
+         });
     return report;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app/count_text.h"
-#include "core/app/time_left_text.h"
+#include "core/text/count_text.h"
+#include "core/text/time_left_text.h"
 
 namespace varden {
 

@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "core/meter/power_meter.h"
-#include "core/stability/stability_record.h"
+#include "core/record/meter_events.h"
 
 namespace varden {
-
-// What changed at the power meter between two steps of a recording, in the record's words.
-struct MeterEvents {
-    std::vector<std::string> texts;
-    bool wavelengthChanged = false;
-};
 
 // Watches the power meter for a recording it measures: its wavelength, sleep and silence as
 // the panel last learnt them. Asks the meter nothing.

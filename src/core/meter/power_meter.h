@@ -6,9 +6,9 @@
 
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
+#include "core/drivers/unit_silence.h"
 #include "core/platform/clock.h"
 #include "core/platform/shell.h"
-#include "core/poll/unit_silence.h"
 
 namespace varden {
 

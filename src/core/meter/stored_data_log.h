@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controls/command_ids.h"
 #include "core/controls/tab_panel.h"
 #include "core/drivers/entry_tables.h"
 #include "core/export/csv_export.h"
@@ -19,9 +21,26 @@ namespace varden {
 // rows it left in the tab panel's table, saved to a file or not yet.
 class StoredDataLog {
   public:
+    // Commands that would interfere with a running download: a second download, the table's
+    // clearing and saving, the meter commands that change the meter, and starting a capture.
+    // The light-source commands stay available.
+    static constexpr std::array kDownloadHeldCommands{
+        kCmdDownloadDataLog,   kCmdClearDataLog,
+        kCmdSaveDataLogAs,     kCmdShutdownPowerMeter,
+        kCmdSuspendPowerMeter, kCmdWakeupPowerMeter,
+        kCmdSetRtcToPcClock,   kCmdClearFavouriteWavelengths,
+        kCmdAutoCapture,
+    };
+
     StoredDataLog(const MeterApi& api, TabPanel& table) : api_(api), table_(table) {}
 
     bool Downloading() const { return download_.has_value(); }
+    // True for the commands that a running download holds greyed, while it runs.
+    bool DownloadHolds(int commandId) const {
+        return Downloading() &&
+               std::find(kDownloadHeldCommands.begin(), kDownloadHeldCommands.end(), commandId) !=
+                   kDownloadHeldCommands.end();
+    }
     // The running download; only while Downloading().
     DataLogDownload& Download() { return *download_; }
     // The rows of the download are reported to `journal` as a run of their own.

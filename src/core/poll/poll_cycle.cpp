@@ -1,7 +1,6 @@
-// The 100 ms heartbeat: discovers, connects and disconnects the instruments, then polls the
-// light sources and the power meter and advances a running capture.
+#include "core/poll/poll_cycle.h"
 
-#include "core/app/control_panel.h"
+#include <utility>
 
 namespace varden {
 
@@ -15,28 +14,39 @@ const char* const kSourceNotAnsweringPane = "Source not answering";
 
 }  // namespace
 
-void ControlPanel::OnPollTick() {
-    meterPolledThisTick = false;
-    if (snapshot_.AxesPending()) {
-        axes_.Restore();
-        snapshot_.SetAxesPending(false);
+PollCycle::PollCycle(Shell& shell, Clock& clock, TabPanel& tabPanel, SourceButtonPanel& buttonPanel,
+                     const PollParts& parts, std::function<void(bool)> enableMeterCommands,
+                     std::function<void(bool)> enableSourceCommands)
+    : shell_(shell),
+      clock_(clock),
+      tabPanel_(tabPanel),
+      buttonPanel_(buttonPanel),
+      parts_(parts),
+      enableMeterCommands_(std::move(enableMeterCommands)),
+      enableSourceCommands_(std::move(enableSourceCommands)) {}
+
+void PollCycle::Tick() {
+    parts_.recorded.SetMeterPolled(false);
+    if (parts_.snapshot.AxesPending()) {
+        parts_.axes.Restore();
+        parts_.snapshot.SetAxesPending(false);
     }
 
     // The LED driver refreshes itself; only the lamp and meter drivers are asked to.
-    drivers_.Lamp().UpdateData();
-    drivers_.Meter().UpdateData();
-    const uint16_t lampCount = Lamp().CountNow();
-    const auto meterCount = static_cast<uint16_t>(drivers_.Meter().GetNumDevicesConnected());
-    const uint16_t ledCount = Led().CountNow();
+    parts_.drivers.Lamp().UpdateData();
+    parts_.drivers.Meter().UpdateData();
+    const uint16_t lampCount = parts_.sources.Lamp().CountNow();
+    const auto meterCount = static_cast<uint16_t>(parts_.drivers.Meter().GetNumDevicesConnected());
+    const uint16_t ledCount = parts_.sources.Led().CountNow();
 
     // Discovery runs whenever a count changes, so a unit that leaves is never left on screen.
-    if (meterCount != meter_.CountSeen()) {
+    if (meterCount != parts_.meter.CountSeen()) {
         DiscoverMeter(meterCount);
     }
-    if (lampCount != Lamp().CountSeen()) {
+    if (lampCount != parts_.sources.Lamp().CountSeen()) {
         DiscoverLamp(lampCount);
     }
-    if (ledCount != Led().CountSeen()) {
+    if (ledCount != parts_.sources.Led().CountSeen()) {
         DiscoverLed(ledCount);
     }
 
@@ -45,159 +55,156 @@ void ControlPanel::OnPollTick() {
     // shown as not answering after a second. The lamp, when polled, is the source shown and
     // recorded; the LED source is polled all the same but shown only in the lamp's absence.
     bool lampPolled = false;
-    if (Lamp().Present(lampCount)) {
-        if (Lamp().AnswersAgain()) {
+    if (parts_.sources.Lamp().Present(lampCount)) {
+        if (parts_.sources.Lamp().AnswersAgain()) {
             OnSourceAnswersAgain();
         }
         lampPolled = true;
-        sources_.PutInFront(LightSource::Lamp);
-        buttonPanel.ShowSourceKind(SourceKind::Lamp);
-        Lamp().Poll(sourceDisplay_);
+        parts_.sources.PutInFront(LightSource::Lamp);
+        buttonPanel_.ShowSourceKind(SourceKind::Lamp);
+        parts_.sources.Lamp().Poll(parts_.sourceDisplay);
         ApplyRecordingRule();
-    } else if (Lamp().Connected() && lampCount != 0) {
-        if (Lamp().FellSilent()) {
+    } else if (parts_.sources.Lamp().Connected() && lampCount != 0) {
+        if (parts_.sources.Lamp().FellSilent()) {
             OnSourceNotAnswering(true);
         }
-    } else if (recorder_.Recording() && !recorder_.MeasuresPower()) {
-        recorder_.Stop("the light source was disconnected");
+    } else if (parts_.recorder.Recording() && !parts_.recorder.MeasuresPower()) {
+        parts_.recorder.Stop("the light source was disconnected");
     }
     const bool ledShown = !lampPolled;
-    if (Led().Present(ledCount)) {
-        if (Led().AnswersAgain()) {
+    if (parts_.sources.Led().Present(ledCount)) {
+        if (parts_.sources.Led().AnswersAgain()) {
             if (ledShown) {
                 OnSourceAnswersAgain();
             } else {
-                Led().ReadAllNext();
+                parts_.sources.Led().ReadAllNext();
             }
         }
         if (ledShown) {
-            sources_.PutInFront(LightSource::Led);
-            buttonPanel.ShowSourceKind(SourceKind::Led);
-            Led().Poll(&sourceDisplay_, clock.Now());
+            parts_.sources.PutInFront(LightSource::Led);
+            buttonPanel_.ShowSourceKind(SourceKind::Led);
+            parts_.sources.Led().Poll(&parts_.sourceDisplay, clock_.Now());
             ApplyRecordingRule();
         } else {
-            Led().Poll(nullptr, clock.Now());
+            parts_.sources.Led().Poll(nullptr, clock_.Now());
         }
-    } else if (Led().Connected() && ledCount != 0 && Led().FellSilent() && ledShown) {
+    } else if (parts_.sources.Led().Connected() && ledCount != 0 &&
+               parts_.sources.Led().FellSilent() && ledShown) {
         OnSourceNotAnswering(false);
     }
-    if (meter_.Present(meterCount)) {
-        meter_.Poll(snapshot_.Running());
-        meterPolledThisTick = true;
-    } else if (meter_.Connected() && meterCount != 0) {
-        meter_.NoteSilence();
+    if (parts_.meter.Present(meterCount)) {
+        parts_.meter.Poll(parts_.snapshot.Running());
+        parts_.recorded.SetMeterPolled(true);
+    } else if (parts_.meter.Connected() && meterCount != 0) {
+        parts_.meter.NoteSilence();
     }
     // A record of the power meter samples after the meter's own poll, whatever the source does.
-    if (recorder_.Recording() && recorder_.MeasuresPower()) {
-        recorder_.Step();
+    if (parts_.recorder.Recording() && parts_.recorder.MeasuresPower()) {
+        parts_.recorder.Step();
     }
-    if (snapshot_.Running()) {
-        capture_.Step();
+    if (parts_.snapshot.Running()) {
+        parts_.capture.Step();
     }
 }
 
-void ControlPanel::DiscoverMeter(uint16_t meterCount) {
-    const bool present = meter_.Discover(meterCount, [this] {
-        if (dataLog_.Downloading()) {
-            tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
+void PollCycle::DiscoverMeter(uint16_t meterCount) {
+    const bool present = parts_.meter.Discover(meterCount, [this] {
+        if (parts_.dataLog.Downloading()) {
+            tabPanel_.EnablePage(kMeterSettingsPage, 0);  // held by the running download
         }
-        EnableCommandGroup(CommandGroup::PowerMeter, true);
+        enableMeterCommands_(true);
     });
     if (!present) {
-        EnableCommandGroup(CommandGroup::PowerMeter, false);
-        if (recorder_.Recording() && recorder_.MeasuresPower()) {
-            recorder_.Stop("the power meter was disconnected");
+        enableMeterCommands_(false);
+        if (parts_.recorder.Recording() && parts_.recorder.MeasuresPower()) {
+            parts_.recorder.Stop("the power meter was disconnected");
         }
     }
-    RefreshMeasurementChoice();
+    parts_.recording.RefreshMeasurementChoice();
 }
 
-void ControlPanel::DiscoverLamp(uint16_t lampCount) {
-    const bool present = Lamp().Discover(lampCount, [this] {
-        buttonPanel.SetPanelState(0);
-        tabPanel.EnablePage(kStabilityPage, 1);
-        EnableCommandGroup(CommandGroup::LightSource, true);
+void PollCycle::DiscoverLamp(uint16_t lampCount) {
+    const bool present = parts_.sources.Lamp().Discover(lampCount, [this] {
+        buttonPanel_.SetPanelState(0);
+        tabPanel_.EnablePage(kStabilityPage, 1);
+        enableSourceCommands_(true);
     });
     if (!present) {
         LightSourceLeft();
-        EnableCommandGroup(CommandGroup::LightSource, false);
+        enableSourceCommands_(false);
     }
-    RefreshMeasurementChoice();
+    parts_.recording.RefreshMeasurementChoice();
 }
 
-void ControlPanel::DiscoverLed(uint16_t ledCount) {
+void PollCycle::DiscoverLed(uint16_t ledCount) {
     // The light-source commands follow the lamp only; the stability page is there for either
     // source.
-    const bool present = Led().Discover(ledCount, [this] {
-        buttonPanel.SetPanelState(0);
-        tabPanel.EnablePage(kStabilityPage, 1);
+    const bool present = parts_.sources.Led().Discover(ledCount, [this] {
+        buttonPanel_.SetPanelState(0);
+        tabPanel_.EnablePage(kStabilityPage, 1);
     });
     if (!present) {
         LightSourceLeft();
     }
-    RefreshMeasurementChoice();
+    parts_.recording.RefreshMeasurementChoice();
 }
 
-void ControlPanel::LightSourceLeft() {
+void PollCycle::LightSourceLeft() {
     // The panel goes on with the other source when it is still there; its next poll shows it.
-    if (Lamp().Connected() || Led().Connected()) {
-        ClearSourcePanes();
-        buttonPanel.SetPanelState(0);
-        Led().ReadAllNext();
+    if (parts_.sources.Lamp().Connected() || parts_.sources.Led().Connected()) {
+        parts_.sourceDisplay.ClearPanes();
+        buttonPanel_.SetPanelState(0);
+        parts_.sources.Led().ReadAllNext();
         return;
     }
     DisconnectLightSource();
-    tabPanel.EnablePage(kStabilityPage, 0);
+    tabPanel_.EnablePage(kStabilityPage, 0);
     // The meter may go on reading, but there is no light source left to measure.
-    if (recorder_.Recording() && recorder_.MeasuresPower()) {
-        recorder_.Stop("the light source was disconnected");
+    if (parts_.recorder.Recording() && parts_.recorder.MeasuresPower()) {
+        parts_.recorder.Stop("the light source was disconnected");
     }
 }
 
-void ControlPanel::DisconnectLightSource() {
-    shell.SetWindowTitle("Orvane Control Panel");
-    sourceDisplay_.ShowNoSourceIndicators();
-    buttonPanel.SetPanelState(kNoSource);
-    ClearSourcePanes();
+void PollCycle::DisconnectLightSource() {
+    shell_.SetWindowTitle("Orvane Control Panel");
+    parts_.sourceDisplay.ShowNoSourceIndicators();
+    buttonPanel_.SetPanelState(kNoSource);
+    parts_.sourceDisplay.ClearPanes();
 }
 
-void ControlPanel::ClearSourcePanes() {
-    sourceDisplay_.ClearPanes();
-}
-
-void ControlPanel::OnSourceNotAnswering(bool recordedSource) {
+void PollCycle::OnSourceNotAnswering(bool recordedSource) {
     // A record of the monitor cannot go on without its source: the loss is its last event. The
     // power meter goes on measuring whatever light there is, and the loss is one of its events.
-    if (recorder_.Recording() && recorder_.MeasuresPower()) {
-        recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
-    } else if (recordedSource && recorder_.Recording()) {
-        recorder_.AppendEvent("Lost Communication with Device", recorder_.Stamp());
-        recorder_.Stop();
+    if (parts_.recorder.Recording() && parts_.recorder.MeasuresPower()) {
+        parts_.recorder.AppendEvent("Lost Communication with Device", parts_.recorder.Stamp());
+    } else if (recordedSource && parts_.recorder.Recording()) {
+        parts_.recorder.AppendEvent("Lost Communication with Device", parts_.recorder.Stamp());
+        parts_.recorder.Stop();
     }
     // The indicators grey out but the buttons stay, so that a command is told why nothing is
     // sent rather than ignored.
-    sourceDisplay_.ShowNoSourceIndicators();
-    ClearSourcePanes();
-    shell.SetStatusPaneText(0, kSourceNotAnsweringPane);
+    parts_.sourceDisplay.ShowNoSourceIndicators();
+    parts_.sourceDisplay.ClearPanes();
+    shell_.SetStatusPaneText(0, kSourceNotAnsweringPane);
 }
 
-void ControlPanel::OnSourceAnswersAgain() {
+void PollCycle::OnSourceAnswersAgain() {
     // The polls show everything afresh, the LED's slow readings included.
-    ClearSourcePanes();
-    Led().ReadAllNext();
+    parts_.sourceDisplay.ClearPanes();
+    parts_.sources.Led().ReadAllNext();
 }
 
-void ControlPanel::ApplyRecordingRule() {
+void PollCycle::ApplyRecordingRule() {
     // A recording of the monitor measures the source under closed-loop feedback: it ends when
     // the shown source's poll, just run, reports feedback off. A record of the power meter
     // takes its steps after the meter's poll.
-    if (!recorder_.Recording() || recorder_.MeasuresPower()) {
+    if (!parts_.recorder.Recording() || parts_.recorder.MeasuresPower()) {
         return;
     }
-    if (FrontStatus().feedbackOn == 0) {
-        recorder_.Stop("closed-loop feedback went off");
+    if (parts_.sources.Front().Status().feedbackOn == 0) {
+        parts_.recorder.Stop("closed-loop feedback went off");
     } else {
-        recorder_.Step();
+        parts_.recorder.Step();
     }
 }
 

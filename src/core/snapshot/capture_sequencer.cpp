@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
-#include "core/app/time_left_text.h"
+#include "core/controls/command_ids.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "core/snapshot/panel_axes.h"
+#include "core/text/time_left_text.h"
 
 namespace varden {
 

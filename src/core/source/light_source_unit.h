@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/poll/unit_silence.h"
+#include "core/drivers/unit_silence.h"
 #include "core/source/source_status.h"
 
 namespace varden {

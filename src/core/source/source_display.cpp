@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "core/poll/output_power_text.h"
+#include "core/source/output_power_text.h"
 
 namespace varden {
 

@@ -6,7 +6,7 @@
 
 #include "core/controls/source_button_panel.h"
 #include "core/platform/shell.h"
-#include "core/poll/pane_text_cache.h"
+#include "core/source/pane_text_cache.h"
 #include "core/source/source_status.h"
 
 namespace varden {

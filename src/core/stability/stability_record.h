@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/record/measured_by.h"
+#include "core/record/meter_events.h"
 
 namespace varden {
 
@@ -136,9 +137,6 @@ class SampleTimes {
     };
     std::vector<Anchor> anchors_;
 };
-
-// The start of the event a record of the power meter holds when the wavelength changed.
-inline constexpr const char* kWavelengthChangedEvent = "Wavelength Changed to ";
 
 // What a record was measured with, kept at its head.
 struct RecordHead {

@@ -7,9 +7,9 @@
 
 #include "core/controls/strip_chart.h"
 #include "core/controls/tab_panel.h"
-#include "core/meter/meter_watch.h"
 #include "core/platform/clock.h"
 #include "core/record/measurement_journal.h"
+#include "core/record/meter_events.h"
 #include "core/stability/stability_figures.h"
 #include "core/stability/stability_record.h"
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app/command_ids.h"
 #include "core/app/control_panel.h"
 #include "core/app/program_version.h"
+#include "core/controls/command_ids.h"
 #include "core/drivers/system_library_loader.h"
 #include "core/platform/system_clock.h"
 #include "gui/app/runtime_folder.h"
@@ -150,8 +150,9 @@ int RunControlPanelApp(int argc, char** argv) {
                                                         window.StripChart()});
         controller.SetJournal(store.Journal());
         window.AttachController(&controller);
-        window.AddLineBelowPanel(new MicroscopeLine(
-            microscope, [&controller] { return MicroscopeLine::ConnectedSource(controller); }));
+        window.AddLineBelowPanel(new MicroscopeLine(microscope, [&controller] {
+            return MicroscopeLine::ConnectedSource(controller.Parts().Sources());
+        }));
         QObject::connect(&termination, &TerminationSignals::TerminationRequested, &window,
                          [&shell, &controller] {
                              SaveUnsavedRecordOnTermination(controller);
@@ -164,8 +165,8 @@ int RunControlPanelApp(int argc, char** argv) {
                              MeasurementStoreWindow storeWindow(store.Path(), clock, &window);
                              storeWindow.exec();
                          });
-        controller.OnInitDialog();
-        OfferSimulatedBench(window, controller);
+        controller.Start();
+        OfferSimulatedBench(window, controller.Parts().Drivers());
         // Once the window is up: what became of the store, then what it kept unsaved.
         QTimer::singleShot(0, &window, [&] {
             if (!store.Notice().empty()) {
@@ -173,7 +174,7 @@ int RunControlPanelApp(int argc, char** argv) {
                 shell.ShowMessage(store.Notice(), "Varden Control Panel", MessageButtons::Ok);
             }
             if (store.Usable()) {
-                OfferUnfinishedRuns(controller, shell, store.Path(), clock);
+                OfferUnfinishedRuns(controller.Parts(), shell, store.Path(), clock);
                 // What the offer closed is sent now rather than at the next retry.
                 facility.RunEnded();
             }

@@ -5,15 +5,14 @@
 #include <QPointer>
 #include <memory>
 
-#include "core/app/control_panel.h"
+#include "core/drivers/driver_libraries.h"
 #include "gui/bench/bench_control_link.h"
 #include "gui/bench/simulated_bench_window.h"
 #include "gui/main_window.h"
 
 namespace varden {
 
-void OfferSimulatedBench(MainWindow& window, const ControlPanel& controller) {
-    const DriverLibraries& drivers = controller.Drivers();
+void OfferSimulatedBench(MainWindow& window, const DriverLibraries& drivers) {
     const std::optional<BenchControlLink> link =
         BenchControlLink::Find({reinterpret_cast<void*>(drivers.Lamp().GetNumDevicesConnected),
                                 reinterpret_cast<void*>(drivers.Meter().GetNumDevicesConnected),

@@ -1,6 +1,7 @@
 #include "gui/cli/panel_queries.h"
 
-#include "core/app/control_panel.h"
+#include "core/app/panel_parts.h"
+#include "core/app/quality_report_gathering.h"
 #include "gui/report/report_pages.h"
 
 namespace varden {
@@ -9,91 +10,93 @@ namespace varden {
 // the driver calls the window makes.
 namespace {
 
-bool LampAnswers(ControlPanel& panel) {
-    return panel.Lamp().Connected() && !panel.Lamp().NotAnswering();
+bool LampAnswers(PanelParts& parts) {
+    return parts.Lamp().Connected() && !parts.Lamp().NotAnswering();
 }
 
-bool LedAnswers(ControlPanel& panel) {
-    return panel.Led().Connected() && !panel.Led().NotAnswering();
+bool LedAnswers(PanelParts& parts) {
+    return parts.Led().Connected() && !parts.Led().NotAnswering();
 }
 
 }  // namespace
 
-bool LightSourceActive(ControlPanel& panel) {
-    return LampAnswers(panel) || LedAnswers(panel);
+bool LightSourceActive(PanelParts& parts) {
+    return LampAnswers(parts) || LedAnswers(parts);
 }
 
-bool LampSourceActive(ControlPanel& panel) {
-    return LampAnswers(panel);
+bool LampSourceActive(PanelParts& parts) {
+    return LampAnswers(parts);
 }
 
-bool RecordedSourceFeedbackOn(ControlPanel& panel) {
-    if (LampAnswers(panel)) {
-        return panel.Lamp().Status().feedbackOn != 0;
+bool RecordedSourceFeedbackOn(PanelParts& parts) {
+    if (LampAnswers(parts)) {
+        return parts.Lamp().Status().feedbackOn != 0;
     }
-    return LedAnswers(panel) && panel.Led().Status().feedbackOn != 0;
+    return LedAnswers(parts) && parts.Led().Status().feedbackOn != 0;
 }
 
-bool MeterActive(ControlPanel& panel) {
-    return panel.Meter().Connected() && !panel.Meter().NotAnswering();
+bool MeterActive(PanelParts& parts) {
+    return parts.Meter().Connected() && !parts.Meter().NotAnswering();
 }
 
-bool RecordingRuns(ControlPanel& panel) {
-    return panel.Recorder().Recording();
+bool RecordingRuns(PanelParts& parts) {
+    return parts.Recorder().Recording();
 }
 
-uint32_t RecordedSeconds(ControlPanel& panel) {
+uint32_t RecordedSeconds(PanelParts& parts) {
     // Each sample is stored with the record's time at it.
-    const auto& samples = panel.Recorder().Record().samples;
+    const auto& samples = parts.Recorder().Record().samples;
     return samples.Count() > 0 ? samples[samples.Count() - 1].seconds : 0;
 }
 
-std::size_t RecordedSamples(ControlPanel& panel) {
-    return panel.Recorder().Record().samples.Count();
+std::size_t RecordedSamples(PanelParts& parts) {
+    return parts.Recorder().Record().samples.Count();
 }
 
-bool CaptureRuns(ControlPanel& panel) {
-    return panel.Snapshot().Running();
+bool CaptureRuns(PanelParts& parts) {
+    return parts.Snapshot().Running();
 }
 
-void StopCaptureNow(ControlPanel& panel) {
-    panel.Capture().Stop(std::string());
+void StopCaptureNow(PanelParts& parts) {
+    parts.Capture().Stop(std::string());
 }
 
-bool DownloadRuns(ControlPanel& panel) {
-    return panel.DataLog().Downloading();
+bool DownloadRuns(PanelParts& parts) {
+    return parts.DataLog().Downloading();
 }
 
-std::size_t DownloadedRows(ControlPanel& panel) {
-    return panel.DataLog().RowCount();
+std::size_t DownloadedRows(PanelParts& parts) {
+    return parts.DataLog().RowCount();
 }
 
-void SnapshotColumns(ControlPanel& panel, std::vector<uint16_t>& magnifications,
+void SnapshotColumns(PanelParts& parts, std::vector<uint16_t>& magnifications,
                      std::vector<uint16_t>& filterSets) {
-    const SnapshotAxesNow axes = panel.SnapshotFile().ReadAxes();
+    const SnapshotAxesNow axes = parts.SnapshotFile().ReadAxes();
     magnifications = axes.magnifications;
     filterSets = axes.wavelengths;
 }
 
-bool WriteQualityReport(ControlPanel& panel, const std::string& path, std::string& error) {
+bool WriteQualityReport(PanelParts& parts, Clock& clock, TabPanel& table, const std::string& path,
+                        std::string& error) {
     QString why;
-    if (!WriteReportPdf(QString::fromStdString(path), panel.QualityReportNow(), why)) {
+    if (!WriteReportPdf(QString::fromStdString(path), GatherQualityReport(parts, clock, table),
+                        why)) {
         error = why.toStdString();
         return false;
     }
     return true;
 }
 
-bool WriteStabilityExport(ControlPanel& panel, const std::string& path, std::string& error) {
-    return panel.RecordFile().WriteFile(path, error);
+bool WriteStabilityExport(PanelParts& parts, const std::string& path, std::string& error) {
+    return parts.RecordFile().WriteFile(path, error);
 }
 
-bool WriteSnapshotExport(ControlPanel& panel, const std::string& path, std::string& error) {
-    return panel.SnapshotFile().WriteFile(path, panel.SnapshotFile().ReadAxes(), error);
+bool WriteSnapshotExport(PanelParts& parts, const std::string& path, std::string& error) {
+    return parts.SnapshotFile().WriteFile(path, parts.SnapshotFile().ReadAxes(), error);
 }
 
-bool WriteDataLogExport(ControlPanel& panel, const std::string& path, std::string& error) {
-    return panel.WriteDataLogFile(path, error);
+bool WriteDataLogExport(PanelParts& parts, const std::string& path, std::string& error) {
+    return parts.DataLogMenu().WriteFile(path, error);
 }
 
 }  // namespace varden

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/app/command_ids.h"
-#include "core/app/control_panel.h"
+#include "core/app/panel_parts.h"
+#include "core/controls/command_ids.h"
 #include "gui/cli/exit_status.h"
 #include "gui/cli/panel_queries.h"
 #include "gui/controls/readout_spin_box.h"
@@ -59,7 +59,7 @@ void UnattendedJob::GiveCommand(int commandId) {
     if (QAction* action = context_.window.CommandAction(commandId)) {
         action->trigger();
     } else {
-        context_.panel.OnMenuCommand(commandId);
+        context_.window.SendCommand(commandId);
     }
     context_.shell.agreeing = false;
 }
@@ -82,14 +82,15 @@ template <typename Write>
 int UnattendedJob::Save(Write write, const std::string& summary, int status) {
     const std::string path = request_.output.toStdString();
     std::string error;
-    if (!write(context_.panel, path, error)) {
+    if (!write(context_.parts, path, error)) {
         Say("Could not write " + path + ": " + error);
         return kExitNotWritten;
     }
     Say(summary + " into " + path + ".");
     if (!request_.report.isEmpty()) {
         const std::string reportPath = request_.report.toStdString();
-        if (!WriteQualityReport(context_.panel, reportPath, error)) {
+        if (!WriteQualityReport(context_.parts, context_.clock, context_.window.TabPanel(),
+                                reportPath, error)) {
             Say("Could not write the quality report " + reportPath + ": " + error);
             return kExitNotWritten;
         }
@@ -111,16 +112,16 @@ class RecordJob : public UnattendedJob {
         if (!started_) {
             return WaitAndStart();
         }
-        if (!RecordingRuns(context_.panel)) {
+        if (!RecordingRuns(context_.parts)) {
             // The panel ended it: the source left or went silent, or the record is full.
             Say("The recording stopped early: " + StateText());
             return SaveRecord(kExitInstrumentAbsent);
         }
-        const uint32_t seconds = RecordedSeconds(context_.panel);
+        const uint32_t seconds = RecordedSeconds(context_.parts);
         context_.progress.Show(
             static_cast<double>(seconds) / request_.durationSeconds,
             "recording, " +
-                CountText(static_cast<int64_t>(RecordedSamples(context_.panel)), "sample") + ", " +
+                CountText(static_cast<int64_t>(RecordedSamples(context_.parts)), "sample") + ", " +
                 RunDurationText(seconds) + " of " + RunDurationText(request_.durationSeconds));
         if (seconds < request_.durationSeconds) {
             return std::nullopt;
@@ -134,7 +135,7 @@ class RecordJob : public UnattendedJob {
             Say("Stopped before the recording started: nothing was recorded.");
             return kExitFailure;
         }
-        if (RecordingRuns(context_.panel)) {
+        if (RecordingRuns(context_.parts)) {
             Page().StopButton()->click();
         }
         Say("Stopped by a signal.");
@@ -144,17 +145,17 @@ class RecordJob : public UnattendedJob {
   private:
     // What the recording measures by: as asked, else as the instruments now suggest.
     MeasuredBy MeasuredByNow() const {
-        return request_.measuredBy.value_or(context_.panel.Recorder().NextMeasuredBy());
+        return request_.measuredBy.value_or(context_.parts.Recorder().NextMeasuredBy());
     }
 
     bool CanStart(MeasuredBy measuredBy) {
-        if (!LightSourceActive(context_.panel)) {
+        if (!LightSourceActive(context_.parts)) {
             return false;
         }
         if (measuredBy == MeasuredBy::Meter) {
-            return MeterActive(context_.panel);
+            return MeterActive(context_.parts);
         }
-        return LampSourceActive(context_.panel) && RecordedSourceFeedbackOn(context_.panel);
+        return LampSourceActive(context_.parts) && RecordedSourceFeedbackOn(context_.parts);
     }
 
     std::optional<int> WaitAndStart() {
@@ -171,7 +172,7 @@ class RecordJob : public UnattendedJob {
                     std::to_string(Page().Interval()->value()) + " s at least.");
             }
             Page().StartButton()->click();
-            if (RecordingRuns(context_.panel)) {
+            if (RecordingRuns(context_.parts)) {
                 started_ = true;
                 return std::nullopt;
             }
@@ -179,14 +180,14 @@ class RecordJob : public UnattendedJob {
         if (!WaitedTooLong()) {
             return std::nullopt;
         }
-        if (!LightSourceActive(context_.panel)) {
+        if (!LightSourceActive(context_.parts)) {
             Say("No light source is connected.");
-        } else if (measuredBy == MeasuredBy::Meter && !MeterActive(context_.panel)) {
+        } else if (measuredBy == MeasuredBy::Meter && !MeterActive(context_.parts)) {
             Say("No power meter is connected to measure by: nothing was recorded.");
-        } else if (measuredBy == MeasuredBy::Monitor && !LampSourceActive(context_.panel)) {
+        } else if (measuredBy == MeasuredBy::Monitor && !LampSourceActive(context_.parts)) {
             Say("No lamp source is connected: only a lamp has a monitor to measure by, so "
                 "nothing was recorded (--measured-by meter measures an LED source).");
-        } else if (measuredBy == MeasuredBy::Monitor && !RecordedSourceFeedbackOn(context_.panel)) {
+        } else if (measuredBy == MeasuredBy::Monitor && !RecordedSourceFeedbackOn(context_.parts)) {
             Say("Closed-loop feedback is off on the light source: nothing was recorded.");
         } else {
             Say("The recording did not start: " + StateText());
@@ -195,7 +196,7 @@ class RecordJob : public UnattendedJob {
     }
 
     int SaveRecord(int status) {
-        const std::size_t samples = RecordedSamples(context_.panel);
+        const std::size_t samples = RecordedSamples(context_.parts);
         // A record without a sample has nothing to write: that is the run's failure, not the
         // output's.
         if (samples == 0) {
@@ -204,7 +205,7 @@ class RecordJob : public UnattendedJob {
         }
         return Save(WriteStabilityExport,
                     "Recorded " + CountText(static_cast<int64_t>(samples), "sample") + " over " +
-                        RunDurationText(RecordedSeconds(context_.panel)),
+                        RunDurationText(RecordedSeconds(context_.parts)),
                     status);
     }
 
@@ -230,7 +231,7 @@ class CaptureJob : public UnattendedJob {
         if (!columns_) {
             return WaitAndPlan();
         }
-        if (CaptureRuns(context_.panel)) {
+        if (CaptureRuns(context_.parts)) {
             return std::nullopt;
         }
         if (TakeMessageSeen()) {
@@ -249,8 +250,8 @@ class CaptureJob : public UnattendedJob {
             Say("Stopped before the capture started: nothing was measured.");
             return kExitFailure;
         }
-        if (CaptureRuns(context_.panel)) {
-            StopCaptureNow(context_.panel);
+        if (CaptureRuns(context_.parts)) {
+            StopCaptureNow(context_.parts);
         }
         Say("Stopped by a signal.");
         return SaveSnapshot(kExitFailure);
@@ -258,17 +259,17 @@ class CaptureJob : public UnattendedJob {
 
   private:
     std::optional<int> WaitAndPlan() {
-        if (!LightSourceActive(context_.panel) || !MeterActive(context_.panel)) {
+        if (!LightSourceActive(context_.parts) || !MeterActive(context_.parts)) {
             if (!WaitedTooLong()) {
                 return std::nullopt;
             }
-            Say(LightSourceActive(context_.panel) ? "No power meter is connected."
+            Say(LightSourceActive(context_.parts) ? "No power meter is connected."
                                                   : "No light source is connected.");
             return kExitInstrumentAbsent;
         }
         std::vector<uint16_t> magnifications;
         std::vector<uint16_t> filterSets;
-        SnapshotColumns(context_.panel, magnifications, filterSets);
+        SnapshotColumns(context_.parts, magnifications, filterSets);
         ResolvedColumns resolved = ResolveColumns(request_, magnifications, filterSets);
         if (!resolved.error.empty()) {
             Say(resolved.error);
@@ -327,7 +328,7 @@ class DownloadLogJob : public UnattendedJob {
 
     std::optional<int> Step() override {
         if (!started_) {
-            if (!MeterActive(context_.panel)) {
+            if (!MeterActive(context_.parts)) {
                 if (!WaitedTooLong()) {
                     return std::nullopt;
                 }
@@ -339,7 +340,7 @@ class DownloadLogJob : public UnattendedJob {
             TakeMessageSeen();  // the notice that the download begins
             return std::nullopt;
         }
-        if (DownloadRuns(context_.panel)) {
+        if (DownloadRuns(context_.parts)) {
             return std::nullopt;
         }
         // A download that ends with a message ended short.
@@ -351,7 +352,7 @@ class DownloadLogJob : public UnattendedJob {
             Say("Stopped before the download started: nothing was read.");
             return kExitFailure;
         }
-        if (DownloadRuns(context_.panel)) {
+        if (DownloadRuns(context_.parts)) {
             GiveCommand(kCmdCancelDataLogDownload);
         }
         Say("Stopped by a signal.");
@@ -362,7 +363,7 @@ class DownloadLogJob : public UnattendedJob {
     int SaveLog(int status) {
         return Save(WriteDataLogExport,
                     "Downloaded " +
-                        CountText(static_cast<int64_t>(DownloadedRows(context_.panel)), "reading"),
+                        CountText(static_cast<int64_t>(DownloadedRows(context_.parts)), "reading"),
                     status);
     }
 
@@ -448,14 +449,6 @@ ResolvedColumns ResolveColumns(const UnattendedRequest& request,
         resolved.error = "There is nothing to capture: the lists are empty.";
     }
     return resolved;
-}
-
-std::optional<int> StartUnattendedPanel(ControlPanel& panel, UnattendedShell& shell) {
-    panel.OnInitDialog();
-    if (shell.CloseRequested()) {
-        return kExitNotBound;
-    }
-    return std::nullopt;
 }
 
 std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,

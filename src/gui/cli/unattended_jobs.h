@@ -15,13 +15,13 @@
 
 namespace varden {
 
-class ControlPanel;
+class PanelParts;
 class MainWindow;
 
-// What a job works with: the controller, the hidden window whose controls it presses as an
+// What a job works with: the panel's parts, the hidden window whose controls it presses as an
 // operator would, and where it reports.
 struct UnattendedContext {
-    ControlPanel& panel;
+    PanelParts& parts;
     MainWindow& window;
     UnattendedShell& shell;
     Clock& clock;
@@ -66,10 +66,6 @@ class UnattendedJob {
     bool messageSeen_ = false;
     bool outputChecked_ = false;
 };
-
-// Starts the panel as the window does: nothing, or the exit status when the driver libraries
-// could not be bound (their message has been passed on).
-std::optional<int> StartUnattendedPanel(ControlPanel& panel, UnattendedShell& shell);
 
 std::unique_ptr<UnattendedJob> MakeUnattendedJob(UnattendedContext context,
                                                  const UnattendedRequest& request);

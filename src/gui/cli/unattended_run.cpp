@@ -92,17 +92,17 @@ int RunUnattended(const UnattendedRequest& request) {
 
     int status = kExitSuccess;
     {
-        ControlPanel panel(ControlPanelEnvironment{
-            shell, profile, clock, loader, window.TabPanel(), window.ButtonPanel(),
-            window.StripChart()});
+        ControlPanel panel(ControlPanelEnvironment{shell, profile, clock, loader, window.TabPanel(),
+                                                   window.ButtonPanel(), window.StripChart()});
         panel.SetJournal(store.Journal());
         window.AttachController(&panel);
         const std::unique_ptr<UnattendedJob> job = MakeUnattendedJob(
-            UnattendedContext{panel, window, shell, clock, progress, stderr}, request);
+            UnattendedContext{panel.Parts(), window, shell, clock, progress, stderr}, request);
 
-        if (const std::optional<int> failed = StartUnattendedPanel(panel, shell)) {
+        panel.Start();
+        if (shell.CloseRequested()) {
             window.DetachController();
-            return *failed;
+            return kExitNotBound;
         }
 
         QTimer check;

@@ -1,6 +1,6 @@
 #include "gui/controls/reading_text.h"
 
-#include "core/poll/output_power_text.h"
+#include "core/source/output_power_text.h"
 
 #include <algorithm>
 #include <cmath>

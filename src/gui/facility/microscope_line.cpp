@@ -2,7 +2,7 @@
 
 #include <QInputDialog>
 
-#include "core/app/control_panel.h"
+#include "core/source/light_sources.h"
 
 namespace varden {
 
@@ -24,13 +24,12 @@ MicroscopeLine::MicroscopeLine(MicroscopeChoice& choice, SourceNow sourceNow, QW
     Refresh();
 }
 
-MicroscopeLine::Source MicroscopeLine::ConnectedSource(ControlPanel& controller) {
-    LightSourceUnit& source = controller.FrontSource();
+MicroscopeLine::Source MicroscopeLine::ConnectedSource(LightSources& sources) {
+    LightSourceUnit& source = sources.Front();
     if (!source.Connected()) {
         return {};
     }
-    const bool lamp = &source == static_cast<LightSourceUnit*>(&controller.Lamp());
-    return {lamp ? "lamp" : "LED", source.Serial()};
+    return {sources.LampInFront() ? "lamp" : "LED", source.Serial()};
 }
 
 void MicroscopeLine::Refresh() {

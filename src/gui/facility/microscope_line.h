@@ -9,7 +9,7 @@
 
 namespace varden {
 
-class ControlPanel;
+class LightSources;
 
 // The line below the panel that names the microscope the next run is stamped with
 // ("Microscope: scope-3"), for the light source connected now; a click lets the operator name
@@ -27,8 +27,8 @@ class MicroscopeLine : public QPushButton {
     using SourceNow = std::function<Source()>;
 
     MicroscopeLine(MicroscopeChoice& choice, SourceNow sourceNow, QWidget* parent = nullptr);
-    // The controller's light source in front, as its runs name it, when one is connected.
-    static Source ConnectedSource(ControlPanel& controller);
+    // The light source in front, as its runs name it, when one is connected.
+    static Source ConnectedSource(LightSources& sources);
 
     // Shows the microscope of the source connected now (also once a second by itself, so that
     // a source that connects brings its microscope with it).

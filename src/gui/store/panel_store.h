@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/count_text.h"
 #include "core/platform/clock.h"
+#include "core/text/count_text.h"
 #include "store/store_journal.h"
 
 namespace varden {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/control_panel.h"
+#include "core/app/panel_parts.h"
 #include "gui/store/panel_store.h"
 #include "store/measurement_store.h"
 
@@ -37,7 +37,7 @@ void LetGo(MeasurementStore& store, int64_t run) {
 
 }  // namespace
 
-void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& storePath,
+void OfferUnfinishedRuns(PanelParts& parts, Shell& shell, const std::string& storePath,
                          Clock& clock) {
     MeasurementStore store;
     if (storePath.empty() || !store.Open(storePath, clock)) {
@@ -65,13 +65,14 @@ void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& s
             StabilityRecord record;
             read = store.ReadStability(run.id, record);
             if (read) {
-                panel.TakeBackRecord(std::move(record),
-                                     static_cast<uint16_t>(run.info.intervalSeconds), run.id);
+                parts.Recording().TakeBack(std::move(record),
+                                           static_cast<uint16_t>(run.info.intervalSeconds),
+                                           parts.Journal().ResumeRun(run.id));
             }
         } else if (run.info.kind == RunKind::Capture) {
             CaptureTable table;
             read = store.ReadCapture(run.id, table);
-            if (read && !panel.Capture().TakeBack(table, run.id, panel.SnapshotFile().ReadAxes())) {
+            if (read && !parts.Capture().TakeBack(table, run.id, parts.SnapshotFile().ReadAxes())) {
                 // Left open: it is offered again once the lists are back as they were.
                 shell.ShowMessage(
                     "The capture table was taken with other magnifications, filter sets or "
@@ -83,7 +84,7 @@ void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& s
             std::vector<DataLogRow> rows;
             read = store.ReadDataLog(run.id, rows);
             if (read) {
-                panel.TakeBackDataLog(rows, run.id);
+                parts.DataLogMenu().TakeBack(rows, parts.Journal().ResumeRun(run.id));
             }
         }
         if (!read) {

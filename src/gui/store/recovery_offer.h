@@ -7,14 +7,14 @@
 
 namespace varden {
 
-class ControlPanel;
+class PanelParts;
 
 // At start, each run that the store holds open (the program ended without it being saved or
 // let go) is offered once: Yes makes it the panel's current one again, unsaved; No leaves it in
 // the store, closed, so that it is not offered again by itself (`recover` still finds it).
 // Asked through `shell`, the controller's; the store at `storePath` is read on a connection of
 // its own. A store that cannot be read offers nothing.
-void OfferUnfinishedRuns(ControlPanel& panel, Shell& shell, const std::string& storePath,
+void OfferUnfinishedRuns(PanelParts& parts, Shell& shell, const std::string& storePath,
                          Clock& clock);
 
 // A command-line run asks nobody: each run left open is closed as interrupted with what it

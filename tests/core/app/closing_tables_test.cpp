@@ -22,13 +22,14 @@ const Table kTables[] = {
     {"captures",
      "shell.ShowMessage(The Power Snapshot captures have not been saved. Do you want to save "
      "them before closing?|Orvane ovata)",
-     [](ControllerHarness& h) { h.dlg.Capture().CaptureCell(0, 0, 0); }},
+     [](ControllerHarness& h) { h.panel.Parts().Capture().CaptureCell(0, 0, 0); }},
     {"data log",
      "shell.ShowMessage(The downloaded data log has not been saved. Do you want to save it "
      "before closing?|Orvane ovata)",
      [](ControllerHarness& h) {
          h.tab.AddDataLogRow(0, "2013-03-14 15:17:05", 12.5f, 1, 1234);
-         h.dlg.DataLog().SetHeldForTesting(true, true);  // as a download that read rows leaves it
+         h.panel.Parts().DataLog().SetHeldForTesting(
+             true, true);  // as a download that read rows leaves it
      }},
 };
 
@@ -59,13 +60,13 @@ TEST(ClosingTablesTest, UnsavedTableIsOfferedForSavingBeforeClosing) {
             if (c.fileChosen) {
                 h.shell.savePaths = {path.string()};
             }
-            EXPECT_EQ(h.dlg.OnCancel(), c.closes);
+            EXPECT_EQ(h.panel.OnCloseRequested(), c.closes);
             EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}),
                       std::vector<std::string>{table.question});
             EXPECT_EQ(fs::exists(path), c.fileChosen);
             if (c.fileChosen) {
                 h.log.Clear();
-                EXPECT_TRUE(h.dlg.OnCancel());
+                EXPECT_TRUE(h.panel.OnCloseRequested());
                 EXPECT_FALSE(h.log.Contains(table.question));
             }
         }
@@ -80,12 +81,12 @@ TEST(ClosingTablesTest, ASignalWritesEachUnsavedTableAsideAndClosesWithoutAsking
         TempFolder folder;
         table.fill(h);
         h.log.Clear();
-        const std::string report = h.dlg.SaveUnsavedOnTermination(folder.Path().string());
+        const std::string report = h.panel.SaveUnsavedOnTermination(folder.Path().string());
         EXPECT_NE(report.find(" was saved to " + folder.Path().string()), std::string::npos)
             << report;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
                   1);
-        EXPECT_TRUE(h.dlg.OnCancel());
+        EXPECT_TRUE(h.panel.OnCloseRequested());
         EXPECT_FALSE(h.log.Contains(table.question));
     }
 }

@@ -16,7 +16,7 @@ struct ShutdownHarness {
     FakeClock clock{log};
     MemoryProfileStore profile{log};
     FakeLibraryLoader loader{log, fake};
-    std::optional<ControlPanel> dlg{
+    std::optional<ControlPanel> panel{
         std::in_place, ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
@@ -24,16 +24,16 @@ std::vector<std::string> ShutdownCalls(const std::function<void(ShutdownHarness&
     ShutdownHarness harness;
     arrange(harness);
     harness.log.Clear();
-    harness.dlg.reset();
+    harness.panel.reset();
     return harness.log.Entries();
 }
 
 TEST(ShutdownTest, LampIsReleasedWithThreePauses) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.lamp.Attach(2);
-        h.fake.InstallInto(*h.dlg);
-        h.dlg->Drivers().SetBoundForTesting(true, true, false);
-        h.dlg->Lamp().UseUnitForTesting(2);
+        h.fake.InstallInto(*h.panel);
+        h.panel->Parts().Drivers().SetBoundForTesting(true, true, false);
+        h.panel->Parts().Lamp().UseUnitForTesting(2);
     });
     EXPECT_EQ(calls,
               (std::vector<std::string>{
@@ -45,8 +45,8 @@ TEST(ShutdownTest, LampIsReleasedWithThreePauses) {
 TEST(ShutdownTest, LedIsReleasedWithExactlyTwoCalls) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.led.Attach(1);
-        h.fake.InstallInto(*h.dlg);
-        h.dlg->Led().UseUnitForTesting(1);
+        h.fake.InstallInto(*h.panel);
+        h.panel->Parts().Led().UseUnitForTesting(1);
     });
     EXPECT_EQ(calls,
               (std::vector<std::string>{"lamp.DeviceActive(0)", "led.DeviceActive(1)",
@@ -56,7 +56,7 @@ TEST(ShutdownTest, LedIsReleasedWithExactlyTwoCalls) {
 TEST(ShutdownTest, InactiveSourcesAndTheMeterReceiveNothing) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.meter.Attach(0);
-        h.fake.InstallInto(*h.dlg);
+        h.fake.InstallInto(*h.panel);
     });
     EXPECT_EQ(calls, (std::vector<std::string>{"lamp.DeviceActive(0)", "led.DeviceActive(0)"}));
 }
@@ -65,9 +65,9 @@ TEST(ShutdownTest, BoundLampIsStillReleasedAfterTheLedLibraryFailed) {
     auto calls = ShutdownCalls([](ShutdownHarness& h) {
         h.fake.lamp.Attach(0);
         h.loader.files.erase("Tarsa-Comm.dll");
-        h.dlg->OnInitDialog();
+        h.panel->Start();
         EXPECT_TRUE(h.shell.closeRequested);
-        EXPECT_FALSE(h.dlg->Drivers().LedBound());
+        EXPECT_FALSE(h.panel->Parts().Drivers().LedBound());
     });
     EXPECT_EQ(calls.front(), "lamp.DeviceActive(0)");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "lamp.DisconnectPC(0)"), 1);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -9,9 +9,9 @@ namespace {
 using StartUpTest = ControllerFixture;
 
 TEST_F(StartUpTest, BindsTheThreeLibrariesInOrderAndStartsTheTimer) {
-    ASSERT_TRUE(Start());
-    EXPECT_TRUE(dlg.Drivers().LampBound() && dlg.Drivers().MeterBound() &&
-                dlg.Drivers().LedBound());
+    Start();
+    EXPECT_TRUE(panel.Parts().Drivers().LampBound() && panel.Parts().Drivers().MeterBound() &&
+                panel.Parts().Drivers().LedBound());
     EXPECT_EQ(log.Matching({"loader."}),
               (std::vector<std::string>{
                   "loader.ReadVersion(Orvane ovata.dll)", "loader.Load(Orvane ovata.dll)",
@@ -46,7 +46,7 @@ TEST(StartUpFailureTest, FirstFailingLibraryEndsStartUpBeforeTheNextIsTouched) {
     for (const Case& c : cases) {
         ControllerHarness h;
         h.loader.files.erase(c.file);
-        EXPECT_TRUE(h.Start());
+        h.Start();
         EXPECT_EQ(h.log.Matching({"loader."}), c.loaderCalls) << c.file;
         EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}), std::vector<std::string>{c.message});
         EXPECT_TRUE(h.shell.closeRequested);
@@ -67,7 +67,7 @@ TEST_F(StartUpTest, AddsTheSystemMenuEntriesUnlessTheirTextIsEmpty) {
 TEST(StartUpSystemMenuTest, EmptyAboutTextLeavesOnlyThePropertiesEntry) {
     ControllerHarness f;
     f.shell.aboutString.clear();
-    f.dlg.OnInitDialog();
+    f.panel.Start();
     EXPECT_EQ(
         f.log.Matching({"shell.AppendSystem"}),
         (std::vector<std::string>{"shell.AppendSystemMenuEntry(48,Orvane ovata Properties...)"}));
@@ -111,9 +111,9 @@ TEST_F(StartUpTest, ConfiguresTheStripChartAndHidesItOnTheTabPanel) {
     EXPECT_FALSE(shell.childVisible[ChildWindow::StripChart]);
     EXPECT_TRUE(log.Contains("shell.ParentStripChartToTabPanel()"));
     EXPECT_EQ(shell.childRects[ChildWindow::TabPanel], (Rect{7, 12, 361, 202}));
-    EXPECT_TRUE(dlg.Snapshot().AxesPending());
-    EXPECT_EQ(dlg.Recorder().SampleInterval(), 10);
-    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
+    EXPECT_TRUE(panel.Parts().Snapshot().AxesPending());
+    EXPECT_EQ(panel.Parts().Recorder().SampleInterval(), 10);
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityAxis(), 10);
 }
 
 // Caption plus menu-bar height decides how much taller than designed the window gets.
@@ -131,9 +131,9 @@ TEST(CaptionExtra, TableOfCases) {
         ControllerHarness f;
         f.shell.captionHeight = c.caption;
         f.shell.menuBarHeight = c.menu;
-        f.dlg.OnInitDialog();
+        f.panel.Start();
         SCOPED_TRACE(c.caption + c.menu);
-        EXPECT_EQ(f.dlg.CaptionExtra(), c.expectedExtra);
+        EXPECT_EQ(f.panel.Layout().CaptionExtra(), c.expectedExtra);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].top, c.expectedPanelTop);
         EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].Height(), 81);
         EXPECT_EQ(f.shell.windowRect.Height(), c.expectedHeight);
@@ -145,29 +145,28 @@ TEST(CaptionExtra, TableOfCases) {
 TEST_F(StartUpTest, StatusBarPanesEndAtFifthsOfTheWindowWidth) {
     Start();
     EXPECT_EQ(shell.paneEdges, (std::array<int, 4>{150, 225, 300, 375}));
-    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 347, 376, 372}));
+    EXPECT_EQ(panel.Layout().StatusBarRect(), (Rect{0, 347, 376, 372}));
 }
 
 TEST_F(StartUpTest, CaptionHeightIsReadAgainWhileImplausible) {
     shell.captionHeightReads = {20000, 65000, 30};
     Start();
-    EXPECT_EQ(dlg.CaptionExtra(), 4);
+    EXPECT_EQ(panel.Layout().CaptionExtra(), 4);
     EXPECT_TRUE(shell.captionHeightReads.empty());
 }
 
 TEST_F(StartUpTest, EnterAndEscapeLeaveThePanelOpenExitAndCloseEndIt) {
     Start();
-    dlg.OnOK();
-    EXPECT_FALSE(dlg.Ended());
+    EXPECT_FALSE(panel.Ended());
 
     shell.escapePressed = true;
-    EXPECT_FALSE(dlg.OnCancel());
-    EXPECT_FALSE(dlg.Ended());
+    EXPECT_FALSE(panel.OnCloseRequested());
+    EXPECT_FALSE(panel.Ended());
 
-    dlg.OnMenuCommand(kCmdExit);
+    panel.OnMenuCommand(kCmdExit);
     EXPECT_TRUE(shell.closeRequested);
-    EXPECT_TRUE(dlg.OnCancel());
-    EXPECT_TRUE(dlg.Ended());
+    EXPECT_TRUE(panel.OnCloseRequested());
+    EXPECT_TRUE(panel.Ended());
 }
 
 }  // namespace

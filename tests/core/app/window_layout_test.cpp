@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app/panel_layout.h"
+
 #include "core/app/bitmap_canvas.h"
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/source/ov_properties.h"
 #include "support/controller_fixture.h"
 
@@ -96,7 +98,7 @@ TEST(HeaderClickTest, InclusiveRangesOnBothBars) {
 class WindowLayoutControllerTest : public ControllerFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(Start());
+        Start();
         log.Clear();
     }
 
@@ -110,9 +112,9 @@ class WindowLayoutControllerTest : public ControllerFixture {
 
 TEST_F(WindowLayoutControllerTest, StartsWithBothSectionsShown) {
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
-    EXPECT_TRUE(dlg.TabSectionShown() && dlg.SourceSectionShown());
-    EXPECT_EQ(dlg.ShownContentHeight(), 340);
-    EXPECT_EQ(dlg.ShownBackgroundWidth(), 370);
+    EXPECT_TRUE(panel.Layout().TabSectionShown() && panel.Layout().SourceSectionShown());
+    EXPECT_EQ(panel.Layout().ShownContentHeight(), 340);
+    EXPECT_EQ(panel.Layout().ShownBackgroundWidth(), 370);
 }
 
 TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
@@ -133,16 +135,16 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "tabs " << c.tabs << " source " << c.source
                                           << " click (" << c.x << "," << c.y << ")");
-        dlg.SetSectionsShown(c.tabs, c.source);
+        panel.Layout().SetSectionsShown(c.tabs, c.source);
         shell.childVisible[ChildWindow::TabPanel] = c.tabs;
         shell.childVisible[ChildWindow::ButtonPanel] = c.source;
         shell.childRects[ChildWindow::ButtonPanel].top = -1;
-        dlg.OnLButtonDown(c.x, c.y);
+        panel.Layout().OnClick(c.x, c.y);
 
         const WindowLayout expected = LayoutFor(c.tabsAfter, c.sourceAfter, 0, 370);
-        EXPECT_EQ(dlg.TabSectionShown(), c.tabsAfter);
-        EXPECT_EQ(dlg.SourceSectionShown(), c.sourceAfter);
-        EXPECT_EQ(dlg.ShownContentHeight(), expected.contentHeight);
+        EXPECT_EQ(panel.Layout().TabSectionShown(), c.tabsAfter);
+        EXPECT_EQ(panel.Layout().SourceSectionShown(), c.sourceAfter);
+        EXPECT_EQ(panel.Layout().ShownContentHeight(), expected.contentHeight);
         EXPECT_EQ(WindowSize(), expected.window);
         EXPECT_EQ(Visible(ChildWindow::TabPanel), c.tabsAfter);
         EXPECT_EQ(Visible(ChildWindow::StatusBar), c.sourceAfter);
@@ -153,22 +155,22 @@ TEST_F(WindowLayoutControllerTest, EveryTransitionTakesTheLayoutOfItsNewState) {
             EXPECT_EQ(ButtonPanelTop(), -1) << "the button panel moves only with the tabs";
         }
         if (c.sourceAfter) {
-            EXPECT_EQ(dlg.StatusBarRect(), expected.statusBarRect);
+            EXPECT_EQ(panel.Layout().StatusBarRect(), expected.statusBarRect);
         }
     }
 }
 
 TEST_F(WindowLayoutControllerTest, CollapsingTheTabsResizesMovesThenRepaints) {
-    dlg.OnLButtonDown(350, 5);
+    panel.Layout().OnClick(350, 5);
     EXPECT_EQ(log.Entries(),
               (std::vector<std::string>{"shell.SetWindowSize(376,181)",
                                         "shell.MoveChild(ButtonPanel,0 20 370 101,1)",
                                         "shell.ShowChild(TabPanel,0)", "shell.RepaintBackground()",
                                         "shell.ShowChild(StatusBar,1)"}));
-    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 156, 376, 181}));
+    EXPECT_EQ(panel.Layout().StatusBarRect(), (Rect{0, 156, 376, 181}));
 
     log.Clear();
-    dlg.OnLButtonDown(335, 5);
+    panel.Layout().OnClick(335, 5);
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
     EXPECT_TRUE(Visible(ChildWindow::TabPanel));
     EXPECT_EQ(ButtonPanelTop(), 212);
@@ -176,35 +178,35 @@ TEST_F(WindowLayoutControllerTest, CollapsingTheTabsResizesMovesThenRepaints) {
 
 TEST_F(WindowLayoutControllerTest, ClicksOffTheButtonsOnlyReassertTheStatusBar) {
     for (auto [x, y] : {std::pair{345, 5}, {361, 5}, {361, 205}, {350, 214}, {335, 15}, {5, 5}}) {
-        dlg.OnLButtonDown(x, y);
+        panel.Layout().OnClick(x, y);
     }
     EXPECT_EQ(log.Without({"shell.ShowChild(StatusBar,1)"}), std::vector<std::string>{});
-    EXPECT_TRUE(dlg.TabSectionShown() && dlg.SourceSectionShown());
+    EXPECT_TRUE(panel.Layout().TabSectionShown() && panel.Layout().SourceSectionShown());
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
 }
 
 TEST_F(WindowLayoutControllerTest, RoundTripEndsWithTheStatusBarAlongTheBottom) {
-    dlg.OnLButtonDown(350, 5);   // collapse the tabs
-    dlg.OnLButtonDown(350, 15);  // collapse the source
+    panel.Layout().OnClick(350, 5);   // collapse the tabs
+    panel.Layout().OnClick(350, 15);  // collapse the source
     EXPECT_EQ(WindowSize(), (Size{376, 74}));
     EXPECT_FALSE(Visible(ChildWindow::StatusBar));
-    dlg.OnLButtonDown(335, 5);    // expand the tabs
-    dlg.OnLButtonDown(335, 205);  // expand the source
+    panel.Layout().OnClick(335, 5);    // expand the tabs
+    panel.Layout().OnClick(335, 205);  // expand the source
     EXPECT_EQ(WindowSize(), (Size{376, 372}));
     EXPECT_TRUE(Visible(ChildWindow::StatusBar));
     EXPECT_TRUE(Visible(ChildWindow::TabPanel));
     EXPECT_EQ(ButtonPanelTop(), 212);
-    EXPECT_EQ(dlg.StatusBarRect(), (Rect{0, 347, 376, 372}));
+    EXPECT_EQ(panel.Layout().StatusBarRect(), (Rect{0, 347, 376, 372}));
 }
 
 TEST(WindowLayoutCaptionTest, TallerCaptionKeepsItsExtraAndTheFirstChangeMovesThePanelToTheTable) {
     ControllerHarness f;
     f.shell.captionHeight = 30;  // caption and menu 50 high: 4 more than designed
-    f.dlg.OnInitDialog();
+    f.panel.Start();
     EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].top, 216);
-    f.dlg.OnLButtonDown(350, 5);
+    f.panel.Layout().OnClick(350, 5);
     EXPECT_EQ(f.shell.windowRect.Height(), 185);
-    f.dlg.OnLButtonDown(335, 5);
+    f.panel.Layout().OnClick(335, 5);
     EXPECT_EQ(f.shell.windowRect.Height(), 376);
     EXPECT_EQ(f.shell.childRects[ChildWindow::ButtonPanel].top, 212);
 }
@@ -230,7 +232,7 @@ using BackgroundTest = WindowLayoutControllerTest;
 
 TEST_F(BackgroundTest, DrawsPictureBarsAndButtonsInOrder) {
     RecordingCanvas canvas;
-    EXPECT_TRUE(dlg.OnEraseBackground(canvas));
+    EXPECT_TRUE(panel.Layout().PaintBackground(canvas));
     EXPECT_EQ(canvas.draws,
               (std::vector<std::string>{"fill", "draw(129,0,10)", "draw(131,0,203)",
                                         "draw(131,0,0)", "draw(133,345,203)", "draw(133,345,0)",
@@ -240,9 +242,9 @@ TEST_F(BackgroundTest, DrawsPictureBarsAndButtonsInOrder) {
 }
 
 TEST_F(BackgroundTest, TabsHiddenLeavesOutThePictureAndRaisesTheLowerBar) {
-    dlg.SetSectionsShown(false, dlg.SourceSectionShown());
+    panel.Layout().SetSectionsShown(false, panel.Layout().SourceSectionShown());
     RecordingCanvas canvas;
-    dlg.OnEraseBackground(canvas);
+    panel.Layout().PaintBackground(canvas);
     EXPECT_EQ(canvas.draws, (std::vector<std::string>{"fill", "draw(131,0,11)", "draw(131,0,0)",
                                                       "draw(133,345,11)", "draw(133,345,0)",
                                                       "draw(132,330,11)", "draw(132,330,0)"}));
@@ -252,7 +254,7 @@ TEST_F(BackgroundTest, OffsetCentresOnTheClientAreaAndMayBeNegative) {
     for (auto [clientWidth, x0] : {std::pair{366, -2}, {365, -2}, {374, 2}}) {
         shell.windowRect.right = clientWidth + 6;
         RecordingCanvas canvas;
-        dlg.OnEraseBackground(canvas);
+        panel.Layout().PaintBackground(canvas);
         ASSERT_EQ(canvas.draws.size(), 8u);
         EXPECT_EQ(canvas.draws[1], Call("draw", 129, x0, 10));
         EXPECT_EQ(canvas.draws[7], Call("draw", 132, x0 + 330, 0));
@@ -262,28 +264,31 @@ TEST_F(BackgroundTest, OffsetCentresOnTheClientAreaAndMayBeNegative) {
 TEST_F(BackgroundTest, ReturnsWhatTheDefaultEraseReturned) {
     RecordingCanvas canvas;
     canvas.fillResult = false;
-    EXPECT_FALSE(dlg.OnEraseBackground(canvas));
+    EXPECT_FALSE(panel.Layout().PaintBackground(canvas));
 }
 
 TEST_F(BackgroundTest, MissingSmallBitmapOnlySkipsItsCopies) {
-    dlg.DropExpandBitmapForTesting();
+    // The layout alone, started on a window whose expand button has no picture.
+    shell.bitmaps.erase(kBitmapExpand);
+    PanelLayout layout(shell, tab, panel.Parts().Drivers());
+    layout.Arrange();
     RecordingCanvas canvas;
-    dlg.OnEraseBackground(canvas);
+    layout.PaintBackground(canvas);
     EXPECT_EQ(canvas.draws,
               (std::vector<std::string>{"fill", "draw(129,0,10)", "draw(131,0,203)",
                                         "draw(131,0,0)", "draw(133,345,203)", "draw(133,345,0)"}));
 }
 
 TEST_F(BackgroundTest, NothingIsDrawnUntilAllThreeLibrariesAreBound) {
-    dlg.Drivers().SetBoundForTesting(true, true, false);
+    panel.Parts().Drivers().SetBoundForTesting(true, true, false);
     RecordingCanvas canvas;
-    EXPECT_FALSE(dlg.OnEraseBackground(canvas));
+    EXPECT_FALSE(panel.Layout().PaintBackground(canvas));
     EXPECT_TRUE(canvas.draws.empty());
     EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST_F(BackgroundTest, SizeChangeRedrawsEverything) {
-    dlg.OnSize();
+    panel.Layout().OnResized();
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"shell.InvalidateAll()"}));
 }
 
@@ -292,19 +297,19 @@ TEST_F(BackgroundTest, SizeChangeRedrawsEverything) {
 TEST(MissingBackgroundTest, SectionsStillToggleButTheWindowKeepsItsSize) {
     ControllerHarness f;
     f.shell.bitmaps.erase(kBitmapBackground);
-    ASSERT_TRUE(f.Start());
-    EXPECT_FALSE(f.dlg.BackgroundLoaded());
+    f.Start();
+    EXPECT_FALSE(f.panel.Layout().BackgroundLoaded());
     f.log.Clear();
 
     RecordingCanvas canvas;
-    EXPECT_TRUE(f.dlg.OnEraseBackground(canvas));
+    EXPECT_TRUE(f.panel.Layout().PaintBackground(canvas));
     EXPECT_EQ(canvas.draws, std::vector<std::string>{"fill"});
-    f.dlg.OnSize();
+    f.panel.Layout().OnResized();
 
-    f.dlg.OnLButtonDown(350, 5);
-    f.dlg.OnLButtonDown(350, 15);
-    EXPECT_FALSE(f.dlg.TabSectionShown());
-    EXPECT_FALSE(f.dlg.SourceSectionShown());
+    f.panel.Layout().OnClick(350, 5);
+    f.panel.Layout().OnClick(350, 15);
+    EXPECT_FALSE(f.panel.Layout().TabSectionShown());
+    EXPECT_FALSE(f.panel.Layout().SourceSectionShown());
     EXPECT_EQ(f.log.Matching({"shell.SetWindowSize", "shell.InvalidateAll"}),
               std::vector<std::string>{});
     EXPECT_EQ(f.shell.windowRect.Height(), 372);
@@ -334,9 +339,9 @@ TEST_F(WindowLayoutControllerTest, SystemAndMenuCommandsOpenAboutAndProperties) 
         SCOPED_TRACE(c.id);
         log.Clear();
         if (c.menu) {
-            dlg.OnMenuCommand(c.id);
+            panel.OnMenuCommand(c.id);
         } else {
-            EXPECT_EQ(dlg.OnSysCommand(c.id), c.handled);
+            EXPECT_EQ(panel.OnSystemMenuCommand(c.id), c.handled);
         }
         EXPECT_EQ(log.Matching({"shell.RunModal", "lamp.GetInformation"}), c.calls);
     }
@@ -345,13 +350,13 @@ TEST_F(WindowLayoutControllerTest, SystemAndMenuCommandsOpenAboutAndProperties) 
 TEST_F(WindowLayoutControllerTest, PropertiesShowWhatTheLampLibraryFilledIn) {
     fake.lamp.Attach(2);
     fake.lamp[2].info.errorPackets = 4711;
-    dlg.Lamp().UseUnitForTesting(2);
+    panel.Parts().Lamp().UseUnitForTesting(2);
     unsigned shown = 0;
     shell.QueueDialog<OVProperties>([&](OVProperties& dialog) {
         shown = dialog.m_info.errorPackets;
         return DialogResult::Ok;
     });
-    dlg.OnSysCommand(kSysCmdProperties);
+    panel.OnSystemMenuCommand(kSysCmdProperties);
     EXPECT_TRUE(log.Contains("lamp.GetInformation(2)"));
     EXPECT_EQ(shown, 4711u);
 }

@@ -96,7 +96,7 @@ struct BindingHarness {
     RecordingButtonPanel buttons{log};
     RecordingStripChart chart{log};
     SystemLibraryLoader loader;
-    ControlPanel dlg{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
+    ControlPanel panel{ControlPanelEnvironment{shell, profile, clock, loader, tab, buttons, chart}};
 };
 
 struct Outcome {
@@ -110,7 +110,7 @@ Outcome StartWith(Lib family, const std::string& variant, std::vector<std::strin
     Outcome outcome;
     {
         BindingHarness h(folder.Path());
-        h.dlg.OnInitDialog();
+        h.panel.Start();
         std::vector<std::string> messages = h.log.Matching({"shell.ShowMessage"});
         if (!messages.empty()) {
             EXPECT_EQ(messages.size(), 1u);
@@ -119,12 +119,13 @@ Outcome StartWith(Lib family, const std::string& variant, std::vector<std::strin
             EXPECT_EQ(h.shell.timerPeriod, 0) << "no tick may start after a failure";
         }
         // Bound flags follow the order lamp, meter, LED, up to the first failure.
-        const bool bound[] = {h.dlg.Drivers().LampBound(), h.dlg.Drivers().MeterBound(),
-                              h.dlg.Drivers().LedBound()};
+        const bool bound[] = {h.panel.Parts().Drivers().LampBound(),
+                              h.panel.Parts().Drivers().MeterBound(),
+                              h.panel.Parts().Drivers().LedBound()};
         for (Lib lib : {kLamp, kMeter, kLed}) {
             EXPECT_EQ(bound[lib], !outcome.message || lib < family) << kFile[lib];
         }
-        h.dlg.Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
+        h.panel.Parts().Drivers().SetBoundForTesting(false, false, false);  // no shutdown calls
     }
     if (calls != nullptr) {
         *calls = folder.Calls();
@@ -226,7 +227,7 @@ TEST(LibraryBindingTest, UnloadableFileGivesTheLoadersErrorCode) {
 #endif
     }
     BindingHarness h(folder);
-    h.dlg.OnInitDialog();
+    h.panel.Start();
     EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}),
               (std::vector<std::string>{Message("DLL Module not Loaded! Error Code: 193", kLamp)}));
     fs::remove_all(folder);
@@ -239,11 +240,12 @@ TEST(LibraryBindingTest, MeterBindingSetsUpEveryActiveUnitAndKeepsTheHighest) {
     DriverFolder folder(kMeter, "v1_1");
     {
         BindingHarness h(folder.Path());
-        ASSERT_TRUE(h.dlg.OnInitDialog());
-        EXPECT_EQ(h.dlg.Meter().Device(), 2);
-        EXPECT_EQ(h.dlg.Meter().Favourites()[0], 0) << "start-up sets the favourites back to 0";
-        EXPECT_FALSE(h.dlg.Meter().FavouritesKnown());
-        h.dlg.Drivers().SetBoundForTesting(false, false, false);
+        h.panel.Start();
+        EXPECT_EQ(h.panel.Parts().Meter().Device(), 2);
+        EXPECT_EQ(h.panel.Parts().Meter().Favourites()[0], 0)
+            << "start-up sets the favourites back to 0";
+        EXPECT_FALSE(h.panel.Parts().Meter().FavouritesKnown());
+        h.panel.Parts().Drivers().SetBoundForTesting(false, false, false);
     }
     calls = folder.Calls();
     RemoveEnvironmentValue("VARDEN_TEST_METER_COUNT");

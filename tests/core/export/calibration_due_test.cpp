@@ -1,5 +1,3 @@
-#include "core/export/calibration_due.h"
-
 #include <gtest/gtest.h>
 
 #include "support/controller_fixture.h"
@@ -13,17 +11,17 @@ using CalibrationDueTest = ControllerFixture;
 TEST_F(CalibrationDueTest, ADateNeverReadIsAskedOnceFromTheMeter) {
     InstallDrivers();
     fake.meter.Attach(0).calDueDate = {10, 7, 27};
-    EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{10, 7, 27}));
-    EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{10, 7, 27}));
+    EXPECT_EQ(panel.Parts().MeterCalibrationDue(), (std::array<uint8_t, 3>{10, 7, 27}));
+    EXPECT_EQ(panel.Parts().MeterCalibrationDue(), (std::array<uint8_t, 3>{10, 7, 27}));
     EXPECT_EQ(log.Count("meter.RequestCalDueDate(0)"), 1);
 }
 
 TEST_F(CalibrationDueTest, WithoutAMeterTheDateStaysAsRead) {
     InstallDrivers();
-    EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{0, 0, 0}));
-    dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
+    EXPECT_EQ(panel.Parts().MeterCalibrationDue(), (std::array<uint8_t, 3>{0, 0, 0}));
+    panel.Parts().Meter().SetCalibrationDueForTesting({1, 2, 3});
     fake.meter.Attach(0).calDueDate = {10, 7, 27};
-    EXPECT_EQ(CalibrationDueForExport(dlg), (std::array<uint8_t, 3>{1, 2, 3}));
+    EXPECT_EQ(panel.Parts().MeterCalibrationDue(), (std::array<uint8_t, 3>{1, 2, 3}));
     EXPECT_EQ(log.Count("meter.RequestCalDueDate(0)"), 0);
 }
 
@@ -32,7 +30,7 @@ TEST_F(CalibrationDueTest, AnExportOpensWithTheMetersDateWhenThePollNeverReadIt)
     fake.meter.Attach(0).calDueDate = {10, 7, 27};
     TempFolder folder;
     shell.savePaths.push_back(folder / "log");
-    dlg.OnSaveDataLogAs();
+    panel.Parts().DataLogMenu().SaveAs();
     const std::string text = ReadFileBytes(folder / "log.csv");
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "Irvel Calibration Due Date: 10/07/27");
 }

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/app/command_ids.h"
-#include "core/poll/output_power_text.h"
+#include "core/controls/command_ids.h"
 #include "core/source/entry_parsing.h"
 #include "core/source/iris_dialog.h"
+#include "core/source/output_power_text.h"
 #include "support/controller_fixture.h"
 #include "support/decimal_comma_locale.h"
 #include "support/temp_folder.h"
@@ -20,13 +20,13 @@ class DecimalCommaLocaleTest : public ControllerFixture {
     void SetUp() override {
         ASSERT_TRUE(locale.Active()) << locale.Problem();
         InstallDrivers();
-        dlg.Meter().SetCalibrationDueForTesting({1, 2, 3});
+        panel.Parts().Meter().SetCalibrationDueForTesting({1, 2, 3});
     }
     // Runs an export's menu command into a new file and returns the file's text.
     std::string Export(int commandId) {
         const std::string path = temp / ("export" + std::to_string(++exports) + ".csv");
         shell.savePaths = {path};
-        dlg.OnMenuCommand(commandId);
+        panel.OnMenuCommand(commandId);
         return ReadFileBytes(path);
     }
 
@@ -47,10 +47,10 @@ TEST_F(DecimalCommaLocaleTest, ExportsWriteAFullStop) {
     EXPECT_NE(Export(kCmdSaveDataLogAs).find("\r\n2013-03-14 15:17:56,1234,12.500,1\r\n"),
               std::string::npos);
 
-    dlg.Recorder().SetSampleInterval(10);
-    dlg.Recorder().RecordForTesting().Create();
-    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
-    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, -0.25});
+    panel.Parts().Recorder().SetSampleInterval(10);
+    panel.Parts().Recorder().RecordForTesting().Create();
+    panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.5});
+    panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{20, -0.25});
     const std::string stability = Export(kCmdSaveStabilityGraphDataAs);
     EXPECT_NE(stability.find("\r\n0.17,"), std::string::npos) << stability;
     EXPECT_NE(stability.find(",0.50\r\n0.33,"), std::string::npos) << stability;

@@ -21,20 +21,20 @@ class SpreadsheetColumnsTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+        panel.Parts().Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();
 };
 
 TEST_F(SpreadsheetColumnsTest, StabilityExportKeepsItsColumns) {
-    dlg.Recorder().RecordForTesting().Create();
-    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.0});
-    dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{20, 1.5});
-    dlg.Recorder().AppendEvent("Shutter Closed", 10);
-    dlg.Recorder().AppendEvent("moved stage, \"slide 2\"\r\nrefocused", 15);
+    panel.Parts().Recorder().RecordForTesting().Create();
+    panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{10, 0.0});
+    panel.Parts().Recorder().RecordForTesting().samples.Append(StabilitySample{20, 1.5});
+    panel.Parts().Recorder().AppendEvent("Shutter Closed", 10);
+    panel.Parts().Recorder().AppendEvent("moved stage, \"slide 2\"\r\nrefocused", 15);
     shell.savePaths = {(folder / "stability.csv").string()};
-    dlg.RecordFile().SaveFromMenu();
+    panel.Parts().RecordFile().SaveFromMenu();
 
     EXPECT_EQ(
         ReadWithCsvModule(folder / "stability.csv"),
@@ -49,7 +49,7 @@ TEST_F(SpreadsheetColumnsTest, DataLogExportKeepsItsColumns) {
     tab.dataLog = {{0, "2013-03-14 15:17:56", 12.5f, 1, 1234},
                    {1, "14 Mar 2013, 15:18", 0.25f, 2, 99}};
     shell.savePaths = {(folder / "log.csv").string()};
-    dlg.OnSaveDataLogAs();
+    panel.Parts().DataLogMenu().SaveAs();
 
     EXPECT_EQ(ReadWithCsvModule(folder / "log.csv"),
               (Rows{{"Irvel Calibration Due Date: 03/14/14"},
@@ -62,10 +62,10 @@ TEST_F(SpreadsheetColumnsTest, SnapshotExportKeepsItsColumns) {
     tab.filters = {405, 488};
     tab.magnifications = {10, 40};
     tab.intensityAxis = 104;
-    dlg.Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
+    panel.Parts().Snapshot().SetIntensityLabels({"Low", "Mid, dim", "say \"hi\"", "two\r\nlines"});
     tab.cells = {{{0, 0, 0}, 0.001f}, {{1, 1, 3}, 0.0125f}};
     shell.savePaths = {(folder / "snapshot.csv").string()};
-    dlg.SnapshotFile().Save();
+    panel.Parts().SnapshotFile().Save();
 
     // Every row ends with a comma, read as one more empty field.
     const std::vector<std::string> header{"Intensity %", "10X", "40X", ""};

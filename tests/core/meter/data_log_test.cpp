@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "support/controller_fixture.h"
 #include "support/temp_folder.h"
 
@@ -19,7 +19,6 @@ using Strings = std::vector<std::string>;
 constexpr const char* kObtaining =
     "shell.ShowMessage(Obtaining Data Log, this may take a few minutes.|Obtaining Data Log)";
 
-
 // The reading of the worked example: 14 March 2013, 15:17:56.
 constexpr FakeStoredReading kExample{0x1A6E, 0x7A3C, 0.0125f, 1, 1234};
 
@@ -31,13 +30,13 @@ class DataLogTest : public ControllerFixture {
         fake.meter.Attach(0);
         fake.quiet = {"lamp.UpdateData", "meter.UpdateData", "lamp.GetNumDevicesConnected",
                       "meter.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
-        SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
-        dlg.Snapshot().SetAxesPending(false);
+        SetBothSources(panel, &SourceStatus::powerFactor, 10000);
+        panel.Parts().Snapshot().SetAxesPending(false);
     }
     FakeMeter& Meter() { return fake.meter[0]; }
     // Starts a download and runs it to its end as the event loop would.
     void Download() {
-        dlg.OnDownloadDataLog();
+        panel.Parts().DataLogMenu().Download();
         RunSingleShotTimer();
     }
     // The log without the retry pauses and the commands a download holds greyed meanwhile.
@@ -65,7 +64,7 @@ TEST_F(DataLogTest, PowerIsScaledByTheLampsPowerFactor) {
     for (auto [factor, expected] : cases) {
         tab.dataLog.clear();
         Meter().stored = {{0x1A6E, 0, 0.5f, 0, 0}};
-        SetBothSources(dlg, &SourceStatus::powerFactor, factor);
+        SetBothSources(panel, &SourceStatus::powerFactor, factor);
         Download();
         ASSERT_EQ(tab.dataLog.size(), 1u);
         EXPECT_FLOAT_EQ(tab.dataLog[0].power, expected) << factor;
@@ -244,9 +243,9 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
                         kCmdAutoCapture};
     const int kept[] = {kCmdAbortCapture, kCmdClearCaptures, kCmdSavePowerSnapshotAs,
                         kCmdModifyWavelengths};
-    dlg.OnDownloadDataLog();
+    panel.Parts().DataLogMenu().Download();
     RunSingleShotTimer(3);
-    ASSERT_TRUE(dlg.DataLog().Downloading());
+    ASSERT_TRUE(panel.Parts().DataLog().Downloading());
     for (int id : held) {
         EXPECT_FALSE(shell.menuEnabled[id]) << id;
     }
@@ -256,18 +255,18 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
     EXPECT_EQ(log.Matching({"tab.EnablePage(1,"}), (Strings{"tab.EnablePage(1,0)"}));
 
     log.Clear();
-    dlg.OnMenuCommand(kCmdClearDataLog);
-    dlg.OnMenuCommand(kCmdShutdownPowerMeter);
-    dlg.OnMenuCommand(kCmdDownloadDataLog);
-    dlg.OnTabPanelEvent(kWavelengthChanged, 633);
-    dlg.OnTabPanelEvent(kContrastChanged, 3);
-    dlg.OnTimer(kPollTimerId);
+    panel.OnMenuCommand(kCmdClearDataLog);
+    panel.OnMenuCommand(kCmdShutdownPowerMeter);
+    panel.OnMenuCommand(kCmdDownloadDataLog);
+    panel.OnTabPanelEvent(kWavelengthChanged, 633);
+    panel.OnTabPanelEvent(kContrastChanged, 3);
+    panel.OnTimer(kPollTimerId);
     EXPECT_EQ(log.Entries(), Strings{});
-    dlg.OnButtonPanelEvent(kShutterSwitchRequested, 0);  // the light source is no meter's
+    panel.OnButtonPanelEvent(kShutterSwitchRequested, 0);  // the light source is no meter's
     EXPECT_TRUE(log.Contains("lamp.CloseShutter(0)")) << log.Dump();
 
     RunSingleShotTimer();
-    EXPECT_FALSE(dlg.DataLog().Downloading());
+    EXPECT_FALSE(panel.Parts().DataLog().Downloading());
     EXPECT_EQ(tab.dataLog.size(), 2u);
     for (int id : held) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
@@ -278,19 +277,19 @@ TEST_F(DataLogTest, ARunningDownloadHoldsTheCommandsThatWouldInterfere) {
 
 // Cancel stops before the next request: the rows read stay and the operator hears how many.
 TEST_F(DataLogTest, CancelKeepsTheRowsReadAndSaysHowMany) {
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, true);
     Meter().stored = {kExample, kExample, kExample};
     Meter().notReadyAnswers = 2;
-    dlg.OnDownloadDataLog();
+    panel.Parts().DataLogMenu().Download();
     while (tab.dataLog.size() < 2) {
         ASSERT_EQ(RunSingleShotTimer(1), 1);
     }
     ASSERT_EQ(shell.progress.at(ProgressJob::DataLogDownload).stopCommand,
               kCmdCancelDataLogDownload);
     log.Clear();
-    dlg.OnMenuCommand(kCmdCancelDataLogDownload);
-    RunSingleShotTimer();       // an expiry still pending finds nothing to do
-    dlg.OnTimer(kPollTimerId);  // and the poll timer ticks again
+    panel.OnMenuCommand(kCmdCancelDataLogDownload);
+    RunSingleShotTimer();         // an expiry still pending finds nothing to do
+    panel.OnTimer(kPollTimerId);  // and the poll timer ticks again
 
     EXPECT_EQ(tab.dataLog.size(), 2u);
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}),
@@ -319,18 +318,18 @@ TEST_F(DataLogTest, ProgressCountsTheReadingsAndEstimatesTheTimeLeft) {
 TEST_F(DataLogTest, ClosingAsksWhetherToStopTheDownload) {
     Meter().stored = {kExample, kExample};
     Meter().notReadyAnswers = 1;
-    dlg.OnDownloadDataLog();
+    panel.Parts().DataLogMenu().Download();
     RunSingleShotTimer(4);
     const std::string question =
         "shell.ShowMessage(The data log is still being downloaded. Stop the download and close "
         "the panel?|Obtaining Data Log)";
     shell.messageAnswers = {MessageAnswer::No};
-    EXPECT_FALSE(dlg.OnCancel());
-    EXPECT_TRUE(dlg.DataLog().Downloading());
+    EXPECT_FALSE(panel.OnCloseRequested());
+    EXPECT_TRUE(panel.Parts().DataLog().Downloading());
     shell.messageAnswers = {MessageAnswer::Yes};
     log.Clear();
-    EXPECT_TRUE(dlg.OnCancel());
-    EXPECT_FALSE(dlg.DataLog().Downloading());
+    EXPECT_TRUE(panel.OnCloseRequested());
+    EXPECT_FALSE(panel.Parts().DataLog().Downloading());
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}), (Strings{question}));
     EXPECT_EQ(RunSingleShotTimer(), 1);
     EXPECT_FALSE(log.Contains("meter.Request"));
@@ -342,7 +341,7 @@ TEST_F(DataLogTest, ClearingAsksFirst) {
                                                            {MessageAnswer::Yes, 0}};
     for (auto [answer, rowsLeft] : cases) {
         shell.messageAnswers = {answer};
-        dlg.OnClearDataLog();
+        panel.Parts().DataLogMenu().Clear();
         EXPECT_EQ(tab.dataLog.size(), rowsLeft);
     }
     EXPECT_EQ(log.Count("shell.ShowMessage(Are you sure you want to clear the data from the Data "
@@ -355,7 +354,7 @@ class DataLogExportTest : public DataLogTest {
   protected:
     void SetUp() override {
         DataLogTest::SetUp();
-        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+        panel.Parts().Meter().SetCalibrationDueForTesting({3, 14, 14});
     }
     TempFolder temp;
     const fs::path& folder = temp.Path();
@@ -368,7 +367,7 @@ TEST_F(DataLogExportTest, WritesTheWorkedExampleByteForByte) {
     std::ofstream(folder / "log.csv") << "an older file of that name";
     shell.savePaths = {(folder / "Log").string()};
     shell.messageAnswers = {MessageAnswer::Yes};  // replace it
-    dlg.OnSaveDataLogAs();
+    panel.Parts().DataLogMenu().SaveAs();
     EXPECT_EQ(ReadFileBytes(folder / "log.csv"),
               "Irvel Calibration Due Date: 03/14/14\r\n"
               "Real Time,Serial Number,Power (mW), Input\r\n"
@@ -377,10 +376,10 @@ TEST_F(DataLogExportTest, WritesTheWorkedExampleByteForByte) {
 }
 
 TEST_F(DataLogExportTest, AnEmptyTableGivesTheTwoFirstLinesAndCancelWritesNothing) {
-    dlg.OnSaveDataLogAs();  // cancelled
+    panel.Parts().DataLogMenu().SaveAs();  // cancelled
     EXPECT_TRUE(fs::is_empty(folder));
     shell.savePaths = {(folder / "empty.csv").string()};
-    dlg.OnSaveDataLogAs();
+    panel.Parts().DataLogMenu().SaveAs();
     EXPECT_EQ(ReadFileBytes(folder / "empty.csv"),
               "Irvel Calibration Due Date: 03/14/14\r\n"
               "Real Time,Serial Number,Power (mW), Input\r\n");
@@ -390,7 +389,7 @@ TEST_F(DataLogExportTest, AFileThatCannotBeCreatedIsReported) {
     tab.dataLog = {{0, "2013-03-14 15:17:56", 12.5f, 1, 1234}};
     const std::string target = (folder / "missing" / "log.csv").string();
     shell.savePaths = {target};
-    dlg.OnSaveDataLogAs();
+    panel.Parts().DataLogMenu().SaveAs();
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}),
               (Strings{"shell.ShowMessage(The file \"" + target +
                        "\" could not be written: No such file or directory.\r\nNothing was lost; "

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -16,7 +16,7 @@ class MeterCommandsTest : public ControllerFixture {
         if (meterActive) {
             fake.meter.Attach(1);
         }
-        dlg.Meter().UseUnitForTesting(1);
+        panel.Parts().Meter().UseUnitForTesting(1);
         InstallDrivers();
     }
 };
@@ -67,7 +67,7 @@ TEST_F(MeterCommandsTest, MenuCommandsAndPageEventsNeedAnActiveMeter) {
         for (bool active : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (active ? " active" : " inactive"));
             Start(active);
-            c.raise(dlg);
+            c.raise(panel);
             Calls expected{"meter.DeviceActive(1)"};
             if (active) {
                 expected.insert(expected.end(), c.whenActive.begin(), c.whenActive.end());
@@ -95,7 +95,7 @@ TEST_F(MeterCommandsTest, ClockIsSetToOneMomentASecondAhead) {
         // Sent without asking whether the meter is active.
         Start(false);
         clock.Set(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        dlg.OnMenuCommand(kCmdSetRtcToPcClock);
+        panel.OnMenuCommand(kCmdSetRtcToPcClock);
         EXPECT_EQ(log.Entries(), c.expected);
     }
 }
@@ -115,10 +115,10 @@ TEST_F(MeterCommandsTest, ModeOptionSetsOrClearsItsBitsAndSendsTheWord) {
         for (bool active : {true, false}) {
             SCOPED_TRACE(Call("mode", c.mode, c.on, c.mask, active));
             Start(active);
-            dlg.Meter().SetModeForTesting(c.mode);
-            dlg.OnTabPanelEvent(kModeOptionChanged, c.on, c.mask);
+            panel.Parts().Meter().SetModeForTesting(c.mode);
+            panel.OnTabPanelEvent(kModeOptionChanged, c.on, c.mask);
             EXPECT_EQ(log.Entries(), Calls{Call("meter.SetMode", 1, c.sent)});
-            EXPECT_EQ(dlg.Meter().Mode(), c.sent);
+            EXPECT_EQ(panel.Parts().Meter().Mode(), c.sent);
         }
     }
 }

@@ -135,9 +135,9 @@ class LostCommunicationTest : public PollFixture {};
 
 TEST_F(LostCommunicationTest, HoldsWhileNeitherSourceDriverCountsADevice) {
     fake.lamp.Attach(0);
-    LightSourceUnit& unit = dlg.Lamp();
+    LightSourceUnit& unit = panel.Parts().Lamp();
     Set(unit, Steady(), Steady());
-    const auto neitherCounted = [this] { return dlg.Sources().NeitherCounted(); };
+    const auto neitherCounted = [this] { return panel.Parts().Sources().NeitherCounted(); };
     log.Clear();
     EXPECT_EQ(unit.DetectEvents(neitherCounted), Events{});
     EXPECT_EQ(log.Take(), (Log{"lamp.GetNumDevicesConnected()"}));

@@ -26,7 +26,7 @@ class LampPollTest : public PollFixture {
     }
     SourceStatus& Status() { return source.StatusForTesting(); }
 
-    LampSource source{dlg.Drivers().Lamp()};
+    LampSource source{panel.Parts().Drivers().Lamp()};
     SourceDisplay display{shell, buttons};
 };
 
@@ -161,7 +161,7 @@ class LedPollTest : public PollFixture {
     }
     SourceStatus& Status() { return source.StatusForTesting(); }
 
-    LedSource source{dlg.Drivers().Led()};
+    LedSource source{panel.Parts().Drivers().Led()};
     SourceDisplay display{shell, buttons};
 };
 

@@ -46,31 +46,31 @@ class MeterPollTest : public PollFixture {
 };
 
 TEST_F(MeterPollTest, PageZeroShowsReadingsInMilliwattsAndTheFavouritesOncePerConnection) {
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     const Log expected{
         "meter.GetOutputPower(0)", "tab.ShowPower(12.5)",    "meter.RequestReference(0)",
         "tab.ShowReference(2)",    "meter.GetWaveLength(0)", "tab.ShowWavelength(488)",
     };
     EXPECT_EQ(Lines(MeterTick()), Lines(expected));  // the favourites came with the first read
-    EXPECT_EQ(dlg.Meter().PollCountdown(), 8);
-    EXPECT_EQ(dlg.Meter().Favourites(), (std::array<uint16_t, 5>{405, 488, 532, 0, 0}));
+    EXPECT_EQ(panel.Parts().Meter().PollCountdown(), 8);
+    EXPECT_EQ(panel.Parts().Meter().Favourites(), (std::array<uint16_t, 5>{405, 488, 532, 0, 0}));
 }
 
 TEST_F(MeterPollTest, AFailedFavouritesFetchIsRepeatedAtTheNextRead) {
     Meter().favouritesResult = 0;
-    dlg.Meter().SetFavouritesUnknownForTesting();
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SetFavouritesUnknownForTesting();
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(MeterTick().back(), "tab.ShowFavouriteWavelengths(405,488,532,0,0)");
     Meter().favouritesResult = 1;
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(MeterTick().back(), "tab.ShowFavouriteWavelengths(405,488,532,0,0)");
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(MeterTick().back(), "tab.ShowWavelength(488)");
 }
 
 TEST_F(MeterPollTest, PageOneShowsTheSettingsAndTheContrastOnce) {
-    dlg.Meter().SelectPage(1);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(1);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     Meter().mode = 0x0002;
     EXPECT_EQ(Lines(MeterTick()), Lines({
                                       "meter.RequestContrast(0)",
@@ -92,8 +92,8 @@ TEST_F(MeterPollTest, PageOneShowsTheSettingsAndTheContrastOnce) {
                                       "meter.GetSoftwareVersion(0)",
                                       "tab.ShowMeterVersion(288)",
                                   }));
-    EXPECT_EQ(dlg.Meter().PollCountdown(), 12);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    EXPECT_EQ(panel.Parts().Meter().PollCountdown(), 12);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(MeterTick().front(), "meter.RequestSN(0)");
 }
 
@@ -123,8 +123,8 @@ TEST_F(MeterPollTest, ModeFlagsShowTheirOwnBitsAndHexModeIsRestored) {
          }) {
         SCOPED_TRACE(c.mode);
         Meter().mode = c.mode;
-        dlg.Meter().SelectPage(1);
-        dlg.Meter().ReadPageAtNextPollForTesting();
+        panel.Parts().Meter().SelectPage(1);
+        panel.Parts().Meter().ReadPageAtNextPollForTesting();
         log.Clear();
         Ticks(1);
         EXPECT_EQ(Lines(log.Matching({"tab.ShowModeFlag"})), Lines(c.flags));
@@ -133,8 +133,8 @@ TEST_F(MeterPollTest, ModeFlagsShowTheirOwnBitsAndHexModeIsRestored) {
 }
 
 TEST_F(MeterPollTest, PageTwoShowsTheDates) {
-    dlg.Meter().SelectPage(2);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(2);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(Lines(MeterTick()), Lines({
                                       "meter.RequestCalDueDate(0)",
                                       "tab.ShowCalDueDate(12,31,14)",
@@ -144,7 +144,7 @@ TEST_F(MeterPollTest, PageTwoShowsTheDates) {
                                       "meter.RequestOPRCalDueDate(0)",
                                       "tab.ShowOprCalDueDate(6,30,15)",
                                   }));
-    EXPECT_EQ(dlg.Meter().PollCountdown(), 10);
+    EXPECT_EQ(panel.Parts().Meter().PollCountdown(), 10);
 }
 
 TEST_F(MeterPollTest, EachPageIsReadAtItsOwnCadence) {
@@ -155,41 +155,41 @@ TEST_F(MeterPollTest, EachPageIsReadAtItsOwnCadence) {
     for (const Case& c : {Case{0, {1, 10, 19, 28}}, Case{1, {1, 14, 27}}, Case{2, {1, 12, 23}},
                           Case{4, {1, 6, 11, 16, 21, 26}}, Case{3, {}}, Case{5, {}}, Case{9, {}}}) {
         SCOPED_TRACE(c.page);
-        dlg.Meter().SelectPage(c.page);
-        dlg.Meter().ReadPageAtNextPollForTesting();
+        panel.Parts().Meter().SelectPage(c.page);
+        panel.Parts().Meter().ReadPageAtNextPollForTesting();
         EXPECT_EQ(ReadTicks(30), c.reads);
     }
 }
 
 TEST_F(MeterPollTest, PageFourRefreshesThePowerWithoutShowingIt) {
-    dlg.Meter().SelectPage(4);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(4);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     Meter().power = 0.5f;
     EXPECT_EQ(MeterTick(), (Log{"meter.GetOutputPower(0)"}));
-    EXPECT_EQ(dlg.Meter().Power(), 0.5f);
+    EXPECT_EQ(panel.Parts().Meter().Power(), 0.5f);
 }
 
 // A running capture stores the reading of the tick it records in: the power is read in every
 // tick, whichever page is in front, and a page read of that tick does not ask for it again.
 TEST_F(MeterPollTest, WhileACaptureRunsThePowerIsReadEveryTickOnEveryPage) {
-    dlg.Snapshot().Begin(0, 0, 0, false);
-    dlg.Snapshot().Settle(200);  // settling: the capture step itself sends nothing
+    panel.Parts().Snapshot().Begin(0, 0, 0, false);
+    panel.Parts().Snapshot().Settle(200);  // settling: the capture step itself sends nothing
     for (uint16_t page : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(page);
-        dlg.Meter().SelectPage(page);
-        dlg.Meter().ReadPageAtNextPollForTesting();
+        panel.Parts().Meter().SelectPage(page);
+        panel.Parts().Meter().ReadPageAtNextPollForTesting();
         for (int tick = 1; tick <= 14; ++tick) {
             Meter().power = 0.001f * static_cast<float>(tick);
             const Log traffic = MeterTick();
             EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "meter.GetOutputPower(0)"), 1)
                 << tick << "\n"
                 << Lines(traffic);
-            EXPECT_EQ(dlg.Meter().Power(), 0.001f * static_cast<float>(tick)) << tick;
+            EXPECT_EQ(panel.Parts().Meter().Power(), 0.001f * static_cast<float>(tick)) << tick;
         }
     }
     // Page 0 still shows the reading it took.
-    dlg.Meter().SelectPage(0);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(0);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     Meter().power = 0.0125f;
     const Log pageZero = MeterTick();
     ASSERT_GE(pageZero.size(), 2u);
@@ -197,43 +197,43 @@ TEST_F(MeterPollTest, WhileACaptureRunsThePowerIsReadEveryTickOnEveryPage) {
               (Log{"meter.GetOutputPower(0)", "tab.ShowPower(12.5)"}));
 
     // Without a capture, page 5 reads nothing again.
-    dlg.Snapshot().End();
-    dlg.Meter().SelectPage(5);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Snapshot().End();
+    panel.Parts().Meter().SelectPage(5);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(ReadTicks(14), std::vector<int>{});
 }
 
 TEST_F(MeterPollTest, TheCountdownRunsAcrossPageChanges) {
-    dlg.Meter().SelectPage(1);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(1);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     ASSERT_FALSE(MeterTick().empty());
-    dlg.Meter().SelectPage(0);
+    panel.Parts().Meter().SelectPage(0);
     EXPECT_EQ(ReadTicks(13), (std::vector<int>{13}));
     // A page without readings leaves the countdown at 0: the next page is read at once.
-    dlg.Meter().SelectPage(3);
+    panel.Parts().Meter().SelectPage(3);
     EXPECT_EQ(ReadTicks(9), std::vector<int>{});
-    dlg.Meter().SelectPage(2);
+    panel.Parts().Meter().SelectPage(2);
     EXPECT_EQ(ReadTicks(1), (std::vector<int>{1}));
 }
 
 TEST_F(MeterPollTest, AReconnectedMeterFetchesFavouritesAndContrastAgain) {
-    dlg.Meter().SelectPage(1);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(1);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     Ticks(1);
-    ASSERT_TRUE(dlg.Meter().FavouritesKnown() && dlg.Meter().ContrastKnown());
+    ASSERT_TRUE(panel.Parts().Meter().FavouritesKnown() && panel.Parts().Meter().ContrastKnown());
 
     fake.meter.Detach(0);
     Ticks(1);
     FakeMeter& meter = fake.meter.Attach(0);
     meter.favourites = {650, 0, 0, 0, 0};
     meter.contrast = 3;
-    dlg.Meter().SelectPage(0);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(0);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     log.Clear();
     Ticks(1);
     EXPECT_TRUE(log.Contains("tab.ShowFavouriteWavelengths(650,0,0,0,0)"));
-    dlg.Meter().SelectPage(1);
-    dlg.Meter().ReadPageAtNextPollForTesting();
+    panel.Parts().Meter().SelectPage(1);
+    panel.Parts().Meter().ReadPageAtNextPollForTesting();
     log.Clear();
     Ticks(1);
     EXPECT_TRUE(log.Contains("tab.ShowContrast(3)"));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "poll_fixture.h"
 
 namespace varden::testing {
@@ -65,14 +65,14 @@ const std::initializer_list<std::string> kSearches{"lamp.DeviceActive", "meter.D
 using PollCycleTest = PollFixture;
 
 TEST_F(PollCycleTest, WithoutInstrumentsATickOnlyRefreshesCountsAndAsksEachPhaseOnce) {
-    dlg.Snapshot().SetAxesPending(true);
+    panel.Parts().Snapshot().SetAxesPending(true);
     Ticks(1);
     // The first tick restores the snapshot axes before anything else.
     EXPECT_EQ(log.Matching({"tab."}).front(), "tab.SetFilterList(4,425 480 560 580)");
     EXPECT_EQ(log.Without({"tab."}),
               Concat({kRefreshAndCounts,
                       {"lamp.DeviceActive(0)", "led.DeviceActive(0)", "meter.DeviceActive(0)"}}));
-    EXPECT_FALSE(dlg.Snapshot().AxesPending());
+    EXPECT_FALSE(panel.Parts().Snapshot().AxesPending());
 
     EXPECT_EQ(Tick(),
               Concat({kRefreshAndCounts,
@@ -101,8 +101,8 @@ TEST_F(PollCycleTest, MeterDiscoveryConnectsTheLowestActiveUnit) {
                 {"meter.GetOutputPower(2)", "tab.ShowPower(0)", "meter.RequestReference(2)",
                  "tab.ShowReference(0)", "meter.GetWaveLength(2)", "tab.ShowWavelength(532)",
                  "meter.GetFiveFreqSetPoints(2)", "tab.ShowFavouriteWavelengths(405,0,0,0,0)"}}));
-    EXPECT_EQ(dlg.Meter().Device(), 2);
-    EXPECT_EQ(dlg.Meter().CountSeen(), 2);
+    EXPECT_EQ(panel.Parts().Meter().Device(), 2);
+    EXPECT_EQ(panel.Parts().Meter().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) {
@@ -132,8 +132,8 @@ TEST_F(PollCycleTest, LampDiscoveryIdentifiesEveryActiveUnitAndKeepsTheHighest) 
     EXPECT_EQ(log.Count("lamp.DeviceActive(254)"), 0);
     EXPECT_EQ(log.Count("lamp.DeviceActive(3)"), 3);
     EXPECT_TRUE(log.Contains("lamp.GetUnitStatus(3)"));
-    EXPECT_EQ(dlg.Lamp().Device(), 3);
-    EXPECT_EQ(dlg.Lamp().CountSeen(), 2);
+    EXPECT_EQ(panel.Parts().Lamp().Device(), 3);
+    EXPECT_EQ(panel.Parts().Lamp().CountSeen(), 2);
 }
 
 TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
@@ -147,7 +147,7 @@ TEST_F(PollCycleTest, LedDiscoveryKeepsTheHighestUnitBelowTwenty) {
         log.Matching({"led.SendIdentify", "buttons.SetPanelState", "tab.", "shell.EnableMenu"}),
         (Log{"led.SendIdentify(2)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)",
              "led.SendIdentify(4)", "buttons.SetPanelState(0)", "tab.EnablePage(5,1)"}));
-    EXPECT_EQ(dlg.Led().Device(), 4);
+    EXPECT_EQ(panel.Parts().Led().Device(), 4);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(4)"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(PollCycleTest, AnLedOnlyAtUnitTwentyOrAboveIsNeverFound) {
     fake.led.Attach(20);
     const Log seen = TickWithout(kSearches);
     EXPECT_EQ(seen, Concat({kRefreshAndCounts, kSourceDisconnected, {"tab.EnablePage(5,0)"}}));
-    EXPECT_EQ(dlg.Led().CountSeen(), 1);
+    EXPECT_EQ(panel.Parts().Led().CountSeen(), 1);
 }
 
 // The LED shown keeps the panel while it answers, whatever other units come and go; when it
@@ -164,17 +164,17 @@ TEST_F(PollCycleTest, TheLedShownStaysUntilItLeavesAndAnotherStillPluggedInTakes
     fake.led.Attach(0);
     fake.led.Attach(1);
     Ticks(1);
-    ASSERT_EQ(dlg.Led().Device(), 1);
+    ASSERT_EQ(panel.Parts().Led().Device(), 1);
 
     fake.led.Attach(5);
     Ticks(1);
-    EXPECT_EQ(dlg.Led().Device(), 1);
+    EXPECT_EQ(panel.Parts().Led().Device(), 1);
     EXPECT_FALSE(log.Contains("led.SendIdentify(5)"));
 
     fake.led.Detach(1);
     log.Clear();
     Ticks(1);
-    EXPECT_EQ(dlg.Led().Device(), 5);
+    EXPECT_EQ(panel.Parts().Led().Device(), 5);
     EXPECT_TRUE(log.Contains("led.GetUnitStatus(5)"));
     EXPECT_FALSE(log.Contains("buttons.SetPanelState(4)"));
 
@@ -241,10 +241,10 @@ TEST_F(PollCycleTest, WithBothSourcesAndTheMeterATickPollsLampThenLedThenMeter) 
         },
     });
     EXPECT_EQ(Lines(Tick()), Lines(expected));
-    EXPECT_EQ(dlg.Lamp().Status().calibrationHours, 20);
-    EXPECT_EQ(dlg.Led().Status().calibrationHours, 7);
-    EXPECT_EQ(dlg.Lamp().Status().percentLevel, 50);
-    EXPECT_EQ(dlg.Led().Status().percentLevel, 30);
+    EXPECT_EQ(panel.Parts().Lamp().Status().calibrationHours, 20);
+    EXPECT_EQ(panel.Parts().Led().Status().calibrationHours, 7);
+    EXPECT_EQ(panel.Parts().Lamp().Status().percentLevel, 50);
+    EXPECT_EQ(panel.Parts().Led().Status().percentLevel, 30);
 }
 
 // Beside a lamp that is shown, an LED source that falls silent or answers again leaves the
@@ -271,23 +271,23 @@ TEST_F(PollCycleTest, AnLedFallingSilentBesideTheLampLeavesThePanelToTheLamp) {
 TEST_F(PollCycleTest, ACountChangeRunsTheConnectionAgainForTheSameMeter) {
     fake.meter.Attach(0).favourites = {405, 488, 0, 0, 0};
     Ticks(1);
-    ASSERT_TRUE(dlg.Meter().FavouritesKnown());
+    ASSERT_TRUE(panel.Parts().Meter().FavouritesKnown());
 
     fake.meter.Attach(3);
     const Log seen = TickWithout(kSearches);
     EXPECT_EQ(seen,
               Concat({kRefreshAndCounts, MeterConnection(0), MeterPages(1), MeterMenuGroup(true)}));
-    EXPECT_EQ(dlg.Meter().Device(), 0);
-    EXPECT_FALSE(dlg.Meter().FavouritesKnown());
-    EXPECT_FALSE(dlg.Meter().ContrastKnown());
+    EXPECT_EQ(panel.Parts().Meter().Device(), 0);
+    EXPECT_FALSE(panel.Parts().Meter().FavouritesKnown());
+    EXPECT_FALSE(panel.Parts().Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick) {
     fake.meter.Attach(0);
     Ticks(1);
-    dlg.Meter().SelectPage(1);
+    panel.Parts().Meter().SelectPage(1);
     Ticks(9);  // page 0 countdown
-    ASSERT_TRUE(dlg.Meter().ContrastKnown());
+    ASSERT_TRUE(panel.Parts().Meter().ContrastKnown());
 
     fake.meter.Detach(0);
     EXPECT_EQ(TickWithout(kSearches),
@@ -300,9 +300,9 @@ TEST_F(PollCycleTest, UnpluggingTheMeterDisablesItsPagesAndCommandsInTheSameTick
     EXPECT_EQ(Log(replugged.begin() + 5, replugged.begin() + 9),
               (Log{"meter.SetHexMode(0)", "meter.GetWaveLength(0)", "meter.GetFiveFreqSetPoints(0)",
                    "meter.RequestLGC(0,63)"}));
-    EXPECT_EQ(dlg.Meter().Wavelength(), 633);
+    EXPECT_EQ(panel.Parts().Meter().Wavelength(), 633);
     EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
-    EXPECT_FALSE(dlg.Meter().ContrastKnown());
+    EXPECT_FALSE(panel.Parts().Meter().ContrastKnown());
 }
 
 TEST_F(PollCycleTest, UnpluggingTheLampDisconnectsItsDisplay) {

@@ -37,7 +37,7 @@ class PollFixture : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.Snapshot().SetAxesPending(false);
+        panel.Parts().Snapshot().SetAxesPending(false);
     }
     // Runs one tick and hands back what it did.
     Log Tick() {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/app/quality_report_gathering.h"
+#include "core/controls/command_ids.h"
 #include "core/report/figure_rows.h"
 #include "support/controller_fixture.h"
 #include "support/csv_module_reader.h"
@@ -26,39 +27,40 @@ class QualityReportTest : public ControllerFixture {
         Ticks(12);  // the meter is found and its pages read
     }
     void AddSample(uint32_t seconds, double deviation) {
-        dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{seconds, deviation});
-        dlg.Recorder().FiguresForTesting().Add(seconds, deviation);
+        panel.Parts().Recorder().RecordForTesting().samples.Append(
+            StabilitySample{seconds, deviation});
+        panel.Parts().Recorder().FiguresForTesting().Add(seconds, deviation);
     }
 };
 
 TEST_F(QualityReportTest, GreyedUntilThereIsARecordOrACapture) {
-    EXPECT_FALSE(dlg.QualityReportAvailable());
-    dlg.OnMenuCommand(kCmdQualityReport);
+    EXPECT_FALSE(QualityReportAvailable(panel.Parts()));
+    panel.OnMenuCommand(kCmdQualityReport);
     EXPECT_TRUE(shell.reports.empty());
 
-    dlg.Snapshot().ReadingCaptured();
-    EXPECT_TRUE(dlg.QualityReportAvailable());
-    dlg.Snapshot().Cleared();
-    dlg.Recorder().RecordForTesting().Create();
-    EXPECT_FALSE(dlg.QualityReportAvailable());  // a record without samples
+    panel.Parts().Snapshot().ReadingCaptured();
+    EXPECT_TRUE(QualityReportAvailable(panel.Parts()));
+    panel.Parts().Snapshot().Cleared();
+    panel.Parts().Recorder().RecordForTesting().Create();
+    EXPECT_FALSE(QualityReportAvailable(panel.Parts()));  // a record without samples
     AddSample(10, 0.0);
-    EXPECT_TRUE(dlg.QualityReportAvailable());
-    dlg.OnMenuCommand(kCmdQualityReport);
+    EXPECT_TRUE(QualityReportAvailable(panel.Parts()));
+    panel.OnMenuCommand(kCmdQualityReport);
     EXPECT_EQ(shell.reports.size(), 1u);
 }
 
 // The report holds what the exports hold: samples with the export's minutes and two-decimal
 // deviations, cells with the snapshot export's milliwatts; and the meter's own facts.
 TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
-    dlg.Recorder().RecordForTesting().Create();
+    panel.Parts().Recorder().RecordForTesting().Create();
     AddSample(10, 0.0);
     AddSample(20, 0.004);
     AddSample(30, 1.006);
-    dlg.Recorder().AppendEvent("at the start", 0);    // no row in the export
-    dlg.Recorder().AppendEvent("between", 15);        // a row of its own
-    dlg.Recorder().AppendEvent("with a sample", 20);  // shares the sample's row
-    dlg.Recorder().AppendEvent("a second one", 20);   // a row of its own
-    dlg.Recorder().AppendEvent("after", 31);          // a row after the last sample
+    panel.Parts().Recorder().AppendEvent("at the start", 0);    // no row in the export
+    panel.Parts().Recorder().AppendEvent("between", 15);        // a row of its own
+    panel.Parts().Recorder().AppendEvent("with a sample", 20);  // shares the sample's row
+    panel.Parts().Recorder().AppendEvent("a second one", 20);   // a row of its own
+    panel.Parts().Recorder().AppendEvent("after", 31);          // a row after the last sample
 
     tab.filters = {560};
     tab.magnifications = {10, 20};
@@ -66,9 +68,9 @@ TEST_F(QualityReportTest, GathersTheRecordAndTheTableAsTheirExportsWriteThem) {
     tab.cells[{0, 0, 0}] = 0.0f;
     tab.cells[{0, 0, 1}] = 0.0050004f;
     tab.cells[{0, 0, 2}] = 0.01f;
-    dlg.Snapshot().ReadingCaptured();
+    panel.Parts().Snapshot().ReadingCaptured();
 
-    const QualityReport report = dlg.QualityReportNow();
+    const QualityReport report = GatherQualityReport(panel.Parts(), clock, tab);
 
     const std::vector<StabilityPoint>& points = report.stability.points;
     ASSERT_EQ(points.size(), 3u);

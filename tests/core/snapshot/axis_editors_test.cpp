@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/snapshot/data_cap_entry.h"
 #include "core/snapshot/data_cap_inc.h"
 #include "support/controller_fixture.h"
@@ -181,7 +181,7 @@ class AxisEditorTest : public ControllerFixture {
         tab.filters = {425, 480, 560, 580};
         tab.magnifications = {10, 20};
         tab.intensityAxis = 10;
-        dlg.Snapshot().SetIntensityAxis(10);
+        panel.Parts().Snapshot().SetIntensityAxis(10);
         tab.cells[{0, 0, 0}] = 0.01f;
     }
 
@@ -242,7 +242,7 @@ TEST_F(AxisEditorTest, AcceptedListReplacesTheAxisClearsTheTableAndIsStored) {
         log.Clear();
         TypeList(c.typed);
         shell.messageAnswers = {MessageAnswer::Yes};
-        dlg.OnMenuCommand(c.command);
+        panel.OnMenuCommand(c.command);
         EXPECT_EQ(shown.m_caption, c.caption);
         EXPECT_EQ(shown.m_listText, c.listShown);
         EXPECT_EQ(log.Matching({"shell.RunModal", "shell.ShowMessage"}),
@@ -256,7 +256,7 @@ TEST_F(AxisEditorTest, ShorterListLeavesTheLaterProfileEntries) {
     profile.sections["Filters"]["Filter4Label"] = 580LL;
     TypeList("405\r\n488\r\n561\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Axes().EditWavelengths();
+    panel.Parts().Axes().EditWavelengths();
     EXPECT_EQ(std::get<long long>(profile.sections["Filters"]["NumFilters"]), 3);
     EXPECT_EQ(std::get<long long>(profile.sections["Filters"]["Filter4Label"]), 580);
     EXPECT_EQ(tab.filters, (Entries{405, 488, 561}));
@@ -285,7 +285,7 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
             return c.ok ? DialogResult::Ok : DialogResult::Cancel;
         });
         shell.messageAnswers = {c.answer};
-        dlg.Axes().EditWavelengths();
+        panel.Parts().Axes().EditWavelengths();
         EXPECT_EQ(Changes(), Lines{});
         EXPECT_EQ(tab.cells.size(), 1u);
         EXPECT_EQ(log.Contains(kConfirmation), std::string(c.name) == "not confirmed");
@@ -295,19 +295,19 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
         log.Clear();
         TypeIncrement(increment);
         shell.messageAnswers = {MessageAnswer::Yes};
-        dlg.Axes().EditIntensityIncrement();
+        panel.Parts().Axes().EditIntensityIncrement();
         EXPECT_FALSE(log.Contains(kConfirmation));
         EXPECT_EQ(Changes(), Lines{});
-        EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 10);
+        EXPECT_EQ(panel.Parts().Snapshot().IntensityAxis(), 10);
     }
 }
 
 TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
-    dlg.Snapshot().SetIntensityLabel(0, "Low");
-    dlg.Snapshot().SetIntensityLabel(1, "High");
+    panel.Parts().Snapshot().SetIntensityLabel(0, "Low");
+    panel.Parts().Snapshot().SetIntensityLabel(1, "High");
     TypeIncrement("25");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Axes().EditIntensityIncrement();
+    panel.Parts().Axes().EditIntensityIncrement();
 
     EXPECT_EQ(shownInc.m_increment, 102);
     EXPECT_EQ(shownInc.labelsBox, "Low\r\nHigh\r\n");
@@ -318,16 +318,16 @@ TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
             Call("profile.WriteString", "Intensity", "Label" + std::to_string(k), ""));
     }
     EXPECT_EQ(Changes(), expected);
-    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 25);
-    EXPECT_EQ(dlg.Snapshot().IntensityLabel(0), "");
-    EXPECT_EQ(dlg.Snapshot().IntensityLabel(1), "");
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityAxis(), 25);
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(0), "");
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(1), "");
 }
 
 TEST_F(AxisEditorTest, LabelsPutTheAxisIntoLabelMode) {
     profile.sections["Intensity"]["Increment"] = 20LL;
     TypeIncrement("", "Low\r\nMedium\r\nHigh\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Axes().EditIntensityIncrement();
+    panel.Parts().Axes().EditIntensityIncrement();
 
     EXPECT_EQ(shownInc.incrementBox, "10");  // the panel's axis word
     Lines expected{
@@ -339,23 +339,23 @@ TEST_F(AxisEditorTest, LabelsPutTheAxisIntoLabelMode) {
     }
     expected.insert(expected.end(), {"tab.SetIntensityAxis(103)", "tab.ClearCaptures()"});
     EXPECT_EQ(Changes(), expected);
-    EXPECT_EQ(dlg.Snapshot().IntensityAxis(), 103);
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityAxis(), 103);
     EXPECT_EQ(std::get<long long>(profile.sections["Intensity"]["Increment"]), 20);
 }
 
 TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
-    dlg.Snapshot().SetIntensityLabels({"A1", "B2", "C3", "D4", "E5"});
+    panel.Parts().Snapshot().SetIntensityLabels({"A1", "B2", "C3", "D4", "E5"});
     TypeIncrement("", "A1\r\nB2\r\nC3\r\n");
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Axes().EditIntensityIncrement();
-    EXPECT_EQ(dlg.Snapshot().IntensityLabel(3), "");
-    EXPECT_EQ(dlg.Snapshot().IntensityLabel(4), "");
+    panel.Parts().Axes().EditIntensityIncrement();
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(3), "");
+    EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(4), "");
 
     shell.QueueDialog<CDataCapInc>([this](CDataCapInc& editor) {
         shownInc = editor;
         return DialogResult::Cancel;
     });
-    dlg.Axes().EditIntensityIncrement();
+    panel.Parts().Axes().EditIntensityIncrement();
     EXPECT_EQ(shownInc.m_increment, 103);
     EXPECT_EQ(shownInc.m_labelsText, "A1\r\nB2\r\nC3\r\n");
 
@@ -366,7 +366,7 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
         editor.OnLabelsLostFocus();
         return DialogResult::Ok;
     });
-    dlg.Axes().EditIntensityIncrement();
+    panel.Parts().Axes().EditIntensityIncrement();
     EXPECT_EQ(Changes(), Lines{});
     EXPECT_FALSE(log.Contains(kConfirmation));
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "core/snapshot/mag_and_fil_selection.h"
 #include "support/controller_fixture.h"
 
@@ -36,12 +36,12 @@ struct CaptureBench : ControllerHarness {
         tab.filters = {405, 488};
         tab.magnifications = {10, 40};
         SetAxis(25);
-        dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+        panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, true);
         log.Clear();
     }
 
     void SetAxis(uint16_t word) {
-        dlg.Snapshot().SetIntensityAxis(word);
+        panel.Parts().Snapshot().SetIntensityAxis(word);
         tab.intensityAxis = word;
     }
 
@@ -58,8 +58,8 @@ struct CaptureBench : ControllerHarness {
     void StartLampCapture() {
         fake.lamp.Attach(0);
         ChooseColumn(1, 1);
-        dlg.Capture().Start();
-        ASSERT_TRUE(dlg.Snapshot().Running());
+        panel.Parts().Capture().Start();
+        ASSERT_TRUE(panel.Parts().Snapshot().Running());
         log.Clear();
     }
 
@@ -70,13 +70,13 @@ struct CaptureBench : ControllerHarness {
             clock.milliseconds += 100;
             clock.now += clock.milliseconds / 1000;
             clock.milliseconds %= 1000;
-            const FakeSource& source = fake.lamp.Active(dlg.Lamp().Device())
-                                           ? fake.lamp.At(dlg.Lamp().Device())
-                                           : fake.led.At(dlg.Led().Device());
-            SetBothSources(dlg, &SourceStatus::shutterOpen, source.status[3]);
-            dlg.Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
-            if (dlg.Snapshot().Running()) {
-                dlg.Capture().Step();
+            const FakeSource& source = fake.lamp.Active(panel.Parts().Lamp().Device())
+                                           ? fake.lamp.At(panel.Parts().Lamp().Device())
+                                           : fake.led.At(panel.Parts().Led().Device());
+            SetBothSources(panel, &SourceStatus::shutterOpen, source.status[3]);
+            panel.Parts().Meter().SetPowerForTesting(static_cast<float>(source.percent) * 1e-4f);
+            if (panel.Parts().Snapshot().Running()) {
+                panel.Parts().Capture().Step();
             }
         }
     }
@@ -119,29 +119,29 @@ Lines Concat(std::initializer_list<Lines> parts) {
 // name, before anything else it changes.
 TEST_F(CaptureTest, TheQuestionNamesARunningRecording) {
     fake.lamp.Attach(0);
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
-    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
-    dlg.OnStabilityCommand(0);
-    ASSERT_TRUE(dlg.Recorder().Recording());
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
+    SetBothSources(panel, &SourceStatus::calibrationHours, 12);
+    panel.Parts().Recording().OnStabilityCommand(0);
+    ASSERT_TRUE(panel.Parts().Recorder().Recording());
     log.Clear();
     shell.messageAnswers = {MessageAnswer::No};
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
 
     EXPECT_EQ(log.Matching({"shell.ShowMessage"}),
               Lines{"shell.ShowMessage(Performing a capture stops the stability recording in "
                     "progress, clears the calibration and switches closed-loop feedback off, and "
                     "leaves the lamp source at iris 0 % with its shutter closed when it ends. Do "
                     "you wish to proceed?|Scan Confirmation)"});
-    EXPECT_FALSE(dlg.Snapshot().Running());
-    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
 }
 
 TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
     fake.lamp.Attach(0);
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(1, 0);
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
 
     EXPECT_EQ(
         Actions(),
@@ -152,8 +152,8 @@ TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
                  "lamp.ClearCalibration(0)", "tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
                  "lamp.SendConnect(0)", "lamp.EnablePCShutterControl(0)", "lamp.OpenShutter(0)"}}))
         << log.Dump();
-    EXPECT_TRUE(dlg.Snapshot().Running());
-    EXPECT_EQ(dlg.Snapshot().Level(), 0);
+    EXPECT_TRUE(panel.Parts().Snapshot().Running());
+    EXPECT_EQ(panel.Parts().Snapshot().Level(), 0);
 }
 
 TEST_F(CaptureTest, SelectionDialogShowsThePanelsLists) {
@@ -165,7 +165,7 @@ TEST_F(CaptureTest, SelectionDialogShowsThePanelsLists) {
         wavelengths = selection.WavelengthItems();
         return DialogResult::Cancel;
     });
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
     EXPECT_EQ(magnifications, (Lines{"10X", "40X"}));
     EXPECT_EQ(wavelengths, (Lines{"405nm", "488nm"}));
 }
@@ -187,9 +187,9 @@ TEST(CaptureRunTest, WholeLampCaptureRecordsEveryRowOfTheTableOnce) {
 
         const int ticks = 33 * static_cast<int>(c.levels.size());
         b.CaptureTicks(ticks - 1);
-        EXPECT_TRUE(b.dlg.Snapshot().Running());
+        EXPECT_TRUE(b.panel.Parts().Snapshot().Running());
         b.CaptureTicks(1);
-        EXPECT_FALSE(b.dlg.Snapshot().Running());
+        EXPECT_FALSE(b.panel.Parts().Snapshot().Running());
 
         Lines expected;
         for (int level : c.levels) {
@@ -226,18 +226,18 @@ TEST_F(CapturePollTest, CaptureThroughThePollCycleFillsItsColumnAndReleasesTheLa
         return 1;
     });
     Ticks(2);  // restores the axes (increment 10) and connects both instruments
-    ASSERT_EQ(dlg.Snapshot().IntensityAxis(), 10);
+    ASSERT_EQ(panel.Parts().Snapshot().IntensityAxis(), 10);
     shell.QueueDialog<CMagAndFilSelection>([](CMagAndFilSelection& selection) {
         selection.m_wavelengthIndex = 2;
         selection.m_magnificationIndex = 1;
         return DialogResult::Ok;
     });
-    dlg.OnMenuCommand(kCmdAutoCapture);
-    ASSERT_TRUE(dlg.Snapshot().Running());
+    panel.OnMenuCommand(kCmdAutoCapture);
+    ASSERT_TRUE(panel.Parts().Snapshot().Running());
 
     Ticks(11 * 33);
 
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     for (int row = 0; row <= 10; ++row) {
         EXPECT_FLOAT_EQ((tab.cells[{2, 1, row}]), static_cast<float>(row * 10) * 1e-4f) << row;
     }
@@ -265,19 +265,19 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
         selection.m_magnificationIndex = 0;
         return DialogResult::Ok;
     });
-    dlg.OnMenuCommand(kCmdAutoCapture);
-    ASSERT_TRUE(dlg.Snapshot().Running());
-    ASSERT_EQ(dlg.Meter().SelectedPage(), 4);
+    panel.OnMenuCommand(kCmdAutoCapture);
+    ASSERT_TRUE(panel.Parts().Snapshot().Running());
+    ASSERT_EQ(panel.Parts().Meter().SelectedPage(), 4);
 
     Ticks(33 + 5);  // level 0 recorded on the snapshot page, level 10 settling
-    dlg.OnTabPanelEvent(kPageSelected, 5, 0, 0);
+    panel.OnTabPanelEvent(kPageSelected, 5, 0, 0);
     Ticks(3 * 33);
-    dlg.OnTabPanelEvent(kPageSelected, 3, 0, 0);
+    panel.OnTabPanelEvent(kPageSelected, 3, 0, 0);
     Ticks(3 * 33);
-    dlg.OnTabPanelEvent(kPageSelected, 1, 0, 0);
+    panel.OnTabPanelEvent(kPageSelected, 1, 0, 0);
     Ticks(4 * 33 - 5);
 
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     for (int row = 0; row <= 10; ++row) {
         EXPECT_FLOAT_EQ((tab.cells[{0, 0, row}]), static_cast<float>(row * 10) * 1e-4f) << row;
     }
@@ -290,7 +290,7 @@ TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {
     fake.led.Attach(0);
     SetAxis(50);
     ChooseColumn(0, 0);
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
     EXPECT_EQ(log.Matching({"led."}),
               (Lines{"led.DeviceActive(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
                      "led.ClearCalibration(0)", "led.DeviceActive(0)", "led.DeviceActive(0)",
@@ -299,7 +299,7 @@ TEST_F(CaptureTest, LedCaptureClosesTheShutterForLevelZero) {
 
     CaptureTicks(3 * 33);
 
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(log.Without({"led.DeviceActive", "lamp.DeviceActive", "meter.DeviceActive",
                            "shell.EnableMenuCommand"}),
               (Lines{"led.CloseShutter(0)", "led.SetPercentageLevel(0,1)",
@@ -356,19 +356,19 @@ TEST(CaptureStartTest, ChecksStopBeforeAnythingIsSent) {
         if (!c.meter) {
             h.fake.meter.Detach(0);
         }
-        h.dlg.Snapshot().SetIntensityAxis(c.axis);
-        SetBothSources(h.dlg, &SourceStatus::calibrationHours, c.calibrationHours);
-        SetBothSources(h.dlg, &SourceStatus::feedbackOn, 1);
+        h.panel.Parts().Snapshot().SetIntensityAxis(c.axis);
+        SetBothSources(h.panel, &SourceStatus::calibrationHours, c.calibrationHours);
+        SetBothSources(h.panel, &SourceStatus::feedbackOn, 1);
         h.shell.messageAnswers = {c.answer, c.answer};
-        h.dlg.Capture().Start();
+        h.panel.Parts().Capture().Start();
 
         EXPECT_EQ(h.log.Matching({"shell.ShowMessage"}), c.messages);
         EXPECT_EQ(h.log.Without({"shell.ShowMessage", "shell.Answer", "lamp.DeviceActive",
                                  "led.DeviceActive", "meter.DeviceActive"}),
                   Lines{})
             << h.log.Dump();
-        EXPECT_FALSE(h.dlg.Snapshot().Running());
-        EXPECT_FALSE(h.dlg.Snapshot().Locked());
+        EXPECT_FALSE(h.panel.Parts().Snapshot().Running());
+        EXPECT_FALSE(h.panel.Parts().Snapshot().Locked());
     }
 }
 
@@ -384,18 +384,18 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
         {"the power meter was disconnected", [](CaptureBench& b) { b.fake.meter.Detach(0); }},
         {"the light source was disconnected", [](CaptureBench& b) { b.fake.lamp.Detach(0); }},
         {"the light source went off",
-         [](CaptureBench& b) { SetBothSources(b.dlg, &SourceStatus::lampOn, 0); }},
+         [](CaptureBench& b) { SetBothSources(b.panel, &SourceStatus::lampOn, 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         CaptureBench b;
-        SetBothSources(b.dlg, &SourceStatus::lampOn, 1);
+        SetBothSources(b.panel, &SourceStatus::lampOn, 1);
         b.StartLampCapture();
         b.CaptureTicks(2 * 33);  // levels 0 and 25 recorded
         c.lose(b);
         b.CaptureTicks(1);
 
-        EXPECT_FALSE(b.dlg.Snapshot().Running());
+        EXPECT_FALSE(b.panel.Parts().Snapshot().Running());
         EXPECT_EQ(b.tab.captureDepth, 0);
         EXPECT_FLOAT_EQ((b.tab.cells[{1, 1, 1}]), 25 * 1e-4f);
         for (int row = 2; row <= 4; ++row) {
@@ -413,7 +413,7 @@ TEST(CaptureLossTest, LostInstrumentStopsTheCaptureAndKeepsWhatWasMeasured) {
 
 TEST_F(CaptureTest, AbortStaysAvailableWhileTheMeterGroupIsGreyed) {
     StartLampCapture();
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, false);
     EXPECT_TRUE(shell.menuEnabled[kCmdAbortCapture]);
     EXPECT_FALSE(shell.menuEnabled[kCmdDownloadDataLog]);
 }
@@ -427,14 +427,14 @@ TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
     StartLampCapture();
     CaptureTicks(40);
     shell.messageAnswers = {MessageAnswer::No};
-    dlg.OnButtonPanelEvent(kLampSwitchRequested, 0);
-    EXPECT_TRUE(dlg.Snapshot().Running());
+    panel.OnButtonPanelEvent(kLampSwitchRequested, 0);
+    EXPECT_TRUE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "lamp.TurnLampOff"}), Lines{question});
 
     log.Clear();
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnButtonPanelEvent(kLampSwitchRequested, 0);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    panel.OnButtonPanelEvent(kLampSwitchRequested, 0);
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(log.Matching({"shell.ShowMessage", "tab.EndCapture", "lamp.TurnLampOff"}),
               (Lines{question, "tab.EndCapture()", "lamp.TurnLampOff(0)"}));
     EXPECT_EQ((tab.cells[{1, 1, 1}]), -1.0f);  // level 25 was settling: not measured
@@ -442,17 +442,17 @@ TEST_F(CaptureTest, LampSwitchedOffDuringACaptureAsksToAbortIt) {
 
 TEST_F(CaptureTest, SecondStartDuringACaptureDoesNothing) {
     StartLampCapture();
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
     EXPECT_EQ(Actions(), Lines{});
     EXPECT_EQ(tab.captureDepth, 1);
 }
 
 TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
     fake.lamp.Attach(0);
-    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
+    SetBothSources(panel, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
     ChooseColumn(0, 0);
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
     EXPECT_TRUE(log.Contains("lamp.ClearCalibration(0)"));
     EXPECT_TRUE(log.Contains("shell.RunModal(CMagAndFilSelection)"));
 }
@@ -461,10 +461,10 @@ TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
 // calibration as they were.
 TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsItWas) {
     fake.lamp.Attach(0);
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
-    SetBothSources(dlg, &SourceStatus::calibrationHours, 12);
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
+    SetBothSources(panel, &SourceStatus::calibrationHours, 12);
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Capture().Start();  // no dialog answer queued: Cancel
+    panel.Parts().Capture().Start();  // no dialog answer queued: Cancel
 
     EXPECT_EQ(Actions(),
               Concat({{"shell.ShowMessage(Performing a capture clears the calibration "
@@ -476,8 +476,8 @@ TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsIt
                       {"tab.SelectPage(4)", "tab.GetMagnificationList()", "tab.GetFilterList()",
                        "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Cancel)"},
                       LockedCommands(true)}));
-    EXPECT_FALSE(dlg.Snapshot().Running());
-    EXPECT_FALSE(dlg.Snapshot().Locked());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Locked());
     EXPECT_EQ(tab.captureDepth, 0);
 }
 
@@ -487,21 +487,21 @@ TEST_F(CaptureTest, ReturningMeterLeavesTheCaptureCommandsGreyed) {
     fake.lamp.Attach(0);
     ChooseColumn(0, 0);
     shell.duringPrompt = [this](const std::string&) {
-        dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
-        dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+        panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, false);
+        panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, true);
     };
-    dlg.Capture().Start();
+    panel.Parts().Capture().Start();
     shell.duringPrompt = nullptr;
     EXPECT_FALSE(AnyLockedCommandEnabled());
 
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, false);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, true);
     EXPECT_FALSE(AnyLockedCommandEnabled());
     EXPECT_TRUE(shell.menuEnabled[kCmdAbortCapture]);
     EXPECT_TRUE(shell.menuEnabled[kCmdDownloadDataLog]);
 
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     for (int id : kLockedCommands) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
     }
@@ -510,16 +510,16 @@ TEST_F(CaptureTest, ReturningMeterLeavesTheCaptureCommandsGreyed) {
 // Without a meter only the save of what was captured comes back; clearing the table greys it.
 TEST_F(CaptureTest, CaptureEndingWithoutAMeterLeavesItsCommandsGreyedButItsSave) {
     StartLampCapture();
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, false);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, false);
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     for (int id : kLockedCommands) {
         EXPECT_EQ(shell.menuEnabled[id], id == kCmdSavePowerSnapshotAs) << id;
     }
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Capture().ClearTable();
+    panel.Parts().Capture().ClearTable();
     EXPECT_FALSE(AnyLockedCommandEnabled());
-    dlg.EnableCommandGroup(CommandGroup::PowerMeter, true);
+    panel.Parts().Commands().EnableGroup(CommandGroup::PowerMeter, true);
     for (int id : kLockedCommands) {
         EXPECT_TRUE(shell.menuEnabled[id]) << id;
     }
@@ -533,7 +533,7 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesKeepsTheRecordedPointsAndMarksTheRest)
     CaptureTicks(40);  // level 0 recorded, level 25 settling
     log.Clear();
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Capture().Abort();
+    panel.Parts().Capture().Abort();
 
     EXPECT_EQ(Actions(),
               Concat({{kAbortQuestion, "shell.Answer(Yes)", "tab.AddCapturePoint(25,-1)",
@@ -542,7 +542,7 @@ TEST_F(CaptureTest, ConfirmedAbortFinishesKeepsTheRecordedPointsAndMarksTheRest)
                        "lamp.CloseShutter(0)", "lamp.SetPercentageLevel(0,0)",
                        "lamp.DisableShutterControl(0)", "lamp.DisconnectPC(0)"},
                       LockedCommands(true)}));
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_NE((tab.cells[{1, 1, 0}]), -1.0f);
     for (uint16_t row = 1; row <= 4; ++row) {
         EXPECT_EQ((tab.cells[{1, 1, row}]), -1.0f) << row;
@@ -565,18 +565,18 @@ TEST_F(CaptureTest, ProgressShowsLevelColumnAndTimeLeft) {
     EXPECT_EQ(shell.progress.at(ProgressJob::Capture).text,
               "Level 25% (2 of 5) at 40X, 488nm, about 13 s left");
     CaptureTicks(4 * 33);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_FALSE(shell.progress.contains(ProgressJob::Capture));
 }
 
 TEST_F(CaptureTest, AbortAnsweredNoLetsTheCaptureRunOn) {
     StartLampCapture();
     CaptureTicks(40);
-    dlg.Capture().Abort();  // No by default
-    EXPECT_TRUE(dlg.Snapshot().Running());
+    panel.Parts().Capture().Abort();  // No by default
+    EXPECT_TRUE(panel.Parts().Snapshot().Running());
     EXPECT_FALSE(log.Contains("tab.EndCapture()"));
     CaptureTicks(4 * 33 - 7);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(tab.cells.size(), 5u);
 }
 
@@ -586,9 +586,9 @@ TEST_F(CaptureTest, AbortConfirmedAfterTheCaptureFinishedDoesNothingMore) {
     StartLampCapture();
     shell.duringPrompt = [this](const std::string&) { CaptureTicks(5 * 33); };
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.Capture().Abort();
+    panel.Parts().Capture().Abort();
 
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(log.Count("tab.EndCapture()"), 1);
     EXPECT_EQ(log.Count("tab.SetCaptureState(0)"), 1);
     EXPECT_EQ(log.Count("lamp.DisconnectPC(0)"), 1);
@@ -596,7 +596,7 @@ TEST_F(CaptureTest, AbortConfirmedAfterTheCaptureFinishedDoesNothingMore) {
 }
 
 TEST_F(CaptureTest, AbortWithoutACaptureAsksNothing) {
-    dlg.Capture().Abort();
+    panel.Parts().Capture().Abort();
     EXPECT_EQ(Actions(), Lines{});
 }
 
@@ -605,12 +605,12 @@ TEST_F(CaptureTest, ClearCapturesEmptiesTheTableOnlyWhenConfirmed) {
         "shell.ShowMessage(Are you sure you want to clear the data from the Advanced Power "
         "Snapshot?|Clear Captures Confirmation)";
     tab.cells[{0, 0, 0}] = 0.01f;
-    dlg.OnMenuCommand(kCmdClearCaptures);
+    panel.OnMenuCommand(kCmdClearCaptures);
     EXPECT_EQ(log.Take(), (Lines{question, "shell.Answer(No)"}));
     EXPECT_EQ(tab.cells.size(), 1u);
 
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnMenuCommand(kCmdClearCaptures);
+    panel.OnMenuCommand(kCmdClearCaptures);
     EXPECT_EQ(log.Take(), (Lines{question, "shell.Answer(Yes)", "tab.ClearCaptures()",
                                  Call("shell.EnableMenuCommand", kCmdSavePowerSnapshotAs, true)}));
     EXPECT_TRUE(tab.cells.empty());
@@ -621,8 +621,8 @@ TEST_F(CaptureTest, ClearCapturesEmptiesTheTableOnlyWhenConfirmed) {
 TEST_F(CaptureTest, CellCaptureFillsTheColumnAroundTheRequestedRow) {
     tab.cells[{1, 0, 0}] = 0.001f;
     tab.cells[{1, 0, 1}] = 0.002f;
-    dlg.Meter().SetPowerForTesting(0.0125f);
-    dlg.OnTabPanelEvent(kCaptureCellRequested, 1, 0, 2);
+    panel.Parts().Meter().SetPowerForTesting(0.0125f);
+    panel.OnTabPanelEvent(kCaptureCellRequested, 1, 0, 2);
 
     EXPECT_EQ(log.Entries(), (Lines{"tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
                                     "tab.GetCapturePoint(1,0,0)", "tab.GetCapturePoint(1,0,1)",
@@ -649,12 +649,12 @@ TEST_F(CaptureTest, CellCaptureWalksTheRowsOfTheIntensityAxis) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
-        dlg.Snapshot().SetIntensityAxis(c.axis);
+        panel.Parts().Snapshot().SetIntensityAxis(c.axis);
         tab.intensityAxis = c.axis == 0 ? 10 : c.axis;  // the panel files the points by row
         tab.cells.clear();
         log.Clear();
-        dlg.Meter().SetPowerForTesting(0.5f);
-        dlg.Capture().CaptureCell(0, 1, 0);
+        panel.Parts().Meter().SetPowerForTesting(0.5f);
+        panel.Parts().Capture().CaptureCell(0, 1, 0);
         Lines expected;
         for (int level : c.levels) {
             expected.push_back(Call("tab.AddCapturePoint", level, level == 0 ? 0.5 : -1.0));
@@ -667,12 +667,12 @@ TEST_F(CaptureTest, CellCaptureIsRefusedWhileACaptureRuns) {
     StartLampCapture();
     CaptureTicks(10);
     log.Clear();
-    dlg.OnTabPanelEvent(kCaptureCellRequested, 0, 0, 3);
+    panel.OnTabPanelEvent(kCaptureCellRequested, 0, 0, 3);
     EXPECT_EQ(log.Matching({"tab."}), Lines{});
     EXPECT_EQ(tab.captureDepth, 1);
 
     CaptureTicks(5 * 33);
-    EXPECT_FALSE(dlg.Snapshot().Running());
+    EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_EQ(tab.captureDepth, 0);
     EXPECT_EQ(tab.cells.size(), 5u);
 }

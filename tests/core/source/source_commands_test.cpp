@@ -23,8 +23,8 @@ class SourceCommandsTest : public ControllerFixture {
         if (attached == Attached::Led || attached == Attached::Both) {
             fake.led.Attach(3);
         }
-        dlg.Lamp().UseUnitForTesting(2);
-        dlg.Led().UseUnitForTesting(3);
+        panel.Parts().Lamp().UseUnitForTesting(2);
+        panel.Parts().Led().UseUnitForTesting(3);
         InstallDrivers();
     }
 };
@@ -54,8 +54,8 @@ const ButtonCase kButtonCases[] = {
     // Lamp switch: lamp source only, switching off asks first.
     {"LampOn", Attached::Lamp, 102, 1, false, {}, Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
     {"LampOffYes", Attached::Lamp, 102, 0, false, MessageAnswer::Yes,
-     Then(kAskLamp, {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)",
-                     "lamp.TurnLampOff(2)"})},
+     Then(kAskLamp,
+          {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)", "lamp.TurnLampOff(2)"})},
     {"LampOffNo", Attached::Lamp, 102, 0, false, MessageAnswer::No,
      Then(kAskLamp, {kLampOffQuestion, "shell.Answer(No)"})},
     {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskBoth},
@@ -180,14 +180,14 @@ const ButtonCase kButtonCases[] = {
 // LED source reports.
 TEST_F(SourceCommandsTest, FeedbackSwitchFollowsTheFlagOfTheSourceItAddresses) {
     Attach(Attached::Both);
-    dlg.Lamp().StatusForTesting().feedbackOn = 1;
-    dlg.Led().StatusForTesting().feedbackOn = 0;
-    dlg.OnButtonPanelEvent(105, 1);
+    panel.Parts().Lamp().StatusForTesting().feedbackOn = 1;
+    panel.Parts().Led().StatusForTesting().feedbackOn = 0;
+    panel.OnButtonPanelEvent(105, 1);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOff(2)"}));
     log.Clear();
-    dlg.Lamp().StatusForTesting().feedbackOn = 0;
-    dlg.Led().StatusForTesting().feedbackOn = 1;
-    dlg.OnButtonPanelEvent(105, 0);
+    panel.Parts().Lamp().StatusForTesting().feedbackOn = 0;
+    panel.Parts().Led().StatusForTesting().feedbackOn = 1;
+    panel.OnButtonPanelEvent(105, 0);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOn(2)"}));
 }
 
@@ -197,11 +197,11 @@ TEST_F(SourceCommandsTest, ButtonEventsReachTheActiveSource) {
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackOn);
+        SetBothSources(panel, &SourceStatus::feedbackOn, c.feedbackOn);
         if (c.answer) {
             shell.messageAnswers.push_back(*c.answer);
         }
-        dlg.OnButtonPanelEvent(c.event, c.argument);
+        panel.OnButtonPanelEvent(c.event, c.argument);
         EXPECT_EQ(log.Entries(), c.expected) << log.Dump();
         EXPECT_TRUE(shell.messageAnswers.empty());
     }
@@ -215,8 +215,8 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
     lamp.outputPower = 12345;
     lamp.calibrationHours = 9;
     Attach(Attached::Lamp);
-    SetBothSources(dlg, &SourceStatus::powerFactor, 1000);
-    SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
+    SetBothSources(panel, &SourceStatus::powerFactor, 1000);
+    SetBothSources(panel, &SourceStatus::calibrationHours, 9);
     CIrisDialog seen;
     shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
         seen = d;
@@ -225,7 +225,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(113, 0);
 
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "lamp.GetPercentageLevel(2)", "lamp.GetOutputPower(2)",
@@ -243,7 +243,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     led.percent = 25;
     led.calibrationHours = 4;
     Attach(Attached::Led);
-    SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
+    SetBothSources(panel, &SourceStatus::powerFactor, 10000);
     CIrisDialog seen;
     shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
         seen = d;
@@ -251,13 +251,13 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(113, 0);
 
-    EXPECT_EQ(log.Entries(),
-              (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
-                     "led.GetCalibrationTime(3)", "shell.RunModal(CIrisDialog)", "shell.Answer(Ok)",
-                     "lamp.DeviceActive(2)", "led.DeviceActive(3)",
-                     "led.SetPercentageLevel(3,60)"}));
+    EXPECT_EQ(
+        log.Entries(),
+        (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
+               "led.GetCalibrationTime(3)", "shell.RunModal(CIrisDialog)", "shell.Answer(Ok)",
+               "lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.SetPercentageLevel(3,60)"}));
     EXPECT_EQ(seen.m_percentage, 25);
     EXPECT_EQ(seen.m_calibrationHours, 4);
     EXPECT_EQ(seen.m_powerFactor, 100);
@@ -267,21 +267,21 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
 TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
     fake.lamp.Attach(2);
     Attach(Attached::Lamp);
-    SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
-    SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
+    SetBothSources(panel, &SourceStatus::powerFactor, 10000);
+    SetBothSources(panel, &SourceStatus::calibrationHours, 9);
     shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
         d.OnKillFocusPower("70");
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(113, 0);
 
     EXPECT_EQ(log.Entries().back(), "shell.Answer(Ok)") << log.Dump();
 }
 
 TEST_F(SourceCommandsTest, IrisSettingWithNoSourceShowsNoDialog) {
     Attach(Attached::None);
-    dlg.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(113, 0);
     EXPECT_EQ(log.Entries(), kAskBoth);
 }
 
@@ -368,11 +368,11 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackBefore);
-        SetBothSources(dlg, &SourceStatus::calibrationHours, c.hoursBefore);
+        SetBothSources(panel, &SourceStatus::feedbackOn, c.feedbackBefore);
+        SetBothSources(panel, &SourceStatus::calibrationHours, c.hoursBefore);
         shell.duringPrompt = [&](const std::string&) {
-            SetBothSources(dlg, &SourceStatus::feedbackOn, c.feedbackDuring);
-            SetBothSources(dlg, &SourceStatus::calibrationHours, c.hoursDuring);
+            SetBothSources(panel, &SourceStatus::feedbackOn, c.feedbackDuring);
+            SetBothSources(panel, &SourceStatus::calibrationHours, c.hoursDuring);
         };
         const DialogResult result = c.result;
         shell.QueueDialog<CIrisDialog>([result](CIrisDialog& d) {
@@ -381,7 +381,7 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
             return result;
         });
 
-        dlg.OnButtonPanelEvent(113, 0);
+        panel.OnButtonPanelEvent(113, 0);
 
         const auto& entries = log.Entries();
         auto answer = std::find_if(entries.begin(), entries.end(), [](const std::string& e) {
@@ -389,8 +389,9 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
         });
         ASSERT_NE(answer, entries.end()) << log.Dump();
         Calls sent;
-        std::copy_if(answer + 1, entries.end(), std::back_inserter(sent),
-                     [](const std::string& e) { return e.find("DeviceActive") == std::string::npos; });
+        std::copy_if(answer + 1, entries.end(), std::back_inserter(sent), [](const std::string& e) {
+            return e.find("DeviceActive") == std::string::npos;
+        });
         EXPECT_EQ(sent, c.sent) << log.Dump();
     }
 }
@@ -418,8 +419,8 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         fake.lamp.units.clear();
         fake.led.units.clear();
         Attach(c.attached);
-        SetBothSources(dlg, &SourceStatus::feedbackOn, 0);
-        SetBothSources(dlg, &SourceStatus::calibrationHours, 0);
+        SetBothSources(panel, &SourceStatus::feedbackOn, 0);
+        SetBothSources(panel, &SourceStatus::calibrationHours, 0);
         const bool lampAsked = c.attached != Attached::Led;
         shell.messageAnswers = {MessageAnswer::Yes};
         if (c.event == 113) {
@@ -433,7 +434,7 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
             shell.duringPrompt = nullptr;
         };
 
-        dlg.OnButtonPanelEvent(c.event, c.argument);
+        panel.OnButtonPanelEvent(c.event, c.argument);
 
         EXPECT_TRUE(log.Contains(kGone)) << log.Dump();
         EXPECT_EQ(log.Matching({"lamp.Set", "lamp.Turn", "led.Set", "led.Turn"}), Calls{})

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -28,7 +28,7 @@ class MeterRecordingTest : public ControllerFixture {
         meter.power = 0.010f;
         Ticks(2);
     }
-    void Start() { dlg.OnStabilityCommand(0); }
+    void Start() { panel.Parts().Recording().OnStabilityCommand(0); }
     // One tick per power, the meter reading `watts` in it.
     void TicksReading(const std::vector<float>& watts) {
         for (const float w : watts) {
@@ -43,14 +43,14 @@ class MeterRecordingTest : public ControllerFixture {
     };
     std::vector<Taken> Samples() const {
         std::vector<Taken> list;
-        dlg.Recorder().Record().samples.ForEach([&](const StabilitySample& s) {
+        panel.Parts().Recorder().Record().samples.ForEach([&](const StabilitySample& s) {
             list.push_back({s.ElapsedMilliseconds(), s.milliwatts, s.deviation});
         });
         return list;
     }
     Strings Events() const {
         Strings list;
-        dlg.Recorder().Record().events.ForEach(
+        panel.Parts().Recorder().Record().events.ForEach(
             [&](const StabilityEvent& e) { list.emplace_back(e.text); });
         return list;
     }
@@ -64,10 +64,10 @@ TEST_F(MeterRecordingTest, AnLedAloneIsRecordedByTheMeterInEveryTickWithoutFeedb
 
     tab.sampleInterval = 0;
     Start();
-    ASSERT_TRUE(dlg.Recorder().Recording());
-    EXPECT_TRUE(dlg.Recorder().MeasuresPower());
-    EXPECT_EQ(dlg.Recorder().Record().head.meterSerial, 4321);
-    EXPECT_EQ(dlg.Recorder().Record().head.wavelengthNm, 560);
+    ASSERT_TRUE(panel.Parts().Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().MeasuresPower());
+    EXPECT_EQ(panel.Parts().Recorder().Record().head.meterSerial, 4321);
+    EXPECT_EQ(panel.Parts().Recorder().Record().head.wavelengthNm, 560);
 
     log.Clear();
     TicksReading({0.0125f, 0.0126f, 0.01240f, 0.0125004f});
@@ -122,7 +122,7 @@ TEST(MeterRecordingChoiceTest, TheChoiceFollowsTheInstrumentsAndAStartSaysWhatIs
         EXPECT_EQ(h.tab.measurementChoice.selected, c.selected);
         EXPECT_EQ(h.tab.measurementChoice.monitorUnavailable.empty(), c.lamp);
         EXPECT_EQ(h.tab.measurementChoice.meterUnavailable.empty(), c.meter);
-        h.dlg.OnStabilityCommand(0);
+        h.panel.Parts().Recording().OnStabilityCommand(0);
         EXPECT_EQ(h.tab.stabilityState, c.startState);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(MeterRecordingTest, TheOperatorsChoiceHoldsWhileItCanMeasure) {
     fake.lamp.Attach(0).statusExt[0] = 1;
     fake.meter.Attach(0).power = 0.005f;
     Ticks(2);
-    dlg.OnTabPanelEvent(kMeasuredByChosen, 1);
+    panel.OnTabPanelEvent(kMeasuredByChosen, 1);
     EXPECT_EQ(tab.measurementChoice.selected, MeasuredBy::Meter);
     // The meter leaves: the monitor measures; it comes back: the operator's pick again.
     fake.meter.Detach(0);
@@ -149,7 +149,7 @@ TEST_F(MeterRecordingTest, AMeterUnpluggedStopsTheRecordingAndKeepsItsSamples) {
     TicksReading({0.01f, 0.01f});
     fake.meter.Detach(0);
     Ticks(1);
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     EXPECT_EQ(Samples().size(), 2u);
     EXPECT_EQ(tab.stabilityState.rfind("Stopped: the power meter was disconnected at ", 0), 0u)
         << tab.stabilityState;
@@ -168,27 +168,27 @@ TEST_F(MeterRecordingTest, TheMetersOwnEventsJoinTheRecord) {
     // A sleeping meter gives no samples, only its events.
     fake.Override(&MeterApi::PutRadiometerToSleep, [](unsigned short) { return 1; });
     fake.Override(&MeterApi::WakeRadiometer, [](unsigned short) { return 1; });
-    dlg.OnMenuCommand(kCmdSuspendPowerMeter);
+    panel.OnMenuCommand(kCmdSuspendPowerMeter);
     const std::size_t before = Samples().size();
     Ticks(3);
     EXPECT_EQ(Samples().size(), before);
-    dlg.OnMenuCommand(kCmdWakeupPowerMeter);
+    panel.OnMenuCommand(kCmdWakeupPowerMeter);
     Ticks(1);
 
     EXPECT_EQ(Events(), (Strings{"Wavelength Changed to 488 nm", "No Light at the Power Meter",
                                  "Power Meter Asleep", "Power Meter Woken"}));
-    EXPECT_TRUE(dlg.Recorder().Record().head.wavelengthChanged);
-    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().Record().head.wavelengthChanged);
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
 }
 
 TEST_F(MeterRecordingTest, AStopAfterEndsTheRecordingByItself) {
     LedAndMeter();
     tab.sampleInterval = 1;
-    dlg.OnTabPanelEvent(kStopAfterChanged, 3);
+    panel.OnTabPanelEvent(kStopAfterChanged, 3);
     Start();
     Ticks(50);
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_EQ(dlg.Recorder().ElapsedSeconds(), 3u);
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_EQ(panel.Parts().Recorder().ElapsedSeconds(), 3u);
     EXPECT_EQ(tab.stabilityState, "Finished: 0:00:03 recorded");
 }
 

@@ -18,16 +18,16 @@ class RecordingTest : public ControllerFixture {
     void SetUp() override {
         InstallDrivers();
         fake.lamp.Attach(0).adReading = 1000;
-        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+        SetBothSources(panel, &SourceStatus::feedbackOn, 1);
         tab.sampleInterval = 10;
         // The event detection's check for a lost connection.
         fake.quiet = {"lamp.GetNumDevicesConnected", "led.GetNumDevicesConnected"};
     }
-    void Start() { dlg.OnStabilityCommand(0); }
+    void Start() { panel.Parts().Recording().OnStabilityCommand(0); }
     // One recording step after `seconds` more on the clock.
     void StepAfter(int seconds) {
         clock.Advance(seconds);
-        dlg.Recorder().Step();
+        panel.Parts().Recorder().Step();
     }
     // A remark entered through the event-entry dialog.
     void Remark(const std::string& text) {
@@ -35,11 +35,11 @@ class RecordingTest : public ControllerFixture {
             d.OnDescriptionFocusLost(text);
             return DialogResult::Ok;
         });
-        dlg.OnAnnotationRequested();
+        panel.Parts().Recording().OnAnnotationRequested();
     }
     std::vector<std::pair<uint32_t, double>> Samples() const {
         std::vector<std::pair<uint32_t, double>> list;
-        dlg.Recorder().Record().samples.ForEach([&](const StabilitySample& s) {
+        panel.Parts().Recorder().Record().samples.ForEach([&](const StabilitySample& s) {
             // Rounded to a millionth of a percent, far below the two decimals written.
             list.emplace_back(s.seconds, std::round(s.deviation * 1e6) / 1e6);
         });
@@ -47,7 +47,7 @@ class RecordingTest : public ControllerFixture {
     }
     std::vector<std::pair<uint32_t, std::string>> Events() const {
         std::vector<std::pair<uint32_t, std::string>> list;
-        dlg.Recorder().Record().events.ForEach(
+        panel.Parts().Recorder().Record().events.ForEach(
             [&](const StabilityEvent& e) { list.emplace_back(e.seconds, e.text); });
         return list;
     }
@@ -55,42 +55,42 @@ class RecordingTest : public ControllerFixture {
 
 TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     tab.sampleInterval = 5;
-    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
-    SetBothSources(dlg, &SourceStatus::percentLevel, 40);
+    SetBothSources(panel, &SourceStatus::shutterOpen, 1);
+    SetBothSources(panel, &SourceStatus::percentLevel, 40);
     Start();
 
     EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
                                       "tab.EnableStabilityPause(1)", "tab.ShowStabilityFigures()",
                                       "tab.ShowStabilityState(Recording)"}));
-    EXPECT_TRUE(dlg.Recorder().Recording());
-    EXPECT_FALSE(dlg.Recorder().Unsaved());
-    EXPECT_EQ(dlg.Recorder().SampleInterval(), 5);
-    EXPECT_EQ(dlg.Recorder().LastSampleTime(), clock.now);
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 0u);
-    EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 100u);
-    EXPECT_EQ(dlg.Recorder().Record().events.Capacity(), 10u);
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Unsaved());
+    EXPECT_EQ(panel.Parts().Recorder().SampleInterval(), 5);
+    EXPECT_EQ(panel.Parts().Recorder().LastSampleTime(), clock.now);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 0u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Capacity(), 100u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().events.Capacity(), 10u);
     // The state at the start is the baseline for the events.
-    EXPECT_EQ(dlg.Lamp().Baseline().shutterOpen, 1);
-    EXPECT_EQ(dlg.Lamp().Baseline().percentLevel, 40);
-    EXPECT_EQ(dlg.Lamp().Baseline().feedbackOn, 1);
+    EXPECT_EQ(panel.Parts().Lamp().Baseline().shutterOpen, 1);
+    EXPECT_EQ(panel.Parts().Lamp().Baseline().percentLevel, 40);
+    EXPECT_EQ(panel.Parts().Lamp().Baseline().feedbackOn, 1);
 }
 
 TEST_F(RecordingTest, StartIsIgnoredWithoutFeedbackOrWhileRecording) {
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 0);
+    SetBothSources(panel, &SourceStatus::feedbackOn, 0);
     Start();
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_FALSE(dlg.Recorder().Record().Exists());
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Record().Exists());
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.ShowStabilityState(Not started: closed-loop feedback is off)"}));
 
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
     Start();
     StepAfter(10);
     log.Clear();
     Start();  // a second start changes nothing, and asks nothing
     EXPECT_TRUE(log.Entries().empty()) << log.Dump();
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
 }
 
 TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
@@ -114,8 +114,8 @@ TEST_F(RecordingTest, SamplesAreDeviationsFromTheFirstReadingOnceEachInterval) {
 
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{
                              {10, 0.0}, {20, 5.0}, {30, -1.0}, {40, -1.0}}));
-    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 1000);
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
+    EXPECT_EQ(panel.Parts().Recorder().ReferenceReading(), 1000);
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
 }
 
 TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClearsThem) {
@@ -133,8 +133,8 @@ TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClear
               (Strings{"tab.ShowStabilityFigures(Record 3 in 0:00:20  " + figures +
                        "\n1 min 3 in 0:00:20  " + figures + ")"}));
 
-    dlg.OnStabilityCommand(2);
-    dlg.Recorder().SetUnsavedForTesting(false);
+    panel.Parts().Recording().OnStabilityCommand(2);
+    panel.Parts().Recorder().SetUnsavedForTesting(false);
     log.Clear();
     Start();
     StepAfter(10);
@@ -147,25 +147,25 @@ TEST_F(RecordingTest, EachSampleShowsTheFiguresOfTheRecordSoFarAndANewStartClear
 TEST_F(RecordingTest, IntervalChangesTakeEffectAtTheNextSampleAndZeroSamplesEveryStep) {
     Start();
     StepAfter(10);
-    dlg.OnTabPanelEvent(kSampleIntervalChanged, 70);
+    panel.OnTabPanelEvent(kSampleIntervalChanged, 70);
     StepAfter(60);
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
     log.Clear();
     StepAfter(10);
     EXPECT_TRUE(log.Contains("lamp.ReturnADReading(0,4550)"));
     EXPECT_TRUE(log.Contains("chart.SetXAxisRange(0,2)"));  // 80 s: the axis ends at 2 minutes
 
     // Interval 0: every step is a first sample at elapsed time 0.
-    dlg.Recorder().SetRecordingForTesting(false);
-    dlg.Recorder().SetUnsavedForTesting(false);
+    panel.Parts().Recorder().SetRecordingForTesting(false);
+    panel.Parts().Recorder().SetUnsavedForTesting(false);
     tab.sampleInterval = 0;
     Start();
     fake.lamp[0].adReading = 700;
-    dlg.Recorder().Step();
+    panel.Parts().Recorder().Step();
     fake.lamp[0].adReading = 900;
-    dlg.Recorder().Step();
+    panel.Parts().Recorder().Step();
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{0, 0.0}, {0, 0.0}}));
-    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 900);
+    EXPECT_EQ(panel.Parts().Recorder().ReferenceReading(), 900);
 }
 
 // The count of monitor readings is a 16-bit word: 65 a second up to 1008 s, then as many as
@@ -175,8 +175,8 @@ TEST_F(RecordingTest, TheMonitorReadingCountSaturatesAtSixteenBits) {
         {1008, 65520}, {1009, 65535}, {3025, 65535}, {65535, 65535}};
     for (auto [interval, count] : cases) {
         SCOPED_TRACE(interval);
-        dlg.Recorder().SetRecordingForTesting(false);
-        dlg.Recorder().SetUnsavedForTesting(false);
+        panel.Parts().Recorder().SetRecordingForTesting(false);
+        panel.Parts().Recorder().SetUnsavedForTesting(false);
         tab.sampleInterval = interval;
         Start();
         log.Clear();
@@ -189,11 +189,11 @@ TEST_F(RecordingTest, TheMonitorReadingCountSaturatesAtSixteenBits) {
 TEST_F(RecordingTest, PausedTimeIsNotCounted) {
     Start();
     StepAfter(10);
-    dlg.OnStabilityCommand(1);  // pause
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    panel.Parts().Recording().OnStabilityCommand(1);  // pause
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     clock.Advance(60);
-    dlg.OnStabilityCommand(1);  // resume
-    EXPECT_TRUE(dlg.Recorder().Recording());
+    panel.Parts().Recording().OnStabilityCommand(1);  // resume
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab.ShowStabilityState"}),
               (Strings{"tab.ShowStabilityState(Recording)", "tab.ShowStabilityState(Paused)",
                        "tab.ShowStabilityState(Recording)"}));
@@ -212,22 +212,22 @@ TEST_F(RecordingTest, ArraysGrowWhenFullWithoutLosingEntries) {
         fake.lamp[0].adReading = static_cast<uint16_t>(999 + i);
         StepAfter(1);
         if (i == 99) {
-            EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 100u);
+            EXPECT_EQ(panel.Parts().Recorder().Record().samples.Capacity(), 100u);
         }
         if (i == 100) {
-            EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 200u);
+            EXPECT_EQ(panel.Parts().Recorder().Record().samples.Capacity(), 200u);
         }
     }
-    EXPECT_EQ(dlg.Recorder().Record().samples.Capacity(), 300u);
-    EXPECT_EQ(dlg.Recorder().Record().samples[199].seconds, 200u);
-    EXPECT_NEAR(dlg.Recorder().Record().samples[199].deviation, 19.9, 1e-9);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Capacity(), 300u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples[199].seconds, 200u);
+    EXPECT_NEAR(panel.Parts().Recorder().Record().samples[199].deviation, 19.9, 1e-9);
 
     for (int i = 0; i < 10; ++i) {
-        dlg.Recorder().AppendEvent("e" + std::to_string(i), static_cast<uint32_t>(i));
+        panel.Parts().Recorder().AppendEvent("e" + std::to_string(i), static_cast<uint32_t>(i));
     }
-    EXPECT_EQ(dlg.Recorder().Record().events.Count(), 10u);
-    EXPECT_EQ(dlg.Recorder().Record().events.Capacity(), 20u);
-    EXPECT_STREQ(dlg.Recorder().Record().events[9].text, "e9");
+    EXPECT_EQ(panel.Parts().Recorder().Record().events.Count(), 10u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().events.Capacity(), 20u);
+    EXPECT_STREQ(panel.Parts().Recorder().Record().events[9].text, "e9");
 }
 
 TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
@@ -236,31 +236,31 @@ TEST_F(RecordingTest, StopTakesAFinalStepAndKeepsTheRecord) {
     StepAfter(10);
     clock.Advance(10);
     log.Clear();
-    dlg.OnStabilityCommand(2);
+    panel.Parts().Recording().OnStabilityCommand(2);
     EXPECT_EQ(log.Matching({"tab.", "lamp.ReturnADReading"}),
               (Strings{"lamp.ReturnADReading(0,650)",
                        "tab.ShowStabilityFigures(Record 2 in 0:00:10  " + kSteady +
                            "\n1 min 2 in 0:00:10  " + kSteady + ")",
                        "tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)", "tab.ShowStabilityState(Stopped)"}));
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 2u);
 
     log.Clear();
-    dlg.OnStabilityCommand(2);  // nothing runs
-    dlg.OnStabilityCommand(7);  // not a command
+    panel.Parts().Recording().OnStabilityCommand(2);  // nothing runs
+    panel.Parts().Recording().OnStabilityCommand(7);  // not a command
     EXPECT_TRUE(log.Entries().empty()) << log.Dump();
 }
 
 TEST_F(RecordingTest, AStepWithoutAnActiveLampStoresNoSampleButItsEvents) {
-    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);
+    SetBothSources(panel, &SourceStatus::shutterOpen, 1);
     Start();
     StepAfter(10);
     fake.lamp[0].active = 0;
-    SetBothSources(dlg, &SourceStatus::shutterOpen, 0);
+    SetBothSources(panel, &SourceStatus::shutterOpen, 0);
     clock.Advance(10);
     log.Clear();
-    dlg.Recorder().Stop();
+    panel.Parts().Recorder().Stop();
     EXPECT_FALSE(log.Contains("lamp.ReturnADReading(0,650)"));
     EXPECT_EQ(Samples(), (std::vector<std::pair<uint32_t, double>>{{10, 0.0}}));
     EXPECT_EQ(chart.points.size(), 1u);
@@ -272,7 +272,7 @@ TEST_F(RecordingTest, ThePollCycleSamplesAndStopsWhenFeedbackGoesOff) {
     FakeSource& lamp = fake.lamp[0];
     lamp.statusExt[0] = 1;  // closed-loop feedback on
     lamp.status[3] = 1;     // shutter open
-    dlg.Snapshot().SetAxesPending(false);
+    panel.Parts().Snapshot().SetAxesPending(false);
     Ticks(1);
     Start();
     Ticks(60);
@@ -283,7 +283,7 @@ TEST_F(RecordingTest, ThePollCycleSamplesAndStopsWhenFeedbackGoesOff) {
     log.Clear();
     Ticks(1);  // at 20 s the final step takes its sample
 
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab.EnableStability"}),
               (Strings{"tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)"}));
@@ -301,7 +301,7 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     Start();
     log.Clear();
     StepAfter(10);
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     // The buttons stay as during the recording; the page says why it ended.
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.ShowStabilityState(Stopped: the first reading was 0)",
@@ -312,8 +312,8 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
 
     // Resume is refused; the page offers a new start instead.
     fake.lamp[0].adReading = 1000;
-    dlg.OnStabilityCommand(1);
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    panel.Parts().Recording().OnStabilityCommand(1);
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     EXPECT_EQ(log.Matching({"tab."}),
               (Strings{"tab.EnableStabilityStart(1)", "tab.EnableStabilityPause(0)",
                        "tab.EnableStabilityStop(0)",
@@ -322,14 +322,14 @@ TEST_F(RecordingTest, ARecordWhoseFirstReadingIsZeroIsHeldAndNeverDividesByIt) {
     for (const auto& point : chart.points) {
         EXPECT_TRUE(std::isfinite(point.y));
     }
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
 
     // A new recording measures against its own first reading.
     shell.messageAnswers = {MessageAnswer::No};
     Start();
     StepAfter(10);
-    EXPECT_TRUE(dlg.Recorder().Recording());
-    EXPECT_EQ(dlg.Recorder().ReferenceReading(), 1000);
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
+    EXPECT_EQ(panel.Parts().Recorder().ReferenceReading(), 1000);
 }
 
 TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
@@ -341,36 +341,36 @@ TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
     };
     for (auto [page, expected] : cases) {
         log.Clear();
-        dlg.OnTabPanelEvent(kPageSelected, page);
+        panel.OnTabPanelEvent(kPageSelected, page);
         EXPECT_EQ(log.Entries(), expected ? Strings{expected} : Strings{}) << int(page);
-        EXPECT_EQ(dlg.Meter().SelectedPage(), page);
+        EXPECT_EQ(panel.Parts().Meter().SelectedPage(), page);
     }
 }
 
 TEST_F(RecordingTest, RemarksAreStampedWhenEnteredAndKeptWhenTheRecordingStopsMeanwhile) {
-    dlg.OnAnnotationRequested();  // no recording: no dialog
+    panel.Parts().Recording().OnAnnotationRequested();  // no recording: no dialog
     EXPECT_FALSE(log.Contains("shell.RunModal(CEventEntry)"));
 
     Start();
     StepAfter(10);
     clock.Advance(3);
     shell.QueueDialog<CEventEntry>([](CEventEntry&) { return DialogResult::Cancel; });
-    dlg.OnAnnotationRequested();
-    EXPECT_EQ(dlg.Recorder().Record().events.Count(), 0u);
+    panel.Parts().Recording().OnAnnotationRequested();
+    EXPECT_EQ(panel.Parts().Recorder().Record().events.Count(), 0u);
 
     // The operator takes 11 s to type; a sample is taken and the recording stops meanwhile.
     shell.duringPrompt = [this](const std::string&) {
         clock.Advance(11);
-        dlg.Recorder().Stop();
+        panel.Parts().Recorder().Stop();
     };
     Remark(std::string(150, 'x'));
-    EXPECT_FALSE(dlg.Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
     EXPECT_EQ(Events(),
               (std::vector<std::pair<uint32_t, std::string>>{{20, std::string(99, 'x')}}));
 
     shell.duringPrompt = nullptr;
     log.Clear();
-    dlg.OnStripChartEvent(kAnnotationRequested);  // stopped: no dialog, the page says why
+    panel.OnStripChartEvent(kAnnotationRequested);  // stopped: no dialog, the page says why
     EXPECT_EQ(log.Entries(),
               (Strings{"tab.ShowStabilityState(Remarks are taken only while recording)"}));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "support/controller_fixture.h"
 #include "support/temp_folder.h"
 
@@ -24,7 +24,7 @@ class StabilityExportTest : public ControllerFixture {
   protected:
     void SetUp() override {
         InstallDrivers();
-        dlg.Meter().SetCalibrationDueForTesting({3, 14, 14});
+        panel.Parts().Meter().SetCalibrationDueForTesting({3, 14, 14});
         path = temp / "run.csv";
     }
 
@@ -37,20 +37,21 @@ class StabilityExportTest : public ControllerFixture {
 
     void Record(const std::vector<std::pair<uint32_t, double>>& samples,
                 const std::vector<std::pair<uint32_t, std::string>>& events) {
-        dlg.Recorder().RecordForTesting().Create();
+        panel.Parts().Recorder().RecordForTesting().Create();
         for (auto [seconds, deviation] : samples) {
-            dlg.Recorder().RecordForTesting().samples.Append(StabilitySample{seconds, deviation});
+            panel.Parts().Recorder().RecordForTesting().samples.Append(
+                StabilitySample{seconds, deviation});
         }
         for (const auto& [seconds, text] : events) {
-            dlg.Recorder().AppendEvent(text, seconds);
+            panel.Parts().Recorder().AppendEvent(text, seconds);
         }
-        dlg.Recorder().SetUnsavedForTesting(!samples.empty());
+        panel.Parts().Recorder().SetUnsavedForTesting(!samples.empty());
     }
     // Exports to `path` and gives the file's body (what follows the two head lines).
     std::string ExportBody() {
         fs::remove(path);
         shell.savePaths = {path};
-        dlg.RecordFile().SaveFromMenu();
+        panel.Parts().RecordFile().SaveFromMenu();
         const std::string text = ReadFileBytes(path);
         EXPECT_EQ(text.substr(0, std::strlen(kHead)), kHead);
         return text.size() < std::strlen(kHead) ? text : text.substr(std::strlen(kHead));
@@ -62,10 +63,10 @@ class StabilityExportTest : public ControllerFixture {
 };
 
 TEST_F(StabilityExportTest, WritesTheWorkedExampleByteForByte) {
-    dlg.Recorder().SetSampleInterval(10);
+    panel.Parts().Recorder().SetSampleInterval(10);
     Record({{10, 0.0}, {20, 0.5}, {30, -0.25}}, {{20, "Shutter Closed"}, {25, "check"}});
     shell.savePaths = {folder.string() + "/Run"};
-    dlg.RecordFile().SaveFromMenu();
+    panel.Parts().RecordFile().SaveFromMenu();
 
     EXPECT_EQ(ReadFileBytes(folder / "run.csv"),
               std::string(kHead) +
@@ -73,7 +74,7 @@ TEST_F(StabilityExportTest, WritesTheWorkedExampleByteForByte) {
                   "0.33,03/14/2013 13:59:50,0.50,Shutter Closed\r\n"
                   "0.42,03/14/2013 13:59:55,-0.25,check\r\n"
                   "0.50,03/14/2013 14:00:00,-0.25\r\n");
-    EXPECT_FALSE(dlg.Recorder().Unsaved());
+    EXPECT_FALSE(panel.Parts().Recorder().Unsaved());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
 }
 
@@ -119,54 +120,54 @@ TEST_F(StabilityExportTest, MergesEventsIntoTheSampleRowsByTime) {
 TEST_F(StabilityExportTest, WritesNothingWhenCancelledOrWithoutSamples) {
     Record({}, {{10, "event only"}});
     shell.savePaths = {path};
-    dlg.RecordFile().SaveFromMenu();  // nothing to save: the operator is told
+    panel.Parts().RecordFile().SaveFromMenu();  // nothing to save: the operator is told
     EXPECT_FALSE(fs::exists(path));
 
     Record({{10, 0.0}}, {});
     log.Clear();
     shell.savePaths.clear();
-    dlg.RecordFile().SaveFromMenu();  // the dialog is cancelled
+    panel.Parts().RecordFile().SaveFromMenu();  // the dialog is cancelled
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
 }
 
 TEST_F(StabilityExportTest, ExportWhileRecordingIncludesSamplesTakenDuringTheDialog) {
     fake.lamp.Attach(0).adReading = 1000;
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
-    dlg.OnStabilityCommand(0);
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
+    panel.Parts().Recording().OnStabilityCommand(0);
     clock.Advance(10);
-    dlg.Recorder().Step();
+    panel.Parts().Recorder().Step();
     // The command is chosen at 14:00:10; the operator takes 12 s to choose the file, and the
     // sample taken meanwhile carries the time it was taken.
     shell.duringPrompt = [this](const std::string&) {
         fake.lamp[0].adReading = 1010;
         clock.Advance(12);
-        dlg.Recorder().Step();
+        panel.Parts().Recorder().Step();
     };
     EXPECT_EQ(ExportBody(),
               "0.17,03/14/2013 14:00:10,0.00\r\n"
               "0.33,03/14/2013 14:00:22,1.00\r\n");
-    EXPECT_TRUE(dlg.Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
 }
 
 // Each row's real time is when its sample or event was taken: a pause, or minutes between
 // Stop and Save, shift nothing, and the same record saved twice gives the same file.
 TEST_F(StabilityExportTest, RowsKeepTheTimeTheyWereTakenAt) {
     fake.lamp.Attach(0).adReading = 1000;
-    SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
-    dlg.OnStabilityCommand(0);  // 14:00:00
+    SetBothSources(panel, &SourceStatus::feedbackOn, 1);
+    panel.Parts().Recording().OnStabilityCommand(0);  // 14:00:00
     clock.Advance(10);
-    dlg.Recorder().Step();      // sample at 14:00:10
-    dlg.OnStabilityCommand(1);  // pause
+    panel.Parts().Recorder().Step();                  // sample at 14:00:10
+    panel.Parts().Recording().OnStabilityCommand(1);  // pause
     clock.Advance(100);
-    dlg.OnStabilityCommand(1);  // resume at 14:01:50
+    panel.Parts().Recording().OnStabilityCommand(1);  // resume at 14:01:50
     clock.Advance(4);
-    SetBothSources(dlg, &SourceStatus::shutterOpen, 1);  // an event at 14:01:54
-    dlg.Recorder().Step();
+    SetBothSources(panel, &SourceStatus::shutterOpen, 1);  // an event at 14:01:54
+    panel.Parts().Recorder().Step();
     clock.Advance(6);
-    dlg.Recorder().Step();      // sample at 14:02:00
-    dlg.OnStabilityCommand(2);  // stop
+    panel.Parts().Recorder().Step();                  // sample at 14:02:00
+    panel.Parts().Recording().OnStabilityCommand(2);  // stop
     clock.Advance(60);
 
     const std::string expected =
@@ -188,13 +189,13 @@ TEST_F(StabilityExportTest, AFileThatCannotBeWrittenIsReportedAndTheRecordStaysU
         log.Clear();
         shell.savePaths = {target};
         shell.messageAnswers = {MessageAnswer::Yes};  // the full disk's device node exists
-        dlg.RecordFile().SaveFromMenu();
+        panel.Parts().RecordFile().SaveFromMenu();
         const Strings messages = log.Matching({"shell.ShowMessage(The file"});
         ASSERT_EQ(messages.size(), 1u) << target;
         EXPECT_NE(messages[0].find(target), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
-        EXPECT_TRUE(dlg.Recorder().Unsaved()) << target;
-        EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
+        EXPECT_TRUE(panel.Parts().Recorder().Unsaved()) << target;
+        EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 2u);
     }
 }
 
@@ -204,7 +205,7 @@ class SaveQuestionTest : public StabilityExportTest {
     void SetUp() override {
         StabilityExportTest::SetUp();
         fake.lamp.Attach(0);
-        SetBothSources(dlg, &SourceStatus::feedbackOn, 1);
+        SetBothSources(panel, &SourceStatus::feedbackOn, 1);
         Record({{10, 0.5}}, {});
         log.Clear();
     }
@@ -215,43 +216,44 @@ class SaveQuestionTest : public StabilityExportTest {
 
 TEST_F(SaveQuestionTest, CancelKeepsEverything) {
     shell.messageAnswers = {MessageAnswer::Cancel};
-    dlg.OnStabilityCommand(0);
+    panel.Parts().Recording().OnStabilityCommand(0);
     EXPECT_EQ(log.Entries(), (Strings{Question(), "shell.Answer(Cancel)"}));
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
 }
 
 TEST_F(SaveQuestionTest, NoStartsWithoutExporting) {
     shell.messageAnswers = {MessageAnswer::No};
-    dlg.OnStabilityCommand(0);
+    panel.Parts().Recording().OnStabilityCommand(0);
     EXPECT_EQ(log.Matching({"shell.", "chart.ClearData"}),
               (Strings{Question(), "shell.Answer(No)", "chart.ClearData()"}));
-    EXPECT_TRUE(dlg.Recorder().Recording());
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 0u);
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 0u);
 }
 
 TEST_F(SaveQuestionTest, YesExportsThenStartsAndACancelledFileDialogCancelsTheStart) {
     shell.messageAnswers = {MessageAnswer::Yes};
     shell.savePaths = {path};
-    dlg.OnStabilityCommand(0);
+    panel.Parts().Recording().OnStabilityCommand(0);
     EXPECT_EQ(ReadFileBytes(path), std::string(kHead) + "0.17,03/14/2013 14:00:00,0.50\r\n");
-    EXPECT_TRUE(dlg.Recorder().Recording());
-    EXPECT_FALSE(dlg.Recorder().Unsaved());
+    EXPECT_TRUE(panel.Parts().Recorder().Recording());
+    EXPECT_FALSE(panel.Parts().Recorder().Unsaved());
 
-    dlg.Recorder().SetRecordingForTesting(false);
+    panel.Parts().Recorder().SetRecordingForTesting(false);
     Record({{10, 0.25}, {20, 0.5}}, {});
     shell.messageAnswers = {MessageAnswer::Yes};
-    dlg.OnStabilityCommand(0);  // the file dialog is cancelled: the record stays, nothing starts
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 2u);
+    panel.Parts().Recording().OnStabilityCommand(
+        0);  // the file dialog is cancelled: the record stays, nothing starts
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 2u);
 }
 
 TEST_F(StabilityExportTest, AnEmptyRecordSaysThereIsNothingToSave) {
-    dlg.Recorder().RecordForTesting().Create();
+    panel.Parts().Recorder().RecordForTesting().Create();
     shell.savePaths = {path};
-    dlg.RecordFile().SaveFromMenu();
+    panel.Parts().RecordFile().SaveFromMenu();
     EXPECT_EQ(log.Matching({"shell."}),
               (Strings{"shell.ShowMessage(The stability record holds no samples: there is nothing "
                        "to save.|Orvane ovata)",
@@ -262,11 +264,11 @@ TEST_F(StabilityExportTest, AnEmptyRecordSaysThereIsNothingToSave) {
 TEST_F(SaveQuestionTest, YesWithAFailedExportKeepsTheRecord) {
     shell.messageAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};  // save it, replace it
     shell.savePaths = {FullDiskPath()};
-    dlg.OnStabilityCommand(0);
+    panel.Parts().Recording().OnStabilityCommand(0);
     EXPECT_EQ(log.Matching({"shell.ShowMessage(The file"}).size(), 1u) << log.Dump();
-    EXPECT_FALSE(dlg.Recorder().Recording());
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
-    EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+    EXPECT_FALSE(panel.Parts().Recorder().Recording());
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
+    EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
 }
 
 // Closing the window with a record not yet saved asks first, whatever asks for the close.
@@ -300,7 +302,7 @@ TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dlg.Recorder().SetUnsavedForTesting(true);
+        panel.Parts().Recorder().SetUnsavedForTesting(true);
         fs::remove(path);
         shell.messageAnswers = {c.answer};
         shell.savePaths.clear();
@@ -311,10 +313,10 @@ TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
             shell.savePaths = {FullDiskPath()};
         }
         log.Clear();
-        EXPECT_EQ(dlg.OnCancel(), c.closes);
+        EXPECT_EQ(panel.OnCloseRequested(), c.closes);
         EXPECT_EQ(log.Entries().front(), kQuestion);
-        EXPECT_EQ(static_cast<bool>(dlg.Recorder().Unsaved()), c.stillUnsaved);
-        EXPECT_EQ(dlg.Recorder().Record().samples.Count(), 1u);
+        EXPECT_EQ(static_cast<bool>(panel.Parts().Recorder().Unsaved()), c.stillUnsaved);
+        EXPECT_EQ(panel.Parts().Recorder().Record().samples.Count(), 1u);
         EXPECT_EQ(fs::exists(path), c.target == Target::Writable);
     }
 }
@@ -322,29 +324,29 @@ TEST_F(ClosingQuestionTest, TheWindowClosesOnlyWhenTheRecordIsSavedOrLetGo) {
 TEST_F(ClosingQuestionTest, ASavedRecordClosesWithoutAQuestion) {
     ExportBody();
     log.Clear();
-    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_TRUE(panel.OnCloseRequested());
     EXPECT_FALSE(log.Contains("shell.ShowMessage"));
 }
 
 TEST_F(ClosingQuestionTest, ASignalSavesBesideTheProfileAndClosesWithoutAsking) {
-    const std::string report = dlg.SaveUnsavedOnTermination(folder.string());
+    const std::string report = panel.SaveUnsavedOnTermination(folder.string());
     const fs::path saved = folder / "stability-record-2013-03-14-140000.csv";
     EXPECT_EQ(report, "The unsaved stability record was saved to " + saved.string());
     EXPECT_EQ(ReadFileBytes(saved), std::string(kHead) + "0.17,03/14/2013 14:00:00,0.50\r\n");
-    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_TRUE(panel.OnCloseRequested());
     EXPECT_FALSE(log.Contains("shell.ShowMessage")) << log.Dump();
 }
 
 TEST_F(ClosingQuestionTest, ASignalWhoseSaveFailsSaysSoAndStillCloses) {
-    const std::string report = dlg.SaveUnsavedOnTermination((folder / "gone").string());
+    const std::string report = panel.SaveUnsavedOnTermination((folder / "gone").string());
     EXPECT_EQ(report.rfind("The unsaved stability record could not be saved to ", 0), 0u) << report;
-    EXPECT_TRUE(dlg.Recorder().Unsaved());
-    EXPECT_TRUE(dlg.OnCancel());
+    EXPECT_TRUE(panel.Parts().Recorder().Unsaved());
+    EXPECT_TRUE(panel.OnCloseRequested());
 }
 
 // The save command follows the light source, except that an unsaved record keeps it.
 TEST_F(ClosingQuestionTest, AnUnsavedRecordKeepsItsSaveCommandAfterTheSourceLeaves) {
-    dlg.EnableCommandGroup(CommandGroup::LightSource, false);
+    panel.Parts().Commands().EnableGroup(CommandGroup::LightSource, false);
     EXPECT_EQ(log.Entries(),
               (Strings{Call("shell.EnableMenuCommand", kCmdSaveStabilityGraphDataAs, true)}));
     log.Clear();

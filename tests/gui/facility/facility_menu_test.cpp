@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "facility/run_maker.h"
 #include "gui/facility/facility_database_dialog.h"
 #include "gui/facility/facility_history_window.h"

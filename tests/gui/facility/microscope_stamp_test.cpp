@@ -22,9 +22,9 @@ TEST(MicroscopeStampTest, ASourceLastUsedOnAMicroscopeStampsItsRunsWithIt) {
     ASSERT_TRUE(store.Usable()) << store.Notice();
     MicroscopeChoice choice(h.profile);
     store.Store()->OnRunBegins([&choice](RunInfo& info) { choice.Stamp(info); });
-    h.dlg.SetJournal(store.Journal());
-    auto* line =
-        new MicroscopeLine(choice, [&h] { return MicroscopeLine::ConnectedSource(h.dlg); });
+    h.panel.SetJournal(store.Journal());
+    auto* line = new MicroscopeLine(
+        choice, [&h] { return MicroscopeLine::ConnectedSource(h.panel.Parts().Sources()); });
     h.window.AddLineBelowPanel(line);
     EXPECT_EQ(line->text(), "Microscope: scope-1");  // no source yet: the one set
 
@@ -32,15 +32,15 @@ TEST(MicroscopeStampTest, ASourceLastUsedOnAMicroscopeStampsItsRunsWithIt) {
     lamp.serial = 4711;
     lamp.version = 12;
     lamp.statusExt[0] = 1;  // feedback on
-    h.dlg.OnPollTick();
+    h.panel.Parts().Poll().Tick();
     line->Refresh();
     EXPECT_EQ(line->text(), "Microscope: scope-3");
 
-    h.dlg.OnStabilityCommand(0);
-    ASSERT_TRUE(h.dlg.Recorder().Recording());
+    h.panel.Parts().Recording().OnStabilityCommand(0);
+    ASSERT_TRUE(h.panel.Parts().Recorder().Recording());
     // A later change of the setting does not move the run.
     line->Rename("scope-9");
-    h.dlg.OnStabilityCommand(2);
+    h.panel.Parts().Recording().OnStabilityCommand(2);
     store.Store()->Flush();
 
     MeasurementStore read;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/command_ids.h"
+#include "core/controls/command_ids.h"
 #include "gui/controls/readout_spin_box.h"
 #include "gui/controls/stability_page.h"
 #include "gui/controls/tab_panel_widget.h"
@@ -55,7 +55,7 @@ std::string OfferAnswering(WindowHarness& h, const std::string& path,
                            QMessageBox::StandardButton answer) {
     QString question;
     AnswerNextMessage(answer, question);
-    OfferUnfinishedRuns(h.dlg, h.shell, path, h.clock);
+    OfferUnfinishedRuns(h.panel.Parts(), h.shell, path, h.clock);
     return question.toStdString();
 }
 
@@ -66,22 +66,23 @@ TEST(StoreAtStartTest, AnUnfinishedRecordIsOfferedAndYesMakesItTheCurrentUnsaved
     const int64_t run = StoreUnfinishedRecord(path, h.clock, 4080, 1);
     PanelStore store(h.clock, path);
     ASSERT_TRUE(store.Usable()) << store.Notice();
-    h.dlg.SetJournal(store.Journal());
+    h.panel.SetJournal(store.Journal());
 
     const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
     EXPECT_EQ(question,
               "A stability record of 11 h 20 min (4080 samples) from 12/12/2026 22:10 was not "
               "saved. Recover it?");
-    EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 4080u);
-    EXPECT_TRUE(h.dlg.Recorder().Unsaved());
-    EXPECT_FALSE(h.dlg.Recorder().Recording());
+    EXPECT_EQ(h.panel.Parts().Recorder().Record().samples.Count(), 4080u);
+    EXPECT_TRUE(h.panel.Parts().Recorder().Unsaved());
+    EXPECT_FALSE(h.panel.Parts().Recorder().Recording());
     EXPECT_TRUE(h.window.CommandAction(kCmdSaveStabilityGraphDataAs)->isEnabled());
     // The interval field says how the record was sampled, not the page's default.
     EXPECT_EQ(h.window.TabPanel().Stability().Interval()->value(), 1);
 
     // Saved, it is exported in the store and never offered again.
     std::string error;
-    ASSERT_TRUE(h.dlg.RecordFile().WriteFile(temp / "back.csv", h.clock.Now(), error)) << error;
+    ASSERT_TRUE(h.panel.Parts().RecordFile().WriteFile(temp / "back.csv", h.clock.Now(), error))
+        << error;
     store.Store()->Flush();
     EXPECT_EQ(StateOf(path, h.clock, run), RunState::Exported);
 }
@@ -92,11 +93,11 @@ TEST(StoreAtStartTest, NoLeavesTheRecordInTheStoreClosedAndNotOfferedAgain) {
     const std::string path = temp / "measurements.sqlite";
     const int64_t run = StoreUnfinishedRecord(path, h.clock, 3);
     PanelStore store(h.clock, path);
-    h.dlg.SetJournal(store.Journal());
+    h.panel.SetJournal(store.Journal());
 
     const std::string question = OfferAnswering(h, path, QMessageBox::No);
     EXPECT_FALSE(question.empty());
-    EXPECT_EQ(h.dlg.Recorder().Record().samples.Count(), 0u);
+    EXPECT_EQ(h.panel.Parts().Recorder().Record().samples.Count(), 0u);
     store.Store()->Flush();
     // Closed: still in the store for `recover`, but the start offers open runs only.
     EXPECT_EQ(StateOf(path, h.clock, run), RunState::Closed);
@@ -120,7 +121,7 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
         }
     }
     PanelStore store(h.clock, path);
-    h.dlg.SetJournal(store.Journal());
+    h.panel.SetJournal(store.Journal());
 
     const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
     EXPECT_EQ(question,
@@ -128,7 +129,7 @@ TEST(StoreAtStartTest, AnUnsavedDataLogIsOfferedAndComesBackIntoTheTable) {
     uint16_t rows = 0;
     h.window.TabPanel().GetDataLogCount(&rows);
     EXPECT_EQ(rows, 12);
-    EXPECT_TRUE(h.dlg.DataLog().Unsaved());
+    EXPECT_TRUE(h.panel.Parts().DataLog().Unsaved());
     EXPECT_TRUE(h.window.CommandAction(kCmdSaveDataLogAs)->isEnabled());
 }
 
@@ -136,8 +137,8 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
     TempFolder temp;
     WindowHarness h;
     const std::string path = temp / "measurements.sqlite";
-    h.dlg.Axes().Restore();  // as the first tick does
-    const SnapshotAxesNow axes = h.dlg.SnapshotFile().ReadAxes();
+    h.panel.Parts().Axes().Restore();  // as the first tick does
+    const SnapshotAxesNow axes = h.panel.Parts().SnapshotFile().ReadAxes();
     ASSERT_GE(axes.magnifications.size(), 2u);
     {
         MeasurementStore store;
@@ -153,7 +154,7 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
         store.AppendCapturePoint(run, CapturePoint{0, 1, 3, 0.006f});
     }
     PanelStore store(h.clock, path);
-    h.dlg.SetJournal(store.Journal());
+    h.panel.SetJournal(store.Journal());
 
     const std::string question = OfferAnswering(h, path, QMessageBox::Yes);
     EXPECT_EQ(question,
@@ -162,7 +163,7 @@ TEST(StoreAtStartTest, AnUnsavedCaptureTableComesBackIntoItsCells) {
     EXPECT_NE(h.window.TabPanel().GetCapturePoint(0, 1, 3, &watts), 0);
     EXPECT_FLOAT_EQ(watts, 0.006f);
     EXPECT_EQ(h.window.TabPanel().GetCapturePoint(0, 0, 3, &watts), 0);
-    EXPECT_TRUE(h.dlg.Snapshot().Unsaved());
+    EXPECT_TRUE(h.panel.Parts().Snapshot().Unsaved());
 }
 
 // A damaged file is put aside and a new store started; one of a newer program is left alone

@@ -1,4 +1,4 @@
-#include "core/app/count_text.h"
+#include "core/text/count_text.h"
 
 namespace varden {
 

@@ -1,4 +1,4 @@
-#include "core/poll/output_power_text.h"
+#include "core/source/output_power_text.h"
 
 #include "core/export/fixed_decimal.h"
 

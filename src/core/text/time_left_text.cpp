@@ -1,4 +1,4 @@
-#include "core/app/time_left_text.h"
+#include "core/text/time_left_text.h"
 
 #include <cstdio>
 

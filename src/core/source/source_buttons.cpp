@@ -1,11 +1,36 @@
-// The light-source button panel's commands. The lamp source is asked first and wins when both
-// sources are active; the handlers keep no state and leave the display to the next poll ticks.
-#include "core/app/control_panel.h"
+#include "core/source/source_buttons.h"
+
+#include <utility>
+
+#include "core/controls/source_button_panel.h"
 #include "core/source/iris_dialog.h"
 
 namespace varden {
 
-void ControlPanel::OnLampSwitchRequested(uint8_t on) {
+SourceButtons::SourceButtons(Shell& shell, LightSources& sources,
+                             std::function<bool()> captureRunning,
+                             std::function<void()> stopCapture)
+    : shell_(shell),
+      sources_(sources),
+      captureRunning_(std::move(captureRunning)),
+      stopCapture_(std::move(stopCapture)) {}
+
+void SourceButtons::OnButtonPanelEvent(int event, uint8_t argument) {
+    switch (event) {
+        case kLampSwitchRequested: OnLampSwitchRequested(argument); break;
+        case kIrisStepUpRequested: OnIrisStepRequested(true); break;
+        case kShutterSwitchRequested: OnShutterSwitchRequested(argument); break;
+        // The panel's argument is the opposite of what the panel shows: not used.
+        case kFeedbackSwitchRequested: OnFeedbackSwitchRequested(); break;
+        case kPanelLockRequested: OnPanelLockRequested(argument); break;
+        case kAlarmClearRequested: OnAlarmClearRequested(); break;
+        case kIrisStepDownRequested: OnIrisStepRequested(false); break;
+        case kIrisSettingRequested: OnIrisSettingRequested(); break;
+        default: break;  // the panel's unused events
+    }
+}
+
+void SourceButtons::OnLampSwitchRequested(uint8_t on) {
     if (sources_.Answering() != LightSource::Lamp) {
         return;
     }
@@ -14,53 +39,44 @@ void ControlPanel::OnLampSwitchRequested(uint8_t on) {
         return;
     }
     // Switching off under a running capture would fill the rest of its column with darkness.
-    const char* question = snapshot_.Running()
+    const char* question = captureRunning_()
                                ? "A Power Snapshot is in progress. Turning off the lamp aborts "
                                  "it. Do you want to turn off the lamp?"
                                : "Do you want to turn off the lamp?";
-    if (shell.ShowMessage(question, "Lamp Off Confirmation", MessageButtons::YesNo) ==
+    if (shell_.ShowMessage(question, "Lamp Off Confirmation", MessageButtons::YesNo) ==
             MessageAnswer::Yes &&
         sources_.StillActiveAfterPrompt(LightSource::Lamp)) {
-        capture_.Stop({});
+        stopCapture_();
         sources_.Lamp().SwitchLamp(false);
     }
 }
 
-void ControlPanel::OnIrisStepUpRequested(uint8_t /*unused*/) {
+void SourceButtons::OnIrisStepRequested(bool up) {
     // The iris is locked under feedback; the shown source is the one the step goes to.
-    if (FrontStatus().feedbackOn) {
+    if (sources_.Front().Status().feedbackOn) {
         return;
     }
     if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
-        unit->StepIris(true);
+        unit->StepIris(up);
     }
 }
 
-void ControlPanel::OnIrisStepDownRequested(uint8_t /*unused*/) {
-    if (FrontStatus().feedbackOn) {
-        return;
-    }
-    if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
-        unit->StepIris(false);
-    }
-}
-
-void ControlPanel::OnShutterSwitchRequested(uint8_t open) {
+void SourceButtons::OnShutterSwitchRequested(uint8_t open) {
     if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
         unit->SetShutter(open != 0);
     }
 }
 
-void ControlPanel::OnFeedbackSwitchRequested(uint8_t /*shownOpposite*/) {
+void SourceButtons::OnFeedbackSwitchRequested() {
     // The switch turns the source's feedback to the opposite of what that source last reported
-    // to its poll. The panel's argument is the opposite of what the panel shows, which can lag
-    // behind the source or show another source's state, so it is not used.
+    // to its poll, not to what the panel shows: that can lag behind the source or show another
+    // source's state.
     if (LightSourceUnit* unit = sources_.AnsweringUnit()) {
         unit->SetFeedback(unit->Status().feedbackOn == 0);
     }
 }
 
-void ControlPanel::OnPanelLockRequested(uint8_t lock) {
+void SourceButtons::OnPanelLockRequested(uint8_t lock) {
     // Locking puts the source under computer control; releasing hands it back to its front
     // panel.
     LightSourceUnit* unit = sources_.AnsweringUnit();
@@ -74,12 +90,12 @@ void ControlPanel::OnPanelLockRequested(uint8_t lock) {
     }
 }
 
-void ControlPanel::OnAlarmClearRequested(uint8_t /*unused*/) {
+void SourceButtons::OnAlarmClearRequested() {
     // Only the lamp source has alarms; it is not asked whether it is active.
     sources_.Lamp().ClearAlarm();
 }
 
-void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
+void SourceButtons::OnIrisSettingRequested() {
     const LightSource source = sources_.Answering();
     LightSourceUnit* unit = sources_.Unit(source);
     if (unit == nullptr) {
@@ -88,7 +104,7 @@ void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
     CIrisDialog dialog;
     unit->FillIrisDialog(dialog);
     // A refused entry is never replaced by the value the dialog opened with.
-    if (shell.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused ||
+    if (shell_.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused ||
         !sources_.StillActiveAfterPrompt(source)) {
         return;
     }
