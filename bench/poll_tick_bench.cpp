@@ -226,13 +226,13 @@ class BenchShell : public Shell {
     MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
         return Tally<Count>(), MessageAnswer::Ok;
     }
-    DialogResult RunModal(CIrisDialog&) override { return Cancel(); }
-    DialogResult RunModal(OVProperties&) override { return Cancel(); }
-    DialogResult RunModal(CEventEntry&) override { return Cancel(); }
-    DialogResult RunModal(CDataCapEntry&) override { return Cancel(); }
-    DialogResult RunModal(CDataCapInc&) override { return Cancel(); }
-    DialogResult RunModal(CMagAndFilSelection&) override { return Cancel(); }
-    DialogResult RunModal(CAboutDlg&) override { return Cancel(); }
+    DialogResult RunModal(IrisSettingDialog&) override { return Cancel(); }
+    DialogResult RunModal(LightSourceInformation&) override { return Cancel(); }
+    DialogResult RunModal(EventRemarkEntry&) override { return Cancel(); }
+    DialogResult RunModal(AxisListEditor&) override { return Cancel(); }
+    DialogResult RunModal(IntensityAxisEditor&) override { return Cancel(); }
+    DialogResult RunModal(CaptureColumnChoice&) override { return Cancel(); }
+    DialogResult RunModal(AboutBox&) override { return Cancel(); }
     void ShowQualityReport(const QualityReport&) override { Tally<Count>(); }
     std::optional<std::string> AskSaveFileName() override { return Tally<Count>(), std::nullopt; }
     void EnableMenuCommand(int, bool) override { Tally<Count>(); }

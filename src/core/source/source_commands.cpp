@@ -1,7 +1,7 @@
 // The light-source button panel's commands. The lamp source is asked first and wins when both
 // sources are active; the handlers keep no state and leave the display to the next poll ticks.
 #include "core/app/control_panel.h"
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 
 namespace varden {
 
@@ -85,8 +85,8 @@ void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
     if (unit == nullptr) {
         return;
     }
-    CIrisDialog dialog;
-    unit->FillIrisDialog(dialog);
+    IrisSettingDialog dialog;
+    unit->FillIrisSettingDialog(dialog);
     // A refused entry is never replaced by the value the dialog opened with.
     if (shell.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused ||
         !sources_.StillActiveAfterPrompt(source)) {
@@ -97,7 +97,7 @@ void ControlPanel::OnIrisSettingRequested(uint8_t /*unused*/) {
     if (unit->Status().feedbackOn) {
         return;
     }
-    unit->ApplyIrisDialog(dialog);
+    unit->ApplyIrisSettingDialog(dialog);
 }
 
 }  // namespace varden

@@ -8,7 +8,7 @@
 #include "core/app/command_ids.h"
 
 #include "core/app/control_panel.h"
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 
 namespace varden {
 
@@ -195,18 +195,18 @@ void ControlPanel::OnAnnotationRequested() {
         recorder_.ShowState("Remarks are taken only while recording");
         return;
     }
-    CEventEntry dialog;
+    EventRemarkEntry dialog;
     if (shell.RunModal(dialog) != DialogResult::Ok) {
         return;
     }
     // A remark with nothing to read would stand in the record as an empty event.
-    if (dialog.m_description.find_first_not_of(" \t\r\n") == std::string::npos) {
+    if (dialog.description.find_first_not_of(" \t\r\n") == std::string::npos) {
         return;
     }
     // Ticks ran while the dialog was open: the stamp uses the record as it is now, and the
     // remark is kept even when the recording was paused or stopped meanwhile.
     const int64_t now = clock.Now();
-    recorder_.AppendEvent(dialog.m_description, recorder_.StampAt(now), now);
+    recorder_.AppendEvent(dialog.description, recorder_.StampAt(now), now);
 }
 
 }  // namespace varden

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -54,8 +54,8 @@ const ButtonCase kButtonCases[] = {
     // Lamp switch: lamp source only, switching off asks first.
     {"LampOn", Attached::Lamp, 102, 1, false, {}, Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
     {"LampOffYes", Attached::Lamp, 102, 0, false, MessageAnswer::Yes,
-     Then(kAskLamp, {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)",
-                     "lamp.TurnLampOff(2)"})},
+     Then(kAskLamp,
+          {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)", "lamp.TurnLampOff(2)"})},
     {"LampOffNo", Attached::Lamp, 102, 0, false, MessageAnswer::No,
      Then(kAskLamp, {kLampOffQuestion, "shell.Answer(No)"})},
     {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskBoth},
@@ -217,11 +217,11 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
     Attach(Attached::Lamp);
     SetBothSources(dlg, &SourceStatus::powerFactor, 1000);
     SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
-    CIrisDialog seen;
-    shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
+    IrisSettingDialog seen;
+    shell.QueueDialog<IrisSettingDialog>([&seen](IrisSettingDialog& d) {
         seen = d;
-        d.m_power = 777;
-        d.m_percentage = 55;
+        d.power = 777;
+        d.percentage = 55;
         return DialogResult::Ok;
     });
 
@@ -229,13 +229,13 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
 
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "lamp.GetPercentageLevel(2)", "lamp.GetOutputPower(2)",
-                     "lamp.GetCalibrationTime(2)", "shell.RunModal(CIrisDialog)",
+                     "lamp.GetCalibrationTime(2)", "shell.RunModal(IrisSettingDialog)",
                      "shell.Answer(Ok)", "lamp.DeviceActive(2)", "lamp.SetOutputPower(2,777)"}));
-    EXPECT_EQ(seen.m_percentage, 40);
-    EXPECT_EQ(seen.m_power, 12345);
-    EXPECT_EQ(seen.m_calibrationHours, 9);
-    EXPECT_EQ(seen.m_powerFactor, 1000);
-    EXPECT_TRUE(seen.m_powerKnown);
+    EXPECT_EQ(seen.percentage, 40);
+    EXPECT_EQ(seen.power, 12345);
+    EXPECT_EQ(seen.calibrationHours, 9);
+    EXPECT_EQ(seen.powerFactor, 1000);
+    EXPECT_TRUE(seen.powerKnown);
 }
 
 TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
@@ -244,24 +244,24 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     led.calibrationHours = 4;
     Attach(Attached::Led);
     SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
-    CIrisDialog seen;
-    shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
+    IrisSettingDialog seen;
+    shell.QueueDialog<IrisSettingDialog>([&seen](IrisSettingDialog& d) {
         seen = d;
-        d.m_percentage = 60;
+        d.percentage = 60;
         return DialogResult::Ok;
     });
 
     dlg.OnButtonPanelEvent(113, 0);
 
-    EXPECT_EQ(log.Entries(),
-              (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
-                     "led.GetCalibrationTime(3)", "shell.RunModal(CIrisDialog)", "shell.Answer(Ok)",
-                     "lamp.DeviceActive(2)", "led.DeviceActive(3)",
-                     "led.SetPercentageLevel(3,60)"}));
-    EXPECT_EQ(seen.m_percentage, 25);
-    EXPECT_EQ(seen.m_calibrationHours, 4);
-    EXPECT_EQ(seen.m_powerFactor, 100);
-    EXPECT_FALSE(seen.m_powerKnown);
+    EXPECT_EQ(
+        log.Entries(),
+        (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
+               "led.GetCalibrationTime(3)", "shell.RunModal(IrisSettingDialog)", "shell.Answer(Ok)",
+               "lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.SetPercentageLevel(3,60)"}));
+    EXPECT_EQ(seen.percentage, 25);
+    EXPECT_EQ(seen.calibrationHours, 4);
+    EXPECT_EQ(seen.powerFactor, 100);
+    EXPECT_FALSE(seen.powerKnown);
 }
 
 TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
@@ -269,8 +269,8 @@ TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
     Attach(Attached::Lamp);
     SetBothSources(dlg, &SourceStatus::powerFactor, 10000);
     SetBothSources(dlg, &SourceStatus::calibrationHours, 9);
-    shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
-        d.OnKillFocusPower("70");
+    shell.QueueDialog<IrisSettingDialog>([](IrisSettingDialog& d) {
+        d.TakePower("70");
         return DialogResult::Ok;
     });
 
@@ -375,9 +375,9 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
             SetBothSources(dlg, &SourceStatus::calibrationHours, c.hoursDuring);
         };
         const DialogResult result = c.result;
-        shell.QueueDialog<CIrisDialog>([result](CIrisDialog& d) {
-            d.m_percentage = 33;
-            d.m_power = 321;
+        shell.QueueDialog<IrisSettingDialog>([result](IrisSettingDialog& d) {
+            d.percentage = 33;
+            d.power = 321;
             return result;
         });
 
@@ -389,8 +389,9 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
         });
         ASSERT_NE(answer, entries.end()) << log.Dump();
         Calls sent;
-        std::copy_if(answer + 1, entries.end(), std::back_inserter(sent),
-                     [](const std::string& e) { return e.find("DeviceActive") == std::string::npos; });
+        std::copy_if(answer + 1, entries.end(), std::back_inserter(sent), [](const std::string& e) {
+            return e.find("DeviceActive") == std::string::npos;
+        });
         EXPECT_EQ(sent, c.sent) << log.Dump();
     }
 }
@@ -423,8 +424,8 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         const bool lampAsked = c.attached != Attached::Led;
         shell.messageAnswers = {MessageAnswer::Yes};
         if (c.event == 113) {
-            shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
-                d.m_percentage = 33;
+            shell.QueueDialog<IrisSettingDialog>([](IrisSettingDialog& d) {
+                d.percentage = 33;
                 return DialogResult::Ok;
             });
         }

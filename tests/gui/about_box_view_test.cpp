@@ -1,4 +1,4 @@
-#include "gui/dialogs/about_dialog_view.h"
+#include "gui/dialogs/about_box_view.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/app/about_dlg.h"
+#include "core/app/about_box.h"
 #include "core/app/command_ids.h"
 #include "core/app/program_version.h"
 #include "gui/window_harness.h"
@@ -20,18 +20,18 @@
 namespace varden::testing {
 namespace {
 
-TEST(AboutDialogViewTest, ShowsTheModelAndClosesWithOkEscapeOrTheCloseBox) {
-    CAboutDlg model;
-    model.m_detail = "second line";
-    const std::function<void(AboutDialogView&)> closers[] = {
-        [](AboutDialogView& view) {
+TEST(AboutBoxViewTest, ShowsTheModelAndClosesWithOkEscapeOrTheCloseBox) {
+    AboutBox model;
+    model.detail = "second line";
+    const std::function<void(AboutBoxView&)> closers[] = {
+        [](AboutBoxView& view) {
             view.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         },
-        [](AboutDialogView& view) { QTest::keyClick(&view, Qt::Key_Escape); },
-        [](AboutDialogView& view) { view.close(); },
+        [](AboutBoxView& view) { QTest::keyClick(&view, Qt::Key_Escape); },
+        [](AboutBoxView& view) { view.close(); },
     };
     for (const auto& close : closers) {
-        AboutDialogView view(model, nullptr);
+        AboutBoxView view(model, nullptr);
         view.show();
         EXPECT_EQ(view.windowTitle(), "About Orvane Control Panel");
         EXPECT_EQ(view.findChild<QLabel*>("title")->text(), "Orvane Control Panel");
@@ -45,7 +45,7 @@ TEST(AboutDialogViewTest, ShowsTheModelAndClosesWithOkEscapeOrTheCloseBox) {
 
 // Help holds one About entry, the menu command, and it opens the box; the system command of
 // the same box still reaches it for a window system that sends it.
-TEST(AboutDialogViewTest, HelpHoldsOneAboutEntryThatOpensTheBox) {
+TEST(AboutBoxViewTest, HelpHoldsOneAboutEntryThatOpensTheBox) {
     WindowHarness h;
     QMenu* help = h.window.MenuBar().actions().last()->menu();
     QList<QAction*> abouts;
@@ -63,7 +63,7 @@ TEST(AboutDialogViewTest, HelpHoldsOneAboutEntryThatOpensTheBox) {
     for (const auto& open : openers) {
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<AboutDialogView*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<AboutBoxView*>(QApplication::activeModalWidget());
             opened = box != nullptr;
             if (box != nullptr) {
                 QTest::keyClick(box, Qt::Key_Escape);

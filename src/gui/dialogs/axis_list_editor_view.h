@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class CIrisDialog;
+class AxisListEditor;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunIrisDialog(CIrisDialog& model, QWidget* parent);
+DialogResult RunAxisListEditor(AxisListEditor& model, QWidget* parent);
 
 }  // namespace varden

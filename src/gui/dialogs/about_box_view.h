@@ -6,17 +6,17 @@
 
 namespace varden {
 
-class CAboutDlg;
+class AboutBox;
 
 // The About box: the icon beside the program's name, version and what it is for, and an OK
 // button. OK, Escape and the close box all close it.
-class AboutDialogView : public QDialog {
+class AboutBoxView : public QDialog {
     Q_OBJECT
   public:
-    AboutDialogView(const CAboutDlg& model, QWidget* parent);
+    AboutBoxView(const AboutBox& model, QWidget* parent);
 };
 
 // Shows the About box for `model` modally.
-DialogResult RunAboutDialog(CAboutDlg& model, QWidget* parent);
+DialogResult RunAboutBox(AboutBox& model, QWidget* parent);
 
 }  // namespace varden

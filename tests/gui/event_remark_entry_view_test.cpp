@@ -1,4 +1,4 @@
-#include "gui/dialogs/event_entry_view.h"
+#include "gui/dialogs/event_remark_entry_view.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,19 @@
 #include <functional>
 #include <string>
 
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 
 namespace varden {
 namespace {
 
 // Runs the dialog for `model` and acts on it through `act` once it is open.
-DialogResult RunWith(CEventEntry& model, std::function<void(QDialog&)> act) {
+DialogResult RunWith(EventRemarkEntry& model, std::function<void(QDialog&)> act) {
     QTimer::singleShot(0, [act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         act(*dialog);
     });
-    return RunEventEntryDialog(model, nullptr);
+    return RunEventRemarkEntry(model, nullptr);
 }
 
 QPlainTextEdit& Field(QDialog& dialog) {
@@ -38,9 +38,9 @@ QPushButton& Button(QDialog& dialog, QDialogButtonBox::StandardButton which) {
     return *dialog.findChild<QDialogButtonBox*>()->button(which);
 }
 
-TEST(EventEntryViewTest, ShowsTheRemarkAndTakesItWhenTheFieldLosesTheFocus) {
-    CEventEntry model;
-    model.m_description = "earlier";
+TEST(EventRemarkEntryViewTest, ShowsTheRemarkAndTakesItWhenTheFieldLosesTheFocus) {
+    EventRemarkEntry model;
+    model.description = "earlier";
     std::string afterFocusLoss;
     const DialogResult result = RunWith(model, [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Event Entry");
@@ -51,27 +51,27 @@ TEST(EventEntryViewTest, ShowsTheRemarkAndTakesItWhenTheFieldLosesTheFocus) {
         field.setPlainText(QString(150, 'x'));
         QFocusEvent focusOut(QEvent::FocusOut);
         QApplication::sendEvent(&field, &focusOut);
-        afterFocusLoss = model.m_description;
+        afterFocusLoss = model.description;
         Button(dialog, QDialogButtonBox::Cancel).click();
     });
     EXPECT_EQ(result, DialogResult::Cancel);
     EXPECT_EQ(afterFocusLoss, std::string(99, 'x'));
 }
 
-TEST(EventEntryViewTest, OkTakesTheTextEvenWithoutAFocusChange) {
-    CEventEntry model;
+TEST(EventRemarkEntryViewTest, OkTakesTheTextEvenWithoutAFocusChange) {
+    EventRemarkEntry model;
     const DialogResult result = RunWith(model, [](QDialog& dialog) {
         Field(dialog).setPlainText(QStringLiteral("moved stage, refocused\nslide 2"));
         Button(dialog, QDialogButtonBox::Ok).click();
     });
     EXPECT_EQ(result, DialogResult::Ok);
-    EXPECT_EQ(model.m_description, "moved stage, refocused\nslide 2");
+    EXPECT_EQ(model.description, "moved stage, refocused\nslide 2");
 }
 
 // From the keyboard alone: Ctrl+Enter starts a new line, Tab leaves the field, Enter chooses OK,
 // and typing stops at the longest remark the record keeps.
-TEST(EventEntryViewTest, TheKeyboardTypesTheRemarkAndChoosesOk) {
-    CEventEntry model;
+TEST(EventRemarkEntryViewTest, TheKeyboardTypesTheRemarkAndChoosesOk) {
+    EventRemarkEntry model;
     QString afterTab;
     bool fieldKeptFocus = true;
     const DialogResult result = RunWith(model, [&](QDialog& dialog) {
@@ -92,7 +92,7 @@ TEST(EventEntryViewTest, TheKeyboardTypesTheRemarkAndChoosesOk) {
     EXPECT_FALSE(fieldKeptFocus);
     const QString expected = QStringLiteral("lamp changed\n") + QString(43, QChar(0xE9));
     EXPECT_EQ(afterTab, expected);
-    EXPECT_EQ(model.m_description, expected.toStdString());
+    EXPECT_EQ(model.description, expected.toStdString());
 }
 
 }  // namespace

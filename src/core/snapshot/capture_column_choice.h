@@ -9,18 +9,18 @@ namespace varden {
 
 // The column choice of an automatic capture: one magnification and one wavelength. The caller
 // fills the lists, the view shows them as two drop-down lists and reports each selection.
-class CMagAndFilSelection {
+class CaptureColumnChoice {
   public:
-    uint16_t m_magnificationCount = 0;
-    std::array<uint16_t, 10> m_magnifications{};
-    uint16_t m_wavelengthCount = 0;
-    std::array<uint16_t, 10> m_wavelengths{};
-    uint16_t m_magnificationIndex = 0;
-    uint16_t m_wavelengthIndex = 0;
+    uint16_t magnificationCount = 0;
+    std::array<uint16_t, 10> magnifications{};
+    uint16_t wavelengthCount = 0;
+    std::array<uint16_t, 10> wavelengths{};
+    uint16_t magnificationIndex = 0;
+    uint16_t wavelengthIndex = 0;
 
     // Copies the two lists in; entries past the tenth are left out.
-    void SetLists(const std::vector<uint16_t>& magnifications,
-                  const std::vector<uint16_t>& wavelengths);
+    void SetLists(const std::vector<uint16_t>& magnificationList,
+                  const std::vector<uint16_t>& wavelengthList);
 
     // The drop-down items in list order: "10X", "405nm".
     std::vector<std::string> MagnificationItems() const;
@@ -30,8 +30,8 @@ class CMagAndFilSelection {
     void Open();
     // The operator picked the item at `position`; a position outside the list (no selection)
     // changes nothing.
-    void OnMagnificationSelected(int position);
-    void OnWavelengthSelected(int position);
+    void SelectMagnification(int position);
+    void SelectWavelength(int position);
 };
 
 }  // namespace varden

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class CDataCapEntry;
+class CaptureColumnChoice;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunDataCapEntryDialog(CDataCapEntry& model, QWidget* parent);
+DialogResult RunCaptureColumnChoice(CaptureColumnChoice& model, QWidget* parent);
 
 }  // namespace varden

@@ -1,4 +1,4 @@
-#include "core/source/ov_properties.h"
+#include "core/source/light_source_information.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -33,8 +33,8 @@ std::string Hex(unsigned value) {
 
 }  // namespace
 
-std::string OVProperties::Text() const {
-    const OvataDeviceInfo& i = m_info;
+std::string LightSourceInformation::Text() const {
+    const OvataDeviceInfo& i = record;
     std::string text;
     auto line = [&text](const char* label, const std::string& value) {
         text += label;

@@ -1,4 +1,4 @@
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,9 +11,9 @@ namespace {
 // Only this much of a field's text is read.
 constexpr std::size_t kMaxEntryLength = 20;
 
-// How the source's power factor scales m_power.
+// How the source's power factor scales power.
 struct PowerScale {
-    double unitsPerValue;  // units of m_power in one unit of the label
+    double unitsPerValue;  // units of power in one unit of the label
     double halfUnit;       // added before truncation so that entries round to the nearest unit
     const char* label;
 };
@@ -40,7 +40,7 @@ std::string DisplayPower(uint16_t power, uint16_t powerFactor) {
     return text;
 }
 
-// The largest power m_power can hold, written with every decimal of the scale.
+// The largest power power can hold, written with every decimal of the scale.
 std::string LargestPower(uint16_t powerFactor) {
     switch (powerFactor) {
         case 10000: return "65.535";
@@ -51,29 +51,29 @@ std::string LargestPower(uint16_t powerFactor) {
 
 }  // namespace
 
-void CIrisDialog::OnInitDialog() {
+void IrisSettingDialog::Open() {
     entryRefused = false;
     if (PowerEntry()) {
         percentageReadOnly = true;
         percentageText.clear();
-        unitLabel = ScaleFor(m_powerFactor).label;
-        if (m_powerKnown) {
-            powerText = DisplayPower(m_power, m_powerFactor);
-            rangeText = "Accepted: 0 to " + LargestPower(m_powerFactor) + " " + unitLabel;
+        unitLabel = ScaleFor(powerFactor).label;
+        if (powerKnown) {
+            powerText = DisplayPower(power, powerFactor);
+            rangeText = "Accepted: 0 to " + LargestPower(powerFactor) + " " + unitLabel;
         } else {
             powerReadOnly = true;
             powerText.clear();
             rangeText = "No output power can be set on this source.";
         }
     } else {
-        percentageText = std::to_string(m_percentage);
+        percentageText = std::to_string(percentage);
         powerReadOnly = true;
         powerText.clear();
         rangeText = "Accepted: 0 to 100 %";
     }
 }
 
-void CIrisDialog::OnKillFocusPercentage(std::string_view text) {
+void IrisSettingDialog::TakePercentage(std::string_view text) {
     // A read-only field takes nothing: its empty text must not turn into a 0 % setting.
     if (percentageReadOnly) {
         return;
@@ -81,11 +81,11 @@ void CIrisDialog::OnKillFocusPercentage(std::string_view text) {
     const long long value = ParseLeadingInteger(text.substr(0, kMaxEntryLength));
     entryRefused = value < 0 || value > 100;
     if (!entryRefused) {
-        m_percentage = static_cast<uint16_t>(value);
+        percentage = static_cast<uint16_t>(value);
     }
 }
 
-void CIrisDialog::OnKillFocusPower(std::string_view text) {
+void IrisSettingDialog::TakePower(std::string_view text) {
     if (powerReadOnly) {
         return;
     }
@@ -99,13 +99,13 @@ void CIrisDialog::OnKillFocusPower(std::string_view text) {
     }
     // The entry is taken in single precision, then rounded to the nearest unit in double.
     const float v = static_cast<float>(*entry);
-    const PowerScale scale = ScaleFor(m_powerFactor);
+    const PowerScale scale = ScaleFor(powerFactor);
     const double units = (static_cast<double>(v) + scale.halfUnit) * scale.unitsPerValue;
-    // m_power's 16-bit limit (65.535 mW, 655.35 mW or 6.5535 W) lies below 999.99 at every
+    // power's 16-bit limit (65.535 mW, 655.35 mW or 6.5535 W) lies below 999.99 at every
     // scale, so it is the upper bound of every entry.
     entryRefused = v < 0.0f || units >= 65536.0;
     if (!entryRefused) {
-        m_power = static_cast<uint16_t>(units);
+        power = static_cast<uint16_t>(units);
     }
 }
 

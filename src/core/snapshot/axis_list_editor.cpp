@@ -1,4 +1,4 @@
-#include "core/snapshot/data_cap_entry.h"
+#include "core/snapshot/axis_list_editor.h"
 #include "core/snapshot/typed_text.h"
 
 #include <optional>
@@ -58,7 +58,7 @@ std::optional<long> WholeNumber(std::string_view entry, std::string_view unit) {
 
 }  // namespace
 
-std::string CDataCapEntry::ListText(const std::vector<uint16_t>& entries) {
+std::string AxisListEditor::ListText(const std::vector<uint16_t>& entries) {
     std::string text;
     for (uint16_t entry : entries) {
         text += std::to_string(entry);
@@ -67,8 +67,8 @@ std::string CDataCapEntry::ListText(const std::vector<uint16_t>& entries) {
     return text;
 }
 
-std::string CDataCapEntry::Refusal() const {
-    const std::vector<std::string_view> lines = Lines(m_listText);
+std::string AxisListEditor::Refusal() const {
+    const std::vector<std::string_view> lines = Lines(listText);
     if (lines.empty()) {
         return "Enter at least one entry.";
     }
@@ -76,23 +76,22 @@ std::string CDataCapEntry::Refusal() const {
         return "At most " + std::to_string(kMaxListEntries) + " entries can be entered.";
     }
     for (std::string_view line : lines) {
-        const std::optional<long> value = WholeNumber(line, m_unit);
-        if (!value || *value < m_minimum || *value > m_maximum) {
+        const std::optional<long> value = WholeNumber(line, unit);
+        if (!value || *value < minimum || *value > maximum) {
             return "\"" + std::string(line) + "\" cannot be taken: enter whole numbers from " +
-                   std::to_string(m_minimum) + " to " + std::to_string(m_maximum) +
-                   ", one per line.";
+                   std::to_string(minimum) + " to " + std::to_string(maximum) + ", one per line.";
         }
     }
     return {};
 }
 
-std::vector<uint16_t> CDataCapEntry::Entries() const {
+std::vector<uint16_t> AxisListEditor::Entries() const {
     if (!Refusal().empty()) {
         return {};
     }
     std::vector<uint16_t> entries;
-    for (std::string_view line : Lines(m_listText)) {
-        entries.push_back(static_cast<uint16_t>(*WholeNumber(line, m_unit)));
+    for (std::string_view line : Lines(listText)) {
+        entries.push_back(static_cast<uint16_t>(*WholeNumber(line, unit)));
     }
     return entries;
 }

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class CEventEntry;
+class IrisSettingDialog;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunEventEntryDialog(CEventEntry& model, QWidget* parent);
+DialogResult RunIrisSettingDialog(IrisSettingDialog& model, QWidget* parent);
 
 }  // namespace varden

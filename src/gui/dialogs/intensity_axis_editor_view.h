@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class OVProperties;
+class IntensityAxisEditor;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunOvPropertiesDialog(OVProperties& model, QWidget* parent);
+DialogResult RunIntensityAxisEditor(IntensityAxisEditor& model, QWidget* parent);
 
 }  // namespace varden

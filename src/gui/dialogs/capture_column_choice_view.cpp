@@ -1,4 +1,4 @@
-#include "gui/dialogs/mag_and_fil_selection_view.h"
+#include "gui/dialogs/capture_column_choice_view.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/snapshot/mag_and_fil_selection.h"
+#include "core/snapshot/capture_column_choice.h"
 
 namespace varden {
 
@@ -28,7 +28,7 @@ QComboBox* DropDown(const std::vector<std::string>& items, const QString& name,
 
 }  // namespace
 
-DialogResult RunMagAndFilSelectionDialog(CMagAndFilSelection& model, QWidget* parent) {
+DialogResult RunCaptureColumnChoice(CaptureColumnChoice& model, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Magnification and Filter Selection"));
     model.Open();
@@ -39,9 +39,9 @@ DialogResult RunMagAndFilSelectionDialog(CMagAndFilSelection& model, QWidget* pa
         DropDown(model.WavelengthItems(), QStringLiteral("wavelengthList"),
                  QStringLiteral("Filter set (wavelength) for the scan"), &dialog);
     QObject::connect(magnifications, &QComboBox::currentIndexChanged, &dialog,
-                     [&model](int index) { model.OnMagnificationSelected(index); });
+                     [&model](int index) { model.SelectMagnification(index); });
     QObject::connect(wavelengths, &QComboBox::currentIndexChanged, &dialog,
-                     [&model](int index) { model.OnWavelengthSelected(index); });
+                     [&model](int index) { model.SelectWavelength(index); });
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

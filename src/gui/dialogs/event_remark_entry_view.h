@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class CMagAndFilSelection;
+class EventRemarkEntry;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunMagAndFilSelectionDialog(CMagAndFilSelection& model, QWidget* parent);
+DialogResult RunEventRemarkEntry(EventRemarkEntry& model, QWidget* parent);
 
 }  // namespace varden

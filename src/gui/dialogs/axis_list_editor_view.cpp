@@ -1,4 +1,4 @@
-#include "gui/dialogs/data_cap_entry_view.h"
+#include "gui/dialogs/axis_list_editor_view.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/snapshot/data_cap_entry.h"
+#include "core/snapshot/axis_list_editor.h"
 #include "gui/dialogs/crlf_text.h"
 
 namespace varden {
@@ -17,17 +17,17 @@ namespace {
 // The list editor: one multi-line box in which Enter starts a new line. The box's text goes
 // to the model whenever the box loses the focus, and once more on OK for a box that still
 // holds it.
-class DataCapEntryView : public QDialog {
+class AxisListEditorView : public QDialog {
   public:
-    DataCapEntryView(CDataCapEntry& model, QWidget* parent) : QDialog(parent), model_(model) {
-        setWindowTitle(model.m_caption.empty() ? QStringLiteral("Enter Filter Cubes")
-                                               : QString::fromLocal8Bit(model.m_caption));
+    AxisListEditorView(AxisListEditor& model, QWidget* parent) : QDialog(parent), model_(model) {
+        setWindowTitle(model.caption.empty() ? QStringLiteral("Enter Filter Cubes")
+                                             : QString::fromLocal8Bit(model.caption));
         box_ = new QPlainTextEdit(this);
         box_->setObjectName(QStringLiteral("listBox"));
         box_->setAccessibleName(windowTitle() + QStringLiteral(", one entry per line"));
         box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box_->setTabChangesFocus(true);
-        box_->setPlainText(ToBoxText(model.m_listText));
+        box_->setPlainText(ToBoxText(model.listText));
         box_->installEventFilter(this);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -37,9 +37,9 @@ class DataCapEntryView : public QDialog {
         layout->addWidget(buttons);
     }
 
-    ~DataCapEntryView() override { box_->removeEventFilter(this); }
-    DataCapEntryView(const DataCapEntryView&) = delete;
-    DataCapEntryView& operator=(const DataCapEntryView&) = delete;
+    ~AxisListEditorView() override { box_->removeEventFilter(this); }
+    AxisListEditorView(const AxisListEditorView&) = delete;
+    AxisListEditorView& operator=(const AxisListEditorView&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == box_ && event->type() == QEvent::FocusOut) {
@@ -60,16 +60,16 @@ class DataCapEntryView : public QDialog {
     }
 
   private:
-    void TakeBox() { model_.OnListLostFocus(ToModelText(box_->toPlainText())); }
+    void TakeBox() { model_.TakeListText(ToModelText(box_->toPlainText())); }
 
-    CDataCapEntry& model_;
+    AxisListEditor& model_;
     QPlainTextEdit* box_ = nullptr;
 };
 
 }  // namespace
 
-DialogResult RunDataCapEntryDialog(CDataCapEntry& model, QWidget* parent) {
-    DataCapEntryView view(model, parent);
+DialogResult RunAxisListEditor(AxisListEditor& model, QWidget* parent) {
+    AxisListEditorView view(model, parent);
     return view.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 

@@ -1,19 +1,19 @@
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 
 #include <gtest/gtest.h>
 
 namespace varden {
 namespace {
 
-CIrisDialog Opened(uint8_t hours, uint16_t factor, uint16_t power, uint16_t percentage,
-                   bool powerKnown = true) {
-    CIrisDialog d;
-    d.m_calibrationHours = hours;
-    d.m_powerFactor = factor;
-    d.m_power = power;
-    d.m_percentage = percentage;
-    d.m_powerKnown = powerKnown;
-    d.OnInitDialog();
+IrisSettingDialog Opened(uint8_t hours, uint16_t factor, uint16_t power, uint16_t percentage,
+                         bool powerKnown = true) {
+    IrisSettingDialog d;
+    d.calibrationHours = hours;
+    d.powerFactor = factor;
+    d.power = power;
+    d.percentage = percentage;
+    d.powerKnown = powerKnown;
+    d.Open();
     return d;
 }
 
@@ -31,7 +31,7 @@ struct OpeningCase {
     const char* range;
 };
 
-TEST(IrisDialogTest, OpeningShowsTheFieldOfItsMode) {
+TEST(IrisSettingDialogTest, OpeningShowsTheFieldOfItsMode) {
     const OpeningCase cases[] = {
         {"Factor10000", 9, 10000, 12345, true, "", "12.345", "mW", true, false,
          "Accepted: 0 to 65.535 mW"},
@@ -48,7 +48,7 @@ TEST(IrisDialogTest, OpeningShowsTheFieldOfItsMode) {
     };
     for (const OpeningCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const CIrisDialog d = Opened(c.hours, c.factor, c.power, 42, c.powerKnown);
+        const IrisSettingDialog d = Opened(c.hours, c.factor, c.power, 42, c.powerKnown);
         EXPECT_EQ(d.percentageText, c.percentageText);
         EXPECT_EQ(d.powerText, c.powerText);
         EXPECT_EQ(d.unitLabel, c.unit);
@@ -61,10 +61,10 @@ TEST(IrisDialogTest, OpeningShowsTheFieldOfItsMode) {
 struct PowerCase {
     uint16_t factor;
     const char* text;
-    int expected;  // -1: refused, m_power keeps its value
+    int expected;  // -1: refused, power keeps its value
 };
 
-TEST(IrisDialogTest, PowerEntryRoundsToTheNearestUnitAndRefusesWhatDoesNotFit) {
+TEST(IrisSettingDialogTest, PowerEntryRoundsToTheNearestUnitAndRefusesWhatDoesNotFit) {
     constexpr int kRefused = -1;
     const PowerCase cases[] = {
         {10000, "12.3456", 12346},
@@ -104,15 +104,15 @@ TEST(IrisDialogTest, PowerEntryRoundsToTheNearestUnitAndRefusesWhatDoesNotFit) {
     };
     for (const PowerCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " factor " + std::to_string(c.factor));
-        CIrisDialog d = Opened(1, c.factor, 4321, 0);
-        d.OnKillFocusPower(c.text);
-        EXPECT_EQ(d.m_power, c.expected == kRefused ? 4321 : c.expected);
+        IrisSettingDialog d = Opened(1, c.factor, 4321, 0);
+        d.TakePower(c.text);
+        EXPECT_EQ(d.power, c.expected == kRefused ? 4321 : c.expected);
         EXPECT_EQ(d.entryRefused, c.expected == kRefused);
-        EXPECT_EQ(d.m_percentage, 0);
+        EXPECT_EQ(d.percentage, 0);
     }
 }
 
-TEST(IrisDialogTest, PercentageEntryTakesWholeNumbersFrom0To100) {
+TEST(IrisSettingDialogTest, PercentageEntryTakesWholeNumbersFrom0To100) {
     constexpr int kRefused = -1;
     const std::pair<const char*, int> cases[] = {
         {"42abc", 42},
@@ -130,38 +130,38 @@ TEST(IrisDialogTest, PercentageEntryTakesWholeNumbersFrom0To100) {
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
-        CIrisDialog d = Opened(0, 1000, 1234, 77);
-        d.OnKillFocusPercentage(text);
-        EXPECT_EQ(d.m_percentage, expected == kRefused ? 77 : expected);
+        IrisSettingDialog d = Opened(0, 1000, 1234, 77);
+        d.TakePercentage(text);
+        EXPECT_EQ(d.percentage, expected == kRefused ? 77 : expected);
         EXPECT_EQ(d.entryRefused, expected == kRefused);
-        EXPECT_EQ(d.m_power, 1234);
+        EXPECT_EQ(d.power, 1234);
     }
 }
 
-TEST(IrisDialogTest, RefusalIsClearedByTheNextAcceptedEntry) {
-    CIrisDialog d = Opened(0, 1000, 0, 10);
-    d.OnKillFocusPercentage("150");
+TEST(IrisSettingDialogTest, RefusalIsClearedByTheNextAcceptedEntry) {
+    IrisSettingDialog d = Opened(0, 1000, 0, 10);
+    d.TakePercentage("150");
     EXPECT_TRUE(d.entryRefused);
-    d.OnKillFocusPercentage("20");
+    d.TakePercentage("20");
     EXPECT_FALSE(d.entryRefused);
-    EXPECT_EQ(d.m_percentage, 20);
+    EXPECT_EQ(d.percentage, 20);
 }
 
 // A read-only field is empty; leaving it must not set the source to 0 % or 0 power.
-TEST(IrisDialogTest, ReadOnlyFieldsTakeNothing) {
-    CIrisDialog power = Opened(5, 10000, 1234, 60);
-    power.OnKillFocusPercentage("");
-    EXPECT_EQ(power.m_percentage, 60);
+TEST(IrisSettingDialogTest, ReadOnlyFieldsTakeNothing) {
+    IrisSettingDialog power = Opened(5, 10000, 1234, 60);
+    power.TakePercentage("");
+    EXPECT_EQ(power.percentage, 60);
 
-    CIrisDialog percentage = Opened(0, 10000, 1234, 60);
-    percentage.OnKillFocusPower("");
-    EXPECT_EQ(percentage.m_power, 1234);
+    IrisSettingDialog percentage = Opened(0, 10000, 1234, 60);
+    percentage.TakePower("");
+    EXPECT_EQ(percentage.power, 1234);
 
-    CIrisDialog led = Opened(5, 100, 0, 60, false);
-    led.OnKillFocusPower("1.5");
-    led.OnKillFocusPercentage("10");
-    EXPECT_EQ(led.m_power, 0);
-    EXPECT_EQ(led.m_percentage, 60);
+    IrisSettingDialog led = Opened(5, 100, 0, 60, false);
+    led.TakePower("1.5");
+    led.TakePercentage("10");
+    EXPECT_EQ(led.power, 0);
+    EXPECT_EQ(led.percentage, 60);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace varden {
 
-class CDataCapInc;
+class LightSourceInformation;
 
 // Shows the dialog for `model` modally; the model holds what the fields show and take.
-DialogResult RunDataCapIncDialog(CDataCapInc& model, QWidget* parent);
+DialogResult RunLightSourceInformation(LightSourceInformation& model, QWidget* parent);
 
 }  // namespace varden

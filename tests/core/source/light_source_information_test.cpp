@@ -1,4 +1,4 @@
-#include "core/source/ov_properties.h"
+#include "core/source/light_source_information.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace varden {
 namespace {
 
-TEST(OVPropertiesTest, EmptyRecordGivesFifteenLabelledLines) {
-    const OVProperties properties;
+TEST(LightSourceInformationTest, EmptyRecordGivesFifteenLabelledLines) {
+    const LightSourceInformation properties;
     EXPECT_EQ(properties.Text(),
               "Serial Number: \r\nDevice Description: \r\nManufacturer: \r\n"
               "Manufacturer ID: \r\nDevice Name: \r\nMaximum Power: 0\r\nPlug and Play: 0\r\n"
@@ -16,16 +16,16 @@ TEST(OVPropertiesTest, EmptyRecordGivesFifteenLabelledLines) {
               "ISO Out: 0\r\nUSB Version: 0\r\nCorrect Packets: 0\r\nError Packets: 0\r\n");
 }
 
-TEST(OVPropertiesTest, TypicalRecordShowsTextsAndNumbers) {
-    OVProperties p;
-    std::strcpy(p.m_info.serialNumber, "OV-1234");
-    std::strcpy(p.m_info.description, "ovata lamp source");
-    std::strcpy(p.m_info.deviceName, std::string(63, 'n').c_str());
-    p.m_info.maxPower = 500;
-    p.m_info.selfPowered = 1;
-    p.m_info.revision4 = 255;
-    p.m_info.usbVersion = 0x0200;
-    p.m_info.correctPackets = 123456;
+TEST(LightSourceInformationTest, TypicalRecordShowsTextsAndNumbers) {
+    LightSourceInformation p;
+    std::strcpy(p.record.serialNumber, "OV-1234");
+    std::strcpy(p.record.description, "ovata lamp source");
+    std::strcpy(p.record.deviceName, std::string(63, 'n').c_str());
+    p.record.maxPower = 500;
+    p.record.selfPowered = 1;
+    p.record.revision4 = 255;
+    p.record.usbVersion = 0x0200;
+    p.record.correctPackets = 123456;
     const std::string text = p.Text();
     EXPECT_NE(text.find("Serial Number: OV-1234\r\nDevice Description: ovata lamp source\r\n"),
               std::string::npos);
@@ -38,15 +38,15 @@ TEST(OVPropertiesTest, TypicalRecordShowsTextsAndNumbers) {
 
 // A driver that fills every text to the end of its field, without a terminating zero, and
 // every number to its maximum: each text ends at its field's end and the text comes out whole.
-TEST(OVPropertiesTest, FullRecordWithoutTerminatorsIsShownWhole) {
-    OVProperties p;
-    std::memset(&p.m_info, 0xFF, sizeof p.m_info);
-    std::memset(p.m_info.serialNumber, 'S', sizeof p.m_info.serialNumber);
-    std::memset(p.m_info.description, 'D', sizeof p.m_info.description);
-    std::memset(p.m_info.manufacturer, 'M', sizeof p.m_info.manufacturer);
-    std::memset(p.m_info.manufacturerId, 'I', sizeof p.m_info.manufacturerId);
-    std::memset(p.m_info.deviceName, 'N', sizeof p.m_info.deviceName);
-    p.m_info.usbVersion = 0xABCD;
+TEST(LightSourceInformationTest, FullRecordWithoutTerminatorsIsShownWhole) {
+    LightSourceInformation p;
+    std::memset(&p.record, 0xFF, sizeof p.record);
+    std::memset(p.record.serialNumber, 'S', sizeof p.record.serialNumber);
+    std::memset(p.record.description, 'D', sizeof p.record.description);
+    std::memset(p.record.manufacturer, 'M', sizeof p.record.manufacturer);
+    std::memset(p.record.manufacturerId, 'I', sizeof p.record.manufacturerId);
+    std::memset(p.record.deviceName, 'N', sizeof p.record.deviceName);
+    p.record.usbVersion = 0xABCD;
     EXPECT_EQ(p.Text(), "Serial Number: " + std::string(64, 'S') + "\r\n" +
                             "Device Description: " + std::string(64, 'D') + "\r\n" +
                             "Manufacturer: " + std::string(32, 'M') + "\r\n" +

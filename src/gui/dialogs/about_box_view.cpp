@@ -1,11 +1,11 @@
-#include "gui/dialogs/about_dialog_view.h"
+#include "gui/dialogs/about_box_view.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 
-#include "core/app/about_dlg.h"
+#include "core/app/about_box.h"
 
 namespace varden {
 
@@ -22,16 +22,16 @@ QLabel* TextLine(const std::string& text, QWidget* parent, const char* name) {
 
 }  // namespace
 
-AboutDialogView::AboutDialogView(const CAboutDlg& model, QWidget* parent)
+AboutBoxView::AboutBoxView(const AboutBox& model, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
-    setWindowTitle(QString::fromLocal8Bit(model.m_caption));
+    setWindowTitle(QString::fromLocal8Bit(model.caption));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/app.png")).pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    QLabel* title = TextLine(model.m_title, this, "title");
+    QLabel* title = TextLine(model.title, this, "title");
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.25);
@@ -45,14 +45,14 @@ AboutDialogView::AboutDialogView(const CAboutDlg& model, QWidget* parent)
     layout->setHorizontalSpacing(16);
     layout->addWidget(icon, 0, 0, 3, 1);
     layout->addWidget(title, 0, 1);
-    layout->addWidget(TextLine(model.m_version, this, "version"), 1, 1);
-    layout->addWidget(TextLine(model.m_detail, this, "detail"), 2, 1);
+    layout->addWidget(TextLine(model.version, this, "version"), 1, 1);
+    layout->addWidget(TextLine(model.detail, this, "detail"), 2, 1);
     layout->addWidget(buttons, 3, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-DialogResult RunAboutDialog(CAboutDlg& model, QWidget* parent) {
-    AboutDialogView view(model, parent);
+DialogResult RunAboutBox(AboutBox& model, QWidget* parent) {
+    AboutBoxView view(model, parent);
     return view.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 

@@ -1,4 +1,4 @@
-#include "gui/dialogs/event_entry_view.h"
+#include "gui/dialogs/event_remark_entry_view.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 #include "core/stability/stability_record.h"
 
 namespace varden {
@@ -19,12 +19,10 @@ namespace {
 // Hands the field's text to the model whenever the field loses the focus.
 class FocusLossToModel : public QObject {
   public:
-    FocusLossToModel(QPlainTextEdit& field, CEventEntry& model)
+    FocusLossToModel(QPlainTextEdit& field, EventRemarkEntry& model)
         : QObject(&field), field_(field), model_(model) {}
 
-    void Deliver() {
-        model_.OnDescriptionFocusLost(field_.toPlainText().toLocal8Bit().toStdString());
-    }
+    void Deliver() { model_.TakeDescription(field_.toPlainText().toLocal8Bit().toStdString()); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,7 +34,7 @@ class FocusLossToModel : public QObject {
 
   private:
     QPlainTextEdit& field_;
-    CEventEntry& model_;
+    EventRemarkEntry& model_;
 };
 
 // Enter chooses OK as in any dialog; Ctrl+Enter starts a new line of the remark.
@@ -69,12 +67,12 @@ class EnterChoosesOk : public QObject {
 // what is kept; the cut falls on a character boundary.
 void KeepWithinLimit(QPlainTextEdit& field) {
     const QByteArray bytes = field.toPlainText().toLocal8Bit();
-    if (static_cast<std::size_t>(bytes.size()) <= CEventEntry::kMaxDescription) {
+    if (static_cast<std::size_t>(bytes.size()) <= EventRemarkEntry::kMaxDescription) {
         return;
     }
     const std::string_view kept =
         CutText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                CEventEntry::kMaxDescription);
+                EventRemarkEntry::kMaxDescription);
     const QSignalBlocker quiet(field);
     field.setPlainText(QString::fromLocal8Bit(kept.data(), static_cast<qsizetype>(kept.size())));
     field.moveCursor(QTextCursor::End);
@@ -82,14 +80,14 @@ void KeepWithinLimit(QPlainTextEdit& field) {
 
 }  // namespace
 
-DialogResult RunEventEntryDialog(CEventEntry& model, QWidget* parent) {
+DialogResult RunEventRemarkEntry(EventRemarkEntry& model, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Event Entry"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(QStringLiteral("Event Description:"), &dialog);
     auto* field = new QPlainTextEdit(&dialog);
     field->setObjectName(QStringLiteral("description"));
-    field->setPlainText(QString::fromLocal8Bit(model.m_description));
+    field->setPlainText(QString::fromLocal8Bit(model.description));
     field->setTabChangesFocus(true);
     field->setAccessibleName(QStringLiteral("Event description"));
     label->setBuddy(field);
@@ -102,8 +100,7 @@ DialogResult RunEventEntryDialog(CEventEntry& model, QWidget* parent) {
     KeepWithinLimit(*field);
     QObject::connect(field, &QPlainTextEdit::textChanged, field,
                      [field] { KeepWithinLimit(*field); });
-    field->installEventFilter(
-        new EnterChoosesOk(*field, *buttons->button(QDialogButtonBox::Ok)));
+    field->installEventFilter(new EnterChoosesOk(*field, *buttons->button(QDialogButtonBox::Ok)));
 
     auto* toModel = new FocusLossToModel(*field, model);
     field->installEventFilter(toModel);

@@ -1,4 +1,4 @@
-#include "gui/dialogs/iris_dialog_view.h"
+#include "gui/dialogs/iris_setting_dialog_view.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -9,18 +9,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 
 namespace varden {
 namespace {
 
 // Binds the two entry fields to the model: each editable field is handed to the model when it
 // loses the focus, and once more on OK, because OK by the Enter key leaves the focus where it is.
-class IrisDialogView : public QDialog {
+class IrisSettingDialogView : public QDialog {
   public:
-    IrisDialogView(CIrisDialog& model, QWidget* parent) : QDialog(parent), model_(model) {
+    IrisSettingDialogView(IrisSettingDialog& model, QWidget* parent)
+        : QDialog(parent), model_(model) {
         setWindowTitle(QStringLiteral("Iris Control"));
-        model_.OnInitDialog();
+        model_.Open();
 
         percentage_ = NewField(QStringLiteral("percentageField"), model_.percentageText,
                                model_.percentageReadOnly);
@@ -111,9 +112,9 @@ class IrisDialogView : public QDialog {
         const QByteArray text = field->text().toLatin1();
         const std::string_view entry(text.constData(), static_cast<std::size_t>(text.size()));
         if (field == percentage_) {
-            model_.OnKillFocusPercentage(entry);
+            model_.TakePercentage(entry);
         } else {
-            model_.OnKillFocusPower(entry);
+            model_.TakePower(entry);
         }
         ShowRefusal();
     }
@@ -131,7 +132,7 @@ class IrisDialogView : public QDialog {
         range_->setFont(font);
     }
 
-    CIrisDialog& model_;
+    IrisSettingDialog& model_;
     QLineEdit* percentage_ = nullptr;
     QLineEdit* power_ = nullptr;
     QLabel* range_ = nullptr;
@@ -139,8 +140,8 @@ class IrisDialogView : public QDialog {
 
 }  // namespace
 
-DialogResult RunIrisDialog(CIrisDialog& model, QWidget* parent) {
-    IrisDialogView view(model, parent);
+DialogResult RunIrisSettingDialog(IrisSettingDialog& model, QWidget* parent) {
+    IrisSettingDialogView view(model, parent);
     return view.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 

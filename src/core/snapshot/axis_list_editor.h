@@ -7,19 +7,19 @@
 namespace varden {
 
 // The list editor: a caption and one entry per line in a multi-line box. Lines end with
-// CR LF in `m_listText`, as the box of the editor delivers them.
-class CDataCapEntry {
+// CR LF in `listText`, as the box of the editor delivers them.
+class AxisListEditor {
   public:
-    std::string m_caption;
-    std::string m_listText;
-    // What an entry may be, set by the caller: a whole number in [m_minimum, m_maximum],
+    std::string caption;
+    std::string listText;
+    // What an entry may be, set by the caller: a whole number in [minimum, maximum],
     // optionally followed by the list's unit ("nm", "X").
-    uint16_t m_minimum = 0;
-    uint16_t m_maximum = UINT16_MAX;
-    std::string m_unit;
+    uint16_t minimum = 0;
+    uint16_t maximum = UINT16_MAX;
+    std::string unit;
 
     // The box lost the input focus: its text becomes the list text.
-    void OnListLostFocus(const std::string& boxText) { m_listText = boxText; }
+    void TakeListText(const std::string& boxText) { listText = boxText; }
 
     // One line "%d\r\n" per entry, also after the last one.
     static std::string ListText(const std::vector<uint16_t>& entries);

@@ -1,4 +1,4 @@
-#include "gui/dialogs/ov_properties_view.h"
+#include "gui/dialogs/light_source_information_view.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,11 +7,11 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "core/source/ov_properties.h"
+#include "core/source/light_source_information.h"
 
 namespace varden {
 
-DialogResult RunOvPropertiesDialog(OVProperties& model, QWidget* parent) {
+DialogResult RunLightSourceInformation(LightSourceInformation& model, QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Orvane ovata Properties"));
 

@@ -1,4 +1,4 @@
-#include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/intensity_axis_editor.h"
 #include "core/snapshot/typed_text.h"
 
 #include <algorithm>
@@ -30,33 +30,33 @@ std::vector<std::string_view> NonBlankLines(std::string_view text) {
 
 }  // namespace
 
-void CDataCapInc::Open() {
-    if (m_increment > kLabelModeBase) {
-        labelsBox = m_labelsText;
+void IntensityAxisEditor::Open() {
+    if (increment > kLabelModeBase) {
+        labelsBox = labelsText;
         incrementBox.clear();
     } else {
-        incrementBox = std::to_string(m_increment);
+        incrementBox = std::to_string(increment);
         labelsBox.clear();
     }
 }
 
-void CDataCapInc::OnIncrementLostFocus() {
+void IntensityAxisEditor::TakeIncrementBox() {
     if (incrementBox.empty()) {
         return;
     }
-    m_labelsText.clear();
+    labelsText.clear();
     labelsBox.clear();
-    m_increment = LeadingNumber(incrementBox);
+    increment = LeadingNumber(incrementBox);
 }
 
-void CDataCapInc::OnLabelsLostFocus() {
-    m_labelsText = labelsBox;
-    if (!m_labelsText.empty()) {
+void IntensityAxisEditor::TakeLabelsBox() {
+    labelsText = labelsBox;
+    if (!labelsText.empty()) {
         incrementBox.clear();
     }
 }
 
-int CDataCapInc::LeadingNumber(const std::string& text) {
+int IntensityAxisEditor::LeadingNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
@@ -82,9 +82,9 @@ int CDataCapInc::LeadingNumber(const std::string& text) {
     return static_cast<int>(value);
 }
 
-std::vector<std::string> CDataCapInc::Labels() const {
+std::vector<std::string> IntensityAxisEditor::Labels() const {
     std::vector<std::string> labels;
-    for (std::string_view line : NonBlankLines(m_labelsText)) {
+    for (std::string_view line : NonBlankLines(labelsText)) {
         if (labels.size() == static_cast<std::size_t>(kMaxIntensityLabels)) {
             break;
         }
@@ -93,18 +93,17 @@ std::vector<std::string> CDataCapInc::Labels() const {
     return labels;
 }
 
-std::string CDataCapInc::Refusal() const {
-    if (!m_labelsText.empty()) {
-        if (NonBlankLines(m_labelsText).size() > static_cast<std::size_t>(kMaxIntensityLabels)) {
-            return "At most " + std::to_string(kMaxIntensityLabels) +
-                   " labels can be entered.";
+std::string IntensityAxisEditor::Refusal() const {
+    if (!labelsText.empty()) {
+        if (NonBlankLines(labelsText).size() > static_cast<std::size_t>(kMaxIntensityLabels)) {
+            return "At most " + std::to_string(kMaxIntensityLabels) + " labels can be entered.";
         }
-        if (!NonBlankLines(m_labelsText).empty()) {
+        if (!NonBlankLines(labelsText).empty()) {
             return {};
         }
     }
     if (incrementBox.empty()) {
-        return m_increment >= 1 && m_increment <= kMaxIncrement
+        return increment >= 1 && increment <= kMaxIncrement
                    ? std::string{}
                    : "Enter an increment from 1 to 100 or at least one label.";
     }
@@ -119,8 +118,7 @@ std::string CDataCapInc::Refusal() const {
         value = value * 10 + (c - '0');
     }
     if (!whole || value < 1 || value > kMaxIncrement) {
-        return "\"" + incrementBox +
-               "\" cannot be taken: enter a whole increment from 1 to 100 %.";
+        return "\"" + incrementBox + "\" cannot be taken: enter a whole increment from 1 to 100 %.";
     }
     return {};
 }

@@ -1,4 +1,4 @@
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 
 #include "core/stability/stability_record.h"
 
@@ -45,8 +45,8 @@ std::string_view CutText(std::string_view text, std::size_t limit) {
     return text.substr(0, end);
 }
 
-void CEventEntry::OnDescriptionFocusLost(const std::string& fieldText) {
-    m_description = std::string(CutText(fieldText, kMaxDescription));
+void EventRemarkEntry::TakeDescription(const std::string& fieldText) {
+    description = std::string(CutText(fieldText, kMaxDescription));
 }
 
 }  // namespace varden

@@ -1,15 +1,15 @@
-#include "gui/dialogs/data_cap_inc_view.h"
+#include "gui/dialogs/intensity_axis_editor_view.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/intensity_axis_editor.h"
 #include "gui/dialogs/crlf_text.h"
 
 namespace varden {
@@ -20,9 +20,10 @@ namespace {
 // hands its text to the model when it loses the focus; the model says what both boxes show
 // next. A box whose text was changed and not yet handed over (Enter in the increment box
 // confirms the dialog without leaving the box) hands it over on OK.
-class DataCapIncView : public QDialog {
+class IntensityAxisEditorView : public QDialog {
   public:
-    DataCapIncView(CDataCapInc& model, QWidget* parent) : QDialog(parent), model_(model) {
+    IntensityAxisEditorView(IntensityAxisEditor& model, QWidget* parent)
+        : QDialog(parent), model_(model) {
         setWindowTitle(QStringLiteral("Please Enter Scanning Increment"));
         increment_ = new QLineEdit(this);
         increment_->setObjectName(QStringLiteral("incrementBox"));
@@ -52,13 +53,13 @@ class DataCapIncView : public QDialog {
         labels_->installEventFilter(this);
     }
 
-    ~DataCapIncView() override {
+    ~IntensityAxisEditorView() override {
         // The boxes lose the focus as the dialog goes; the model is not told any more.
         increment_->removeEventFilter(this);
         labels_->removeEventFilter(this);
     }
-    DataCapIncView(const DataCapIncView&) = delete;
-    DataCapIncView& operator=(const DataCapIncView&) = delete;
+    IntensityAxisEditorView(const IntensityAxisEditorView&) = delete;
+    IntensityAxisEditorView& operator=(const IntensityAxisEditorView&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusOut) {
@@ -91,14 +92,14 @@ class DataCapIncView : public QDialog {
     void TakeIncrement() {
         incrementPending_ = false;
         model_.incrementBox = increment_->text().toLocal8Bit().toStdString();
-        model_.OnIncrementLostFocus();
+        model_.TakeIncrementBox();
         ShowModel();
     }
 
     void TakeLabels() {
         labelsPending_ = false;
         model_.labelsBox = ToModelText(labels_->toPlainText());
-        model_.OnLabelsLostFocus();
+        model_.TakeLabelsBox();
         ShowModel();
     }
 
@@ -116,7 +117,7 @@ class DataCapIncView : public QDialog {
         showing_ = false;
     }
 
-    CDataCapInc& model_;
+    IntensityAxisEditor& model_;
     QLineEdit* increment_ = nullptr;
     QPlainTextEdit* labels_ = nullptr;
     bool showing_ = false;
@@ -126,8 +127,8 @@ class DataCapIncView : public QDialog {
 
 }  // namespace
 
-DialogResult RunDataCapIncDialog(CDataCapInc& model, QWidget* parent) {
-    DataCapIncView view(model, parent);
+DialogResult RunIntensityAxisEditor(IntensityAxisEditor& model, QWidget* parent) {
+    IntensityAxisEditorView view(model, parent);
     return view.exec() == QDialog::Accepted ? DialogResult::Ok : DialogResult::Cancel;
 }
 
