@@ -120,26 +120,26 @@ TEST_F(TabPanelTest, AValueShownWhileTheOperatorTypesWaitsUntilTheEntryIsAbandon
 
 // Bits 15, 3 and 4 are shown ticked while CLEAR, so ticking them asks to clear the bit.
 TEST_F(TabPanelTest, ModeOptionsShowTheirFlagsAndAskForTheBitTheBoxNowShows) {
-    using Show = uint8_t (TabPanelWidget::*)(uint8_t);
+    using Show = uint8_t (TabPanelWidget::*)(bool);
     struct Case {
         Show show;
         int bit;
         quint32 onWhenTicked;
     };
     const Case cases[] = {
-        {&TabPanelWidget::ShowModeFlag0, 0, 1},   {&TabPanelWidget::ShowModeFlag15, 15, 0},
-        {&TabPanelWidget::ShowModeFlag3, 3, 0},   {&TabPanelWidget::ShowModeFlag4, 4, 0},
-        {&TabPanelWidget::ShowModeFlag8, 8, 1},   {&TabPanelWidget::ShowModeFlag9, 9, 1},
-        {&TabPanelWidget::ShowModeFlag10, 10, 1}, {&TabPanelWidget::ShowModeFlag12, 12, 1},
+        {&TabPanelWidget::ShowModeBit0Set, 0, 1},   {&TabPanelWidget::ShowModeBit15Clear, 15, 0},
+        {&TabPanelWidget::ShowModeBit3Clear, 3, 0}, {&TabPanelWidget::ShowModeBit4Clear, 4, 0},
+        {&TabPanelWidget::ShowModeBit8Set, 8, 1},   {&TabPanelWidget::ShowModeBit9Set, 9, 1},
+        {&TabPanelWidget::ShowModeBit10Set, 10, 1}, {&TabPanelWidget::ShowModeBit12Set, 12, 1},
     };
     tab.SelectPage(1);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(::testing::Message() << "bit " << c.bit);
         QCheckBox* box = tab.Settings().ModeOptionBox(i);
-        (tab.*c.show)(1);
+        (tab.*c.show)(true);
         EXPECT_TRUE(box->isChecked());
-        (tab.*c.show)(0);
+        (tab.*c.show)(false);
         EXPECT_FALSE(box->isChecked());
         spy.clear();
         QTest::mouseClick(box, Qt::LeftButton);  // ticks it
@@ -153,10 +153,10 @@ TEST_F(TabPanelTest, ModeOptionsShowTheirFlagsAndAskForTheBitTheBoxNowShows) {
 TEST_F(TabPanelTest, SettingsAndDatesPagesShowTheMetersValues) {
     tab.ShowSerialNumber(static_cast<int16_t>(40000));  // an unsigned serial in a signed argument
     tab.ShowMeterVersion(210);
-    tab.ShowMeterStatus1(12);
+    tab.ShowUnitStatusValue1(12);
     tab.ShowContrast(7);
-    tab.ShowCalDueDate(1, 2, 13);
-    tab.ShowOprCalDueDate(6, 30, 14);
+    tab.ShowCalibrationDue(1, 2, 13);
+    tab.ShowSecondCalibrationDue(6, 30, 14);
     tab.ShowMeterDateTime(3, 14, 13, 15, 7, 5);
     EXPECT_EQ(tab.Settings().SerialNumber()->text(), "40000");
     EXPECT_EQ(tab.Settings().Version()->text(), "210");

@@ -14,7 +14,7 @@ constexpr int kMeterLabelTextSize = 63;
 
 void EnableMeterPages(TabPanel& tabPanel, bool on) {
     for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
-        tabPanel.EnablePage(page, on ? 1 : 0);
+        tabPanel.EnablePage(page, on);
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     SetBothSources(dlg, &SourceStatus::percentLevel, 40);
     Start();
 
-    EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
+    EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleIntervalSeconds()",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
                                       "tab.EnableStabilityPause(1)", "tab.ShowStabilityFigures()",
                                       "tab.ShowStabilityState(Recording)"}));
