@@ -138,8 +138,8 @@ template <bool Count>
 class BenchTabPanel : public TabPanel {
   public:
     BENCH_U8(SetCaptionHeight, uint16_t)
-    BENCH_U8(EnablePage, uint8_t, bool)
-    BENCH_U8(SelectPage, int8_t)
+    BENCH_U8(EnablePage, TabPage, bool)
+    BENCH_U8(SelectPage, TabPage)
     BENCH_U8(ShowPower, float)
     BENCH_U8(ShowReference, float)
     BENCH_U8(ShowWavelength, uint16_t)

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "core/app/window_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
@@ -30,9 +31,6 @@ namespace {
 
 // A classic dialog frame is 3 pixels on each side; the layout's outer sizes include it.
 constexpr int kFrame = 3;
-// Caption plus menu bar that the layout was drawn for.
-constexpr int kDesignedCaptionAndMenu = 46;
-constexpr int kStatusBarHeight = 25;
 // Room a window manager takes beside a caption for its icon and buttons.
 constexpr int kCaptionButtonsRoom = 110;
 

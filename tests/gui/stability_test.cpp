@@ -195,7 +195,7 @@ class StabilityPageTest : public ::testing::Test {
         tab.setGeometry(0, 0, 354, 190);
         tab.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tab));
-        tab.SelectPage(5);
+        tab.SelectPage(TabPage::Stability);
     }
     TabPanelWidget tab;
 };

@@ -50,21 +50,22 @@ class TabPanelTest : public ::testing::Test {
 TEST_F(TabPanelTest, PageChangesAreReportedSelectPageAlwaysReports) {
     QTabBar* bar = tab.tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-    tab.SelectPage(4);
-    tab.SelectPage(4);  // already in front: reported all the same
-    tab.SelectPage(6);  // names no page
-    tab.SelectPage(-1);
+    tab.SelectPage(TabPage::PowerSnapshot);
+    tab.SelectPage(TabPage::PowerSnapshot);   // already in front: reported all the same
+    tab.SelectPage(static_cast<TabPage>(6));  // names no page
+    tab.SelectPage(static_cast<TabPage>(255));
     EXPECT_EQ(Events(), (std::vector<Event>{{1, 2, 0, 0}, {1, 4, 0, 0}, {1, 4, 0, 0}}));
     EXPECT_EQ(tab.currentIndex(), 4);
 }
 
 TEST_F(TabPanelTest, DisablingThePageInFrontKeepsItThereWithoutAnEvent) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     spy.clear();
-    for (uint8_t page = 0; page <= 4; ++page) {
-        tab.EnablePage(page, 0);
+    for (TabPage page : {TabPage::MeterReadings, TabPage::MeterSettings, TabPage::MeterDates,
+                         TabPage::DataLog, TabPage::PowerSnapshot}) {
+        tab.EnablePage(page, false);
     }
-    tab.EnablePage(9, 0);
+    tab.EnablePage(static_cast<TabPage>(9), false);
     EXPECT_EQ(tab.currentIndex(), 0);
     EXPECT_EQ(tab.tabBar()->currentIndex(), 0);
     EXPECT_TRUE(spy.isEmpty());
@@ -74,9 +75,9 @@ TEST_F(TabPanelTest, DisablingThePageInFrontKeepsItThereWithoutAnEvent) {
 
     // The operator can still reach an enabled page, and the controller any page.
     QTest::mouseClick(tab.tabBar(), Qt::LeftButton, {}, tab.tabBar()->tabRect(5).center());
-    tab.SelectPage(4);
+    tab.SelectPage(TabPage::PowerSnapshot);
     EXPECT_EQ(Events(), (std::vector<Event>{{1, 5, 0, 0}, {1, 4, 0, 0}}));
-    tab.EnablePage(0, 1);
+    tab.EnablePage(TabPage::MeterReadings, true);
     EXPECT_TRUE(tab.widget(0)->isEnabled());
 }
 
@@ -94,7 +95,7 @@ TEST_F(TabPanelTest, PowerPageShowsReadingsInMilliwatts) {
 }
 
 TEST_F(TabPanelTest, WavelengthAndFavouriteEntriesRaiseTheirEvents) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     spy.clear();
     Enter(tab.Power().Wavelength(), "532");
     Enter(tab.Power().Favourite(2), "488");
@@ -102,7 +103,7 @@ TEST_F(TabPanelTest, WavelengthAndFavouriteEntriesRaiseTheirEvents) {
 }
 
 TEST_F(TabPanelTest, AValueShownWhileTheOperatorTypesWaitsUntilTheEntryIsAbandoned) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     ReadoutSpinBox* box = tab.Power().Wavelength();
     tab.ShowWavelength(488);
     box->setFocus();
@@ -132,7 +133,7 @@ TEST_F(TabPanelTest, ModeOptionsShowTheirFlagsAndAskForTheBitTheBoxNowShows) {
         {&TabPanelWidget::ShowModeBit8Set, 8, 1},   {&TabPanelWidget::ShowModeBit9Set, 9, 1},
         {&TabPanelWidget::ShowModeBit10Set, 10, 1}, {&TabPanelWidget::ShowModeBit12Set, 12, 1},
     };
-    tab.SelectPage(1);
+    tab.SelectPage(TabPage::MeterSettings);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(::testing::Message() << "bit " << c.bit);
@@ -167,7 +168,7 @@ TEST_F(TabPanelTest, SettingsAndDatesPagesShowTheMetersValues) {
     EXPECT_EQ(tab.Dates().MeterDate()->text(), "03/14/13");
     EXPECT_EQ(tab.Dates().MeterClock()->text(), "15:07:05");
 
-    tab.SelectPage(1);
+    tab.SelectPage(TabPage::MeterSettings);
     spy.clear();
     Enter(tab.Settings().Contrast(), "9");
     EXPECT_EQ(Events(), (std::vector<Event>{{5, 9, 0, 0}}));

@@ -9,8 +9,8 @@ uint8_t RecordingTabPanel::SetCaptionHeight(uint16_t pixels) {
     return 0;
 }
 
-uint8_t RecordingTabPanel::EnablePage(uint8_t page, bool on) {
-    log_.Add(Call("tab.EnablePage", page, on));
+uint8_t RecordingTabPanel::EnablePage(TabPage page, bool on) {
+    log_.Add(Call("tab.EnablePage", PageNumber(page), on));
     return 0;
 }
 
@@ -206,10 +206,10 @@ void RecordingButtonPanel::SetHoursReadout(uint16_t hours) {
     log_.Add(Call("buttons.SetHoursReadout", hours));
 }
 
-uint8_t RecordingTabPanel::SelectPage(int8_t page) {
-    log_.Add(Call("tab.SelectPage", page));
-    if (raiseEvent && page >= 0 && page <= 5) {
-        raiseEvent(kPageSelected, static_cast<uint32_t>(page), 0, 0);
+uint8_t RecordingTabPanel::SelectPage(TabPage page) {
+    log_.Add(Call("tab.SelectPage", PageNumber(page)));
+    if (raiseEvent && page <= TabPage::Stability) {
+        raiseEvent(kPageSelected, PageNumber(page), 0, 0);
     }
     return 0;
 }

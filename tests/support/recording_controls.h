@@ -49,8 +49,8 @@ class RecordingTabPanel : public TabPanel {
     int16_t columnMagnification = -1;
 
     uint8_t SetCaptionHeight(uint16_t pixels) override;
-    uint8_t EnablePage(uint8_t page, bool on) override;
-    uint8_t SelectPage(int8_t page) override;
+    uint8_t EnablePage(TabPage page, bool on) override;
+    uint8_t SelectPage(TabPage page) override;
     uint8_t ShowPower(float milliwatts) override;
     uint8_t ShowReference(float milliwatts) override;
     uint8_t ShowWavelength(uint16_t nanometres) override;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/app/command_ids.h"
+#include "core/app/window_layout.h"
 
 namespace varden {
 
@@ -20,15 +21,10 @@ constexpr std::array kLightSourceGroup{kCmdSaveStabilityGraphDataAs};
 
 // The window metrics are read again while the caption height comes back as nonsense.
 constexpr int kImplausibleCaptionHeight = 10000;
-// Caption plus menu-bar height that the layout was drawn for.
-constexpr int kDesignedCaptionAndMenu = 46;
 
 constexpr int kButtonPanelTop = 212;
-constexpr int kButtonPanelHeight = 81;
-constexpr int kStatusBarHeight = 25;
 constexpr Rect kTabPanelRect{7, 12, 7 + 354, 12 + 190};
 constexpr Rect kStripChartRect{50, 15, 50 + 280, 15 + 130};
-constexpr uint8_t kLastTabPage = 5;
 
 }  // namespace
 
@@ -140,7 +136,7 @@ bool ControlPanel::OnInitDialog() {
     EnableCommandGroup(CommandGroup::PowerMeter, false);
     EnableCommandGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
-    for (uint8_t page = 0; page <= kLastTabPage; ++page) {
+    for (TabPage page : kTabPages) {
         tabPanel.EnablePage(page, 0);
     }
     return true;

@@ -70,10 +70,10 @@ void ControlPanel::OnButtonPanelEvent(int event, uint8_t argument) {
         case kAlarmClearRequested: OnAlarmClearRequested(argument); break;
         case kIrisStepDownRequested: OnIrisStepDownRequested(argument); break;
         case kIrisSettingRequested: OnIrisSettingRequested(argument); break;
-        case 106:
-        case 109:
-        case 110:
-        case 111: OnUnusedButtonEvent(argument); break;
+        case kIgnoredButtonEvent106:
+        case kIgnoredButtonEvent109:
+        case kIgnoredButtonEvent110:
+        case kIgnoredButtonEvent111: OnUnusedButtonEvent(argument); break;
         default: break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,18 +22,34 @@ struct MeasurementChoice {
     bool operator==(const MeasurementChoice&) const = default;
 };
 
-// The tab panel: six pages (0 meter readings, 1 meter settings, 2 dates, 3 stored data log,
-// 4 power snapshot table, 5 stability graph). Methods return a status byte that callers ignore
-// unless stated. Arguments that name nothing (a page above 5, a slot above 4, a cell outside
+// The tab panel's pages; each value is the page's number in the panel's operations and in its
+// page event.
+enum class TabPage : uint8_t {
+    MeterReadings = 0,
+    MeterSettings = 1,
+    MeterDates = 2,
+    DataLog = 3,
+    PowerSnapshot = 4,
+    Stability = 5,
+};
+inline constexpr std::array kTabPages{TabPage::MeterReadings, TabPage::MeterSettings,
+                                      TabPage::MeterDates,    TabPage::DataLog,
+                                      TabPage::PowerSnapshot, TabPage::Stability};
+constexpr uint8_t PageNumber(TabPage page) {
+    return static_cast<uint8_t>(page);
+}
+
+// The tab panel: the six pages above. Methods return a status byte that callers ignore unless
+// stated. Arguments that name nothing (a page beyond the last, a slot above 4, a cell outside
 // the table) are ignored.
 class TabPanel {
   public:
     virtual ~TabPanel() = default;
 
     virtual uint8_t SetCaptionHeight(uint16_t pixels) = 0;  // 153
-    virtual uint8_t EnablePage(uint8_t page, bool on) = 0;  // 152
+    virtual uint8_t EnablePage(TabPage page, bool on) = 0;  // 152
     // Brings a page to the front and reports it like an operator's choice (event 1).
-    virtual uint8_t SelectPage(int8_t page) = 0;  // 101
+    virtual uint8_t SelectPage(TabPage page) = 0;  // 101
 
     // Power-meter readings and settings.
     virtual uint8_t ShowPower(float milliwatts) = 0;          // 102

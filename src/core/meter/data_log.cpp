@@ -14,7 +14,6 @@ namespace varden {
 namespace {
 
 constexpr const char* kDownloadCaption = "Obtaining Data Log";
-constexpr uint8_t kMeterSettingsPage = 1;
 
 // Commands that would interfere with a running download: a second download, the table's
 // clearing and saving, the meter commands that change the meter, and starting a capture.
@@ -41,7 +40,7 @@ void ControlPanel::EndDataLogDownload(bool tellOperator) {
     for (int id : kDownloadHeldCommands) {
         RefreshHeldCommand(id);
     }
-    tabPanel.EnablePage(kMeterSettingsPage, meterCommandsEnabled ? 1 : 0);
+    tabPanel.EnablePage(TabPage::MeterSettings, meterCommandsEnabled ? 1 : 0);
     if (tellOperator && !message.empty()) {
         shell.ShowMessage(message, kDownloadCaption, MessageButtons::Ok);
     }
@@ -84,7 +83,7 @@ void ControlPanel::OnDownloadDataLog() {
     for (int id : kDownloadHeldCommands) {
         shell.EnableMenuCommand(id, false);
     }
-    tabPanel.EnablePage(kMeterSettingsPage, 0);
+    tabPanel.EnablePage(TabPage::MeterSettings, 0);
     ShowDownloadProgress(shell, dataLog_.Download());
     shell.StartSingleShotTimer(kJobTimerId, 0);
 }

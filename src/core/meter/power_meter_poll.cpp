@@ -12,13 +12,6 @@ constexpr uint16_t kSettingsPageWait = 12;
 constexpr uint16_t kDatesPageWait = 10;
 constexpr uint16_t kPowerOnlyPageWait = 4;
 
-enum MeterPage : uint16_t {
-    kReadingsPage = 0,
-    kSettingsPage = 1,
-    kDatesPage = 2,
-    kSnapshotPage = 4,
-};
-
 // Mode-word bit that reports hexadecimal mode.
 constexpr uint16_t kHexModeBit = 1u << 1;
 
@@ -52,7 +45,7 @@ void PowerMeter::Poll(bool captureRunning) {
         return;
     }
     switch (selectedPage_) {
-        case kReadingsPage:
+        case PageNumber(TabPage::MeterReadings):
             if (!powerRead) {
                 api_.GetOutputPower(device_, &power_);
             }
@@ -72,7 +65,7 @@ void PowerMeter::Poll(bool captureRunning) {
             countdown_ = kReadingsPageWait;
             break;
 
-        case kSettingsPage:
+        case PageNumber(TabPage::MeterSettings):
             if (contrastKnown_ == 0) {
                 contrastKnown_ = api_.RequestContrast(device_, &contrast_);
                 tabPanel_.ShowContrast(contrast_);
@@ -105,7 +98,7 @@ void PowerMeter::Poll(bool captureRunning) {
             countdown_ = kSettingsPageWait;
             break;
 
-        case kDatesPage:
+        case PageNumber(TabPage::MeterDates):
             api_.RequestCalDueDate(device_, &calDueDate_[0], &calDueDate_[1], &calDueDate_[2]);
             tabPanel_.ShowCalibrationDue(calDueDate_[0], calDueDate_[1], calDueDate_[2]);
             api_.RequestTimeDate(device_, &date_[0], &date_[1], &date_[2]);
@@ -118,7 +111,7 @@ void PowerMeter::Poll(bool captureRunning) {
             countdown_ = kDatesPageWait;
             break;
 
-        case kSnapshotPage:
+        case PageNumber(TabPage::PowerSnapshot):
             // Keeps the reading fresh for cell captures without showing it.
             if (!powerRead) {
                 api_.GetOutputPower(device_, &power_);

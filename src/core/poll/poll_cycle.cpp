@@ -7,8 +7,6 @@ namespace varden {
 
 namespace {
 
-constexpr uint8_t kMeterSettingsPage = 1;
-constexpr uint8_t kStabilityPage = 5;
 constexpr uint8_t kNoSource = 4;
 
 const char* const kSourceNotAnsweringPane = "Source not answering";
@@ -99,7 +97,7 @@ void ControlPanel::OnPollTick() {
 void ControlPanel::DiscoverMeter(uint16_t meterCount) {
     const bool present = meter_.Discover(meterCount, [this] {
         if (dataLog_.Downloading()) {
-            tabPanel.EnablePage(kMeterSettingsPage, 0);  // held by the running download
+            tabPanel.EnablePage(TabPage::MeterSettings, 0);  // held by the running download
         }
         EnableCommandGroup(CommandGroup::PowerMeter, true);
     });
@@ -115,7 +113,7 @@ void ControlPanel::DiscoverMeter(uint16_t meterCount) {
 void ControlPanel::DiscoverLamp(uint16_t lampCount) {
     const bool present = Lamp().Discover(lampCount, [this] {
         buttonPanel.SetPanelState(0);
-        tabPanel.EnablePage(kStabilityPage, 1);
+        tabPanel.EnablePage(TabPage::Stability, 1);
         EnableCommandGroup(CommandGroup::LightSource, true);
     });
     if (!present) {
@@ -130,7 +128,7 @@ void ControlPanel::DiscoverLed(uint16_t ledCount) {
     // source.
     const bool present = Led().Discover(ledCount, [this] {
         buttonPanel.SetPanelState(0);
-        tabPanel.EnablePage(kStabilityPage, 1);
+        tabPanel.EnablePage(TabPage::Stability, 1);
     });
     if (!present) {
         LightSourceLeft();
@@ -147,7 +145,7 @@ void ControlPanel::LightSourceLeft() {
         return;
     }
     DisconnectLightSource();
-    tabPanel.EnablePage(kStabilityPage, 0);
+    tabPanel.EnablePage(TabPage::Stability, 0);
     // The meter may go on reading, but there is no light source left to measure.
     if (recorder_.Recording() && recorder_.MeasuresPower()) {
         recorder_.Stop("the light source was disconnected");

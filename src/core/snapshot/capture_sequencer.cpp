@@ -20,7 +20,6 @@ namespace {
 // Ticks a level is left to settle after the source was set (the change to recording takes
 // one more tick).
 constexpr uint8_t kSettleTicks = 30;
-constexpr int8_t kSnapshotPage = 4;
 constexpr float kNoReading = -1.0f;
 
 constexpr std::array kCaptureLockedCommands{
@@ -179,7 +178,7 @@ void CaptureSequencer::Start() {
         return;
     }
     LockCommands();
-    table_.SelectPage(kSnapshotPage);
+    table_.SelectPage(TabPage::PowerSnapshot);
 
     const std::vector<uint16_t> magnifications = FetchAxisList(table_, PanelList::Magnifications);
     const std::vector<uint16_t> wavelengths = FetchAxisList(table_, PanelList::Filters);

@@ -12,17 +12,11 @@
 
 namespace varden {
 
-namespace {
-
-constexpr uint8_t kStabilityPage = 5;
-
-}  // namespace
-
 void ControlPanel::OnPageSelected(uint8_t page) {
     // The chart lies on the stability page and is shown only with it.
-    if (page < kStabilityPage) {
+    if (page < PageNumber(TabPage::Stability)) {
         shell.ShowChild(ChildWindow::StripChart, false);
-    } else if (page == kStabilityPage) {
+    } else if (page == PageNumber(TabPage::Stability)) {
         shell.ShowChild(ChildWindow::StripChart, true);
     }
     meter_.SelectPage(page);

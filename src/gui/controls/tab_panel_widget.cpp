@@ -132,7 +132,8 @@ uint8_t TabPanelWidget::SetCaptionHeight(uint16_t pixels) {
     return kDone;
 }
 
-uint8_t TabPanelWidget::EnablePage(uint8_t page, bool on) {
+uint8_t TabPanelWidget::EnablePage(TabPage tabPage, bool on) {
+    const int page = PageNumber(tabPage);
     if (page >= kPageCount) {
         return kIgnored;
     }
@@ -149,8 +150,9 @@ uint8_t TabPanelWidget::EnablePage(uint8_t page, bool on) {
     return kDone;
 }
 
-uint8_t TabPanelWidget::SelectPage(int8_t page) {
-    if (page < 0 || page >= kPageCount) {
+uint8_t TabPanelWidget::SelectPage(TabPage tabPage) {
+    const int page = PageNumber(tabPage);
+    if (page >= kPageCount) {
         return kIgnored;
     }
     // The page is reported even when it is already in front, so the meter poll always follows

@@ -52,66 +52,96 @@ const std::string kLampOffQuestion =
 
 const ButtonCase kButtonCases[] = {
     // Lamp switch: lamp source only, switching off asks first.
-    {"LampOn", Attached::Lamp, 102, 1, false, {}, Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
-    {"LampOffYes", Attached::Lamp, 102, 0, false, MessageAnswer::Yes,
+    {"LampOn",
+     Attached::Lamp,
+     kLampSwitchRequested,
+     1,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
+    {"LampOffYes", Attached::Lamp, kLampSwitchRequested, 0, false, MessageAnswer::Yes,
      Then(kAskLamp,
           {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)", "lamp.TurnLampOff(2)"})},
-    {"LampOffNo", Attached::Lamp, 102, 0, false, MessageAnswer::No,
+    {"LampOffNo", Attached::Lamp, kLampSwitchRequested, 0, false, MessageAnswer::No,
      Then(kAskLamp, {kLampOffQuestion, "shell.Answer(No)"})},
-    {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskBoth},
-    {"LampOnOnLed", Attached::Led, 102, 1, false, {}, kAskBoth},
+    {"LampOffOnLed", Attached::Led, kLampSwitchRequested, 0, false, {}, kAskBoth},
+    {"LampOnOnLed", Attached::Led, kLampSwitchRequested, 1, false, {}, kAskBoth},
     // Iris steps: blocked by feedback before any question.
     {"StepUpLamp",
      Attached::Lamp,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.IncrementIrisSetting(2)"})},
     {"StepUpLed",
      Attached::Led,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.IncrementIrisSetting(3)"})},
-    {"StepUpNone", Attached::None, 103, 0, false, {}, kAskBoth},
-    {"StepUpFeedback", Attached::Lamp, 103, 0, true, {}, {}},
+    {"StepUpNone", Attached::None, kIrisStepUpRequested, 0, false, {}, kAskBoth},
+    {"StepUpFeedback", Attached::Lamp, kIrisStepUpRequested, 0, true, {}, {}},
     {"StepDownLamp",
      Attached::Lamp,
-     112,
+     kIrisStepDownRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.DecrementIrisSetting(2)"})},
     {"StepDownLed",
      Attached::Led,
-     112,
+     kIrisStepDownRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.DecrementIrisSetting(3)"})},
-    {"StepDownFeedback", Attached::Led, 112, 0, true, {}, {}},
+    {"StepDownFeedback", Attached::Led, kIrisStepDownRequested, 0, true, {}, {}},
     // Shutter.
-    {"ShutterOpenLamp", Attached::Lamp, 104, 7, false, {}, Then(kAskLamp, {"lamp.OpenShutter(2)"})},
-    {"ShutterCloseLed", Attached::Led, 104, 0, false, {}, Then(kAskBoth, {"led.CloseShutter(3)"})},
-    {"ShutterNone", Attached::None, 104, 1, false, {}, kAskBoth},
+    {"ShutterOpenLamp",
+     Attached::Lamp,
+     kShutterSwitchRequested,
+     7,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.OpenShutter(2)"})},
+    {"ShutterCloseLed",
+     Attached::Led,
+     kShutterSwitchRequested,
+     0,
+     false,
+     {},
+     Then(kAskBoth, {"led.CloseShutter(3)"})},
+    {"ShutterNone", Attached::None, kShutterSwitchRequested, 1, false, {}, kAskBoth},
     // Feedback: to the active source; with none, nothing is sent.
-    {"FeedbackOnLamp", Attached::Lamp, 105, 1, false, {}, Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
-    {"FeedbackOffLed", Attached::Led, 105, 0, true, {}, Then(kAskBoth, {"led.TurnCLFOff(3)"})},
-    {"FeedbackOnNone", Attached::None, 105, 1, false, {}, kAskBoth},
+    {"FeedbackOnLamp",
+     Attached::Lamp,
+     kFeedbackSwitchRequested,
+     1,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
+    {"FeedbackOffLed",
+     Attached::Led,
+     kFeedbackSwitchRequested,
+     0,
+     true,
+     {},
+     Then(kAskBoth, {"led.TurnCLFOff(3)"})},
+    {"FeedbackOnNone", Attached::None, kFeedbackSwitchRequested, 1, false, {}, kAskBoth},
     // The switch sends the opposite of the source's own flag, whatever the panel showed: an LED
     // source under feedback is switched off even when the panel asked for "on".
     {"FeedbackOffLedWhateverThePanelShowed",
      Attached::Led,
-     105,
+     kFeedbackSwitchRequested,
      1,
      true,
      {},
      Then(kAskBoth, {"led.TurnCLFOff(3)"})},
     {"FeedbackOnLampWhateverThePanelShowed",
      Attached::Lamp,
-     105,
+     kFeedbackSwitchRequested,
      0,
      false,
      {},
@@ -119,7 +149,7 @@ const ButtonCase kButtonCases[] = {
     // Front-panel lock sequences.
     {"LockLamp",
      Attached::Lamp,
-     107,
+     kPanelLockRequested,
      1,
      false,
      {},
@@ -127,7 +157,7 @@ const ButtonCase kButtonCases[] = {
           {"lamp.SendConnect(2)", "lamp.EnablePCShutterControl(2)", "lamp.LockFrontPanel(2)"})},
     {"UnlockLamp",
      Attached::Lamp,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
@@ -135,7 +165,7 @@ const ButtonCase kButtonCases[] = {
           {"lamp.UnlockFrontPanel(2)", "lamp.DisableShutterControl(2)", "lamp.SendDisConnect(2)"})},
     {"LockLed",
      Attached::Led,
-     107,
+     kPanelLockRequested,
      1,
      false,
      {},
@@ -143,37 +173,43 @@ const ButtonCase kButtonCases[] = {
           {"led.SendConnect(3)", "led.EnablePCShutterControl(3)", "led.LockFrontPanel(3)"})},
     {"UnlockLedKeepsConnection",
      Attached::Led,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.UnlockFrontPanel(3)", "led.DisableShutterControl(3)"})},
-    {"LockNone", Attached::None, 107, 1, false, {}, kAskBoth},
+    {"LockNone", Attached::None, kPanelLockRequested, 1, false, {}, kAskBoth},
     // Alarm clear: always the lamp library, unasked.
-    {"AlarmLamp", Attached::Lamp, 108, 0, false, {}, {"lamp.ClearAlarm(2)"}},
-    {"AlarmLedOnly", Attached::Led, 108, 0, false, {}, {"lamp.ClearAlarm(2)"}},
+    {"AlarmLamp", Attached::Lamp, kAlarmClearRequested, 0, false, {}, {"lamp.ClearAlarm(2)"}},
+    {"AlarmLedOnly", Attached::Led, kAlarmClearRequested, 0, false, {}, {"lamp.ClearAlarm(2)"}},
     // Both sources active: the lamp source takes every command.
     {"BothStepUp",
      Attached::Both,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.IncrementIrisSetting(2)"})},
-    {"BothShutter", Attached::Both, 104, 0, false, {}, Then(kAskLamp, {"lamp.CloseShutter(2)"})},
+    {"BothShutter",
+     Attached::Both,
+     kShutterSwitchRequested,
+     0,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.CloseShutter(2)"})},
     {"BothUnlock",
      Attached::Both,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
      Then(kAskLamp,
           {"lamp.UnlockFrontPanel(2)", "lamp.DisableShutterControl(2)", "lamp.SendDisConnect(2)"})},
     // Unused event numbers.
-    {"Event106", Attached::Both, 106, 1, false, {}, {}},
-    {"Event109", Attached::Both, 109, 1, false, {}, {}},
-    {"Event110", Attached::Both, 110, 1, false, {}, {}},
-    {"Event111", Attached::Both, 111, 1, false, {}, {}},
+    {"Event106", Attached::Both, kIgnoredButtonEvent106, 1, false, {}, {}},
+    {"Event109", Attached::Both, kIgnoredButtonEvent109, 1, false, {}, {}},
+    {"Event110", Attached::Both, kIgnoredButtonEvent110, 1, false, {}, {}},
+    {"Event111", Attached::Both, kIgnoredButtonEvent111, 1, false, {}, {}},
 };
 
 // With both sources the switch goes to the lamp and follows the lamp's own flag, whatever the
@@ -182,12 +218,12 @@ TEST_F(SourceCommandsTest, FeedbackSwitchFollowsTheFlagOfTheSourceItAddresses) {
     Attach(Attached::Both);
     dlg.Lamp().StatusForTesting().feedbackOn = 1;
     dlg.Led().StatusForTesting().feedbackOn = 0;
-    dlg.OnButtonPanelEvent(105, 1);
+    dlg.OnButtonPanelEvent(kFeedbackSwitchRequested, 1);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOff(2)"}));
     log.Clear();
     dlg.Lamp().StatusForTesting().feedbackOn = 0;
     dlg.Led().StatusForTesting().feedbackOn = 1;
-    dlg.OnButtonPanelEvent(105, 0);
+    dlg.OnButtonPanelEvent(kFeedbackSwitchRequested, 0);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOn(2)"}));
 }
 
@@ -225,7 +261,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    dlg.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "lamp.GetPercentageLevel(2)", "lamp.GetOutputPower(2)",
@@ -251,7 +287,7 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    dlg.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(
         log.Entries(),
@@ -274,14 +310,14 @@ TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
         return DialogResult::Ok;
     });
 
-    dlg.OnButtonPanelEvent(113, 0);
+    dlg.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(log.Entries().back(), "shell.Answer(Ok)") << log.Dump();
 }
 
 TEST_F(SourceCommandsTest, IrisSettingWithNoSourceShowsNoDialog) {
     Attach(Attached::None);
-    dlg.OnButtonPanelEvent(113, 0);
+    dlg.OnButtonPanelEvent(kIrisSettingRequested, 0);
     EXPECT_EQ(log.Entries(), kAskBoth);
 }
 
@@ -381,7 +417,7 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
             return result;
         });
 
-        dlg.OnButtonPanelEvent(113, 0);
+        dlg.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
         const auto& entries = log.Entries();
         auto answer = std::find_if(entries.begin(), entries.end(), [](const std::string& e) {
@@ -409,10 +445,11 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         uint8_t argument;
     };
     const Case cases[] = {
-        {"lamp off", Attached::Lamp, 102, 0},
-        {"iris setting on the lamp", Attached::Lamp, 113, 0},
-        {"iris setting on the LED", Attached::Led, 113, 0},
-        {"iris setting on the lamp with an LED beside it", Attached::Both, 113, 0},
+        {"lamp off", Attached::Lamp, kLampSwitchRequested, 0},
+        {"iris setting on the lamp", Attached::Lamp, kIrisSettingRequested, 0},
+        {"iris setting on the LED", Attached::Led, kIrisSettingRequested, 0},
+        {"iris setting on the lamp with an LED beside it", Attached::Both, kIrisSettingRequested,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,7 +460,7 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         SetBothSources(dlg, &SourceStatus::calibrationHours, 0);
         const bool lampAsked = c.attached != Attached::Led;
         shell.messageAnswers = {MessageAnswer::Yes};
-        if (c.event == 113) {
+        if (c.event == kIrisSettingRequested) {
             shell.QueueDialog<IrisSettingDialog>([](IrisSettingDialog& d) {
                 d.percentage = 33;
                 return DialogResult::Ok;
