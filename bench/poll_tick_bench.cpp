@@ -138,8 +138,8 @@ template <bool Count>
 class BenchTabPanel : public TabPanel {
   public:
     BENCH_U8(SetCaptionHeight, uint16_t)
-    BENCH_U8(EnablePage, uint8_t, uint8_t)
-    BENCH_U8(SelectPage, int8_t)
+    BENCH_U8(EnablePage, TabPage, bool)
+    BENCH_U8(SelectPage, TabPage)
     BENCH_U8(ShowPower, float)
     BENCH_U8(ShowReference, float)
     BENCH_U8(ShowWavelength, uint16_t)
@@ -147,31 +147,31 @@ class BenchTabPanel : public TabPanel {
     BENCH_U8(ShowSerialNumber, int16_t)
     BENCH_U8(ShowContrast, int16_t)
     BENCH_U8(ShowMeterVersion, int16_t)
-    BENCH_U8(ShowMeterStatus1, uint8_t)
-    BENCH_U8(ShowMeterStatus2, uint8_t)
-    BENCH_U8(ShowModeFlag0, uint8_t)
-    BENCH_U8(ShowModeFlag15, uint8_t)
-    BENCH_U8(ShowModeFlag3, uint8_t)
-    BENCH_U8(ShowModeFlag4, uint8_t)
-    BENCH_U8(ShowModeFlag8, uint8_t)
-    BENCH_U8(ShowModeFlag9, uint8_t)
-    BENCH_U8(ShowModeFlag10, uint8_t)
-    BENCH_U8(ShowModeFlag12, uint8_t)
-    BENCH_U8(ShowCalDueDate, uint8_t, uint8_t, uint8_t)
-    BENCH_U8(ShowOprCalDueDate, uint8_t, uint8_t, uint8_t)
+    BENCH_U8(ShowUnitStatusValue1, uint8_t)
+    BENCH_U8(ShowUnitStatusValue2, uint8_t)
+    BENCH_U8(ShowModeBit0Set, bool)
+    BENCH_U8(ShowModeBit15Clear, bool)
+    BENCH_U8(ShowModeBit3Clear, bool)
+    BENCH_U8(ShowModeBit4Clear, bool)
+    BENCH_U8(ShowModeBit8Set, bool)
+    BENCH_U8(ShowModeBit9Set, bool)
+    BENCH_U8(ShowModeBit10Set, bool)
+    BENCH_U8(ShowModeBit12Set, bool)
+    BENCH_U8(ShowCalibrationDue, uint8_t, uint8_t, uint8_t)
+    BENCH_U8(ShowSecondCalibrationDue, uint8_t, uint8_t, uint8_t)
     BENCH_U8(ShowMeterDateTime, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)
     BENCH_U8(AddDataLogRow, uint16_t, const std::string&, float, uint8_t, uint16_t)
     BENCH_U8(ClearDataLog)
     BENCH_U8(GetDataLogCount, uint16_t*)
     BENCH_U8(GetDataLogRow, uint16_t, std::string*, uint16_t*, float*, uint16_t*)
-    BENCH_U8(EnableStabilityStart, uint8_t)
-    BENCH_U8(EnableStabilityPause, uint8_t)
-    BENCH_U8(EnableStabilityStop, uint8_t)
+    BENCH_U8(EnableStabilityStart, bool)
+    BENCH_U8(EnableStabilityPause, bool)
+    BENCH_U8(EnableStabilityStop, bool)
     void ShowStabilityState(const std::string&) override { Tally<Count>(); }
     void ShowStabilityFigures(const std::string&) override { Tally<Count>(); }
     void ShowMeasurementChoice(const MeasurementChoice&) override { Tally<Count>(); }
     BENCH_U8(ShowMeterState, uint8_t)
-    uint16_t GetSampleInterval(int16_t, int16_t) override { return Tally<Count>(), 10; }
+    uint16_t GetSampleIntervalSeconds() override { return Tally<Count>(), 10; }
     void ShowSampleInterval(uint16_t) override {}
     BENCH_U8(SetMagnificationList, uint16_t, const int32_t*)
     BENCH_U8(SetFilterList, uint16_t, const int32_t*)
@@ -226,13 +226,13 @@ class BenchShell : public Shell {
     MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
         return Tally<Count>(), MessageAnswer::Ok;
     }
-    DialogResult RunModal(CIrisDialog&) override { return Cancel(); }
-    DialogResult RunModal(OVProperties&) override { return Cancel(); }
-    DialogResult RunModal(CEventEntry&) override { return Cancel(); }
-    DialogResult RunModal(CDataCapEntry&) override { return Cancel(); }
-    DialogResult RunModal(CDataCapInc&) override { return Cancel(); }
-    DialogResult RunModal(CMagAndFilSelection&) override { return Cancel(); }
-    DialogResult RunModal(CAboutDlg&) override { return Cancel(); }
+    DialogResult RunModal(IrisSettingDialog&) override { return Cancel(); }
+    DialogResult RunModal(LightSourceInformation&) override { return Cancel(); }
+    DialogResult RunModal(EventRemarkEntry&) override { return Cancel(); }
+    DialogResult RunModal(AxisListEditor&) override { return Cancel(); }
+    DialogResult RunModal(IntensityAxisEditor&) override { return Cancel(); }
+    DialogResult RunModal(CaptureColumnChoice&) override { return Cancel(); }
+    DialogResult RunModal(AboutBox&) override { return Cancel(); }
     void ShowQualityReport(const QualityReport&) override { Tally<Count>(); }
     std::optional<std::string> AskSaveFileName() override { return Tally<Count>(), std::nullopt; }
     void EnableMenuCommand(int, bool) override { Tally<Count>(); }

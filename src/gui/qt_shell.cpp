@@ -7,18 +7,19 @@
 #include <QMessageBox>
 #include <QPainter>
 
+#include "core/app/window_layout.h"
 #include "gui/client_area.h"
 #include "gui/controls/button_panel_widget.h"
 #include "gui/controls/strip_chart_widget.h"
 #include "gui/controls/tab_panel_widget.h"
-#include "gui/dialogs/about_dialog_view.h"
+#include "gui/dialogs/about_box_view.h"
+#include "gui/dialogs/axis_list_editor_view.h"
+#include "gui/dialogs/capture_column_choice_view.h"
+#include "gui/dialogs/event_remark_entry_view.h"
+#include "gui/dialogs/intensity_axis_editor_view.h"
+#include "gui/dialogs/iris_setting_dialog_view.h"
+#include "gui/dialogs/light_source_information_view.h"
 #include "gui/facility/facility_link.h"
-#include "gui/dialogs/data_cap_entry_view.h"
-#include "gui/dialogs/data_cap_inc_view.h"
-#include "gui/dialogs/event_entry_view.h"
-#include "gui/dialogs/iris_dialog_view.h"
-#include "gui/dialogs/mag_and_fil_selection_view.h"
-#include "gui/dialogs/ov_properties_view.h"
 #include "gui/job_progress_strip.h"
 #include "gui/main_window.h"
 #include "gui/pane_status_bar.h"
@@ -30,9 +31,6 @@ namespace {
 
 // A classic dialog frame is 3 pixels on each side; the layout's outer sizes include it.
 constexpr int kFrame = 3;
-// Caption plus menu bar that the layout was drawn for.
-constexpr int kDesignedCaptionAndMenu = 46;
-constexpr int kStatusBarHeight = 25;
 // Room a window manager takes beside a caption for its icon and buttons.
 constexpr int kCaptionButtonsRoom = 110;
 
@@ -88,8 +86,8 @@ MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& c
     }
     // The window manager cuts a caption that is wider than the box.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int captionWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) +
-                                 kCaptionButtonsRoom;
+        const int captionWidth =
+            box.fontMetrics().horizontalAdvance(box.windowTitle()) + kCaptionButtonsRoom;
         grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
@@ -103,26 +101,26 @@ MessageAnswer QtShell::ShowMessage(const std::string& text, const std::string& c
     return ClosedAnswer(buttons);
 }
 
-DialogResult QtShell::RunModal(CIrisDialog& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunIrisDialog(dialog, &window_);
+DialogResult QtShell::RunModal(IrisSettingDialog& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunIrisSettingDialog(dialog, &window_);
 }
-DialogResult QtShell::RunModal(OVProperties& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunOvPropertiesDialog(dialog, &window_);
+DialogResult QtShell::RunModal(LightSourceInformation& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunLightSourceInformation(dialog, &window_);
 }
-DialogResult QtShell::RunModal(CEventEntry& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunEventEntryDialog(dialog, &window_);
+DialogResult QtShell::RunModal(EventRemarkEntry& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunEventRemarkEntry(dialog, &window_);
 }
-DialogResult QtShell::RunModal(CDataCapEntry& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunDataCapEntryDialog(dialog, &window_);
+DialogResult QtShell::RunModal(AxisListEditor& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunAxisListEditor(dialog, &window_);
 }
-DialogResult QtShell::RunModal(CDataCapInc& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunDataCapIncDialog(dialog, &window_);
+DialogResult QtShell::RunModal(IntensityAxisEditor& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunIntensityAxisEditor(dialog, &window_);
 }
-DialogResult QtShell::RunModal(CMagAndFilSelection& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunMagAndFilSelectionDialog(dialog, &window_);
+DialogResult QtShell::RunModal(CaptureColumnChoice& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunCaptureColumnChoice(dialog, &window_);
 }
-DialogResult QtShell::RunModal(CAboutDlg& dialog) {
-    return terminating_ ? DialogResult::Cancel : RunAboutDialog(dialog, &window_);
+DialogResult QtShell::RunModal(AboutBox& dialog) {
+    return terminating_ ? DialogResult::Cancel : RunAboutBox(dialog, &window_);
 }
 void QtShell::ShowQualityReport(const QualityReport& report) {
     if (!terminating_) {

@@ -24,13 +24,13 @@ class QtShell : public Shell {
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons) override;
-    DialogResult RunModal(CIrisDialog& dialog) override;
-    DialogResult RunModal(OVProperties& dialog) override;
-    DialogResult RunModal(CEventEntry& dialog) override;
-    DialogResult RunModal(CDataCapEntry& dialog) override;
-    DialogResult RunModal(CDataCapInc& dialog) override;
-    DialogResult RunModal(CMagAndFilSelection& dialog) override;
-    DialogResult RunModal(CAboutDlg& dialog) override;
+    DialogResult RunModal(IrisSettingDialog& dialog) override;
+    DialogResult RunModal(LightSourceInformation& dialog) override;
+    DialogResult RunModal(EventRemarkEntry& dialog) override;
+    DialogResult RunModal(AxisListEditor& dialog) override;
+    DialogResult RunModal(IntensityAxisEditor& dialog) override;
+    DialogResult RunModal(CaptureColumnChoice& dialog) override;
+    DialogResult RunModal(AboutBox& dialog) override;
     void ShowQualityReport(const QualityReport& report) override;
     void ShowFacilityDatabase() override;
     void ShowFacilityHistory() override;

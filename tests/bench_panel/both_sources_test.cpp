@@ -109,7 +109,7 @@ TEST_F(BothSourcesTest, TheLampsPowerDialogUsesTheLampsFactor) {
         }
     });
     timer.start(5);
-    p.panel.OnButtonPanelEvent(113, 0);
+    p.panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
     EXPECT_EQ(unit, "mW");
     EXPECT_FALSE(power.empty());
 }

@@ -117,7 +117,9 @@ struct TracedPanel {
 void WorkingSession(TracedPanel& p, const TempFolder& folder) {
     PromptAnswerer answerer;
     p.Ticks(30);
-    for (uint8_t page : {0, 1, 2, 3, 4, 5, 0}) {
+    for (TabPage page :
+         {TabPage::MeterReadings, TabPage::MeterSettings, TabPage::MeterDates, TabPage::DataLog,
+          TabPage::PowerSnapshot, TabPage::Stability, TabPage::MeterReadings}) {
         p.window.TabPanel().SelectPage(page);
         p.Ticks(25);
     }
@@ -134,7 +136,7 @@ void WorkingSession(TracedPanel& p, const TempFolder& folder) {
         p.Ticks(10);
     }
     // A stability recording with feedback on, then its export.
-    p.window.TabPanel().SelectPage(5);
+    p.window.TabPanel().SelectPage(TabPage::Stability);
     StabilityPage& stability = p.window.TabPanel().Stability();
     stability.Interval()->setValue(1);
     stability.StartButton()->click();

@@ -11,16 +11,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/snapshot/data_cap_entry.h"
-#include "core/snapshot/data_cap_inc.h"
-#include "core/snapshot/mag_and_fil_selection.h"
-#include "core/source/iris_dialog.h"
-#include "core/stability/event_entry.h"
-#include "gui/dialogs/data_cap_entry_view.h"
-#include "gui/dialogs/data_cap_inc_view.h"
-#include "gui/dialogs/event_entry_view.h"
-#include "gui/dialogs/iris_dialog_view.h"
-#include "gui/dialogs/mag_and_fil_selection_view.h"
+#include "core/snapshot/axis_list_editor.h"
+#include "core/snapshot/capture_column_choice.h"
+#include "core/snapshot/intensity_axis_editor.h"
+#include "core/source/iris_setting_dialog.h"
+#include "core/stability/event_remark_entry.h"
+#include "gui/dialogs/axis_list_editor_view.h"
+#include "gui/dialogs/capture_column_choice_view.h"
+#include "gui/dialogs/event_remark_entry_view.h"
+#include "gui/dialogs/intensity_axis_editor_view.h"
+#include "gui/dialogs/iris_setting_dialog_view.h"
 #include "gui/pane_status_bar.h"
 #include "gui/section_toggle.h"
 #include "gui/window_harness.h"
@@ -64,20 +64,20 @@ TEST(AccessibilityTest, EveryFieldHasAName) {
     WindowHarness h;
     EXPECT_EQ(UnnamedFields(h.window), QStringList());
 
-    CIrisDialog iris;
-    iris.m_calibrationHours = 5;
-    iris.m_powerFactor = 1000;
-    CDataCapEntry cubes;
-    CDataCapInc increment;
-    CMagAndFilSelection selection;
+    IrisSettingDialog iris;
+    iris.calibrationHours = 5;
+    iris.powerFactor = 1000;
+    AxisListEditor cubes;
+    IntensityAxisEditor increment;
+    CaptureColumnChoice selection;
     selection.SetLists({10, 20}, {405, 488});
-    CEventEntry remark;
+    EventRemarkEntry remark;
     const std::pair<const char*, std::function<DialogResult()>> dialogs[] = {
-        {"iris", [&] { return RunIrisDialog(iris, nullptr); }},
-        {"filter cubes", [&] { return RunDataCapEntryDialog(cubes, nullptr); }},
-        {"increment", [&] { return RunDataCapIncDialog(increment, nullptr); }},
-        {"selection", [&] { return RunMagAndFilSelectionDialog(selection, nullptr); }},
-        {"remark", [&] { return RunEventEntryDialog(remark, nullptr); }},
+        {"iris", [&] { return RunIrisSettingDialog(iris, nullptr); }},
+        {"filter cubes", [&] { return RunAxisListEditor(cubes, nullptr); }},
+        {"increment", [&] { return RunIntensityAxisEditor(increment, nullptr); }},
+        {"selection", [&] { return RunCaptureColumnChoice(selection, nullptr); }},
+        {"remark", [&] { return RunEventRemarkEntry(remark, nullptr); }},
     };
     for (const auto& [name, run] : dialogs) {
         EXPECT_EQ(UnnamedFieldsOf(run), QStringList()) << name;

@@ -59,17 +59,24 @@ TEST_F(ButtonPanelTest, SwitchesShowTheirStateAndAskForTheOpposite) {
         int argument;
     };
     const Case cases[] = {
-        {"lampSwitch", &ButtonPanelWidget::SetLampState, 2, LedTone::Lamp, "on", 102, 0},
-        {"lampSwitch", &ButtonPanelWidget::SetLampState, 1, LedTone::Off, "off", 102, 1},
-        {"lampSwitch", &ButtonPanelWidget::SetLampState, 0, LedTone::Blue, "standby", 102, 1},
-        {"shutterSwitch", &ButtonPanelWidget::SetShutterState, 1, LedTone::Green, "open", 104, 0},
-        {"shutterSwitch", &ButtonPanelWidget::SetShutterState, 0, LedTone::Off, "closed", 104, 1},
-        {"feedbackSwitch", &ButtonPanelWidget::SetFeedbackState, 1, LedTone::Green, "on", 105, 0},
-        {"feedbackSwitch", &ButtonPanelWidget::SetFeedbackState, 0, LedTone::Off, "off", 105, 1},
+        {"lampSwitch", &ButtonPanelWidget::SetLampState, 2, LedTone::Lamp, "on",
+         kLampSwitchRequested, 0},
+        {"lampSwitch", &ButtonPanelWidget::SetLampState, 1, LedTone::Off, "off",
+         kLampSwitchRequested, 1},
+        {"lampSwitch", &ButtonPanelWidget::SetLampState, 0, LedTone::Blue, "standby",
+         kLampSwitchRequested, 1},
+        {"shutterSwitch", &ButtonPanelWidget::SetShutterState, 1, LedTone::Green, "open",
+         kShutterSwitchRequested, 0},
+        {"shutterSwitch", &ButtonPanelWidget::SetShutterState, 0, LedTone::Off, "closed",
+         kShutterSwitchRequested, 1},
+        {"feedbackSwitch", &ButtonPanelWidget::SetFeedbackState, 1, LedTone::Green, "on",
+         kFeedbackSwitchRequested, 0},
+        {"feedbackSwitch", &ButtonPanelWidget::SetFeedbackState, 0, LedTone::Off, "off",
+         kFeedbackSwitchRequested, 1},
         {"lockSwitch", &ButtonPanelWidget::SetLockState, 1, LedTone::Blue,
-         "locked, computer in control", 107, 0},
+         "locked, computer in control", kPanelLockRequested, 0},
         {"lockSwitch", &ButtonPanelWidget::SetLockState, 0, LedTone::Off,
-         "unlocked, front panel in control", 107, 1},
+         "unlocked, front panel in control", kPanelLockRequested, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.button << " state " << int(c.state));
@@ -82,10 +89,10 @@ TEST_F(ButtonPanelTest, SwitchesShowTheirStateAndAskForTheOpposite) {
 }
 
 TEST_F(ButtonPanelTest, CommandButtonsRaiseTheirEvents) {
-    EXPECT_EQ(Click("irisUp"), std::make_pair(103, 0));
-    EXPECT_EQ(Click("irisDown"), std::make_pair(112, 0));
-    EXPECT_EQ(Click("irisSetting"), std::make_pair(113, 0));
-    EXPECT_EQ(Click("alarmClear"), std::make_pair(108, 0));
+    EXPECT_EQ(Click("irisUp"), (std::pair<int, int>(kIrisStepUpRequested, 0)));
+    EXPECT_EQ(Click("irisDown"), (std::pair<int, int>(kIrisStepDownRequested, 0)));
+    EXPECT_EQ(Click("irisSetting"), (std::pair<int, int>(kIrisSettingRequested, 0)));
+    EXPECT_EQ(Click("alarmClear"), (std::pair<int, int>(kAlarmClearRequested, 0)));
 }
 
 TEST_F(ButtonPanelTest, StatusLightsShowLevelsAndNoSource) {

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/snapshot/data_cap_entry.h"
-#include "core/snapshot/data_cap_inc.h"
-#include "core/snapshot/mag_and_fil_selection.h"
-#include "gui/dialogs/data_cap_entry_view.h"
-#include "gui/dialogs/data_cap_inc_view.h"
-#include "gui/dialogs/mag_and_fil_selection_view.h"
+#include "core/snapshot/axis_list_editor.h"
+#include "core/snapshot/capture_column_choice.h"
+#include "core/snapshot/intensity_axis_editor.h"
+#include "gui/dialogs/axis_list_editor_view.h"
+#include "gui/dialogs/capture_column_choice_view.h"
+#include "gui/dialogs/intensity_axis_editor_view.h"
 
 namespace varden {
 namespace {
@@ -39,10 +39,10 @@ void LeaveBox(QWidget* box) {
     QCoreApplication::sendEvent(box, &out);
 }
 
-TEST(DataCapEntryViewTest, ShowsTheListAndHandsItBackWithCrLf) {
-    CDataCapEntry model;
-    model.m_caption = "Magnification Selections";
-    model.m_listText = "10\r\n20\r\n";
+TEST(AxisListEditorViewTest, ShowsTheListAndHandsItBackWithCrLf) {
+    AxisListEditor model;
+    model.caption = "Magnification Selections";
+    model.listText = "10\r\n20\r\n";
     std::string afterLeaving;
     const DialogResult result = Operate(
         [&](QDialog& dialog) {
@@ -51,20 +51,20 @@ TEST(DataCapEntryViewTest, ShowsTheListAndHandsItBackWithCrLf) {
             EXPECT_EQ(box->toPlainText(), "10\n20\n");
             box->setPlainText("10\n40");
             LeaveBox(box);
-            afterLeaving = model.m_listText;
+            afterLeaving = model.listText;
             box->setPlainText("10\n40\n60");  // still in the box when OK is pressed
             return QDialogButtonBox::Ok;
         },
-        [&] { return RunDataCapEntryDialog(model, nullptr); });
+        [&] { return RunAxisListEditor(model, nullptr); });
     EXPECT_EQ(result, DialogResult::Ok);
     EXPECT_EQ(afterLeaving, "10\r\n40");
-    EXPECT_EQ(model.m_listText, "10\r\n40\r\n60");
+    EXPECT_EQ(model.listText, "10\r\n40\r\n60");
 }
 
-TEST(DataCapIncViewTest, IncrementTypedAfterLabelsEmptiesTheLabels) {
-    CDataCapInc model;
-    model.m_increment = 102;
-    model.m_labelsText = "Low\r\nHigh\r\n";
+TEST(IntensityAxisEditorViewTest, IncrementTypedAfterLabelsEmptiesTheLabels) {
+    IntensityAxisEditor model;
+    model.increment = 102;
+    model.labelsText = "Low\r\nHigh\r\n";
     const DialogResult result = Operate(
         [&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Please Enter Scanning Increment");
@@ -77,15 +77,15 @@ TEST(DataCapIncViewTest, IncrementTypedAfterLabelsEmptiesTheLabels) {
             EXPECT_EQ(labels->toPlainText(), "");
             return QDialogButtonBox::Ok;
         },
-        [&] { return RunDataCapIncDialog(model, nullptr); });
+        [&] { return RunIntensityAxisEditor(model, nullptr); });
     EXPECT_EQ(result, DialogResult::Ok);
-    EXPECT_EQ(model.m_increment, 25);
-    EXPECT_EQ(model.m_labelsText, "");
+    EXPECT_EQ(model.increment, 25);
+    EXPECT_EQ(model.labelsText, "");
 }
 
-TEST(DataCapIncViewTest, LabelsStillInTheBoxAtOkAreTaken) {
-    CDataCapInc model;
-    model.m_increment = 10;
+TEST(IntensityAxisEditorViewTest, LabelsStillInTheBoxAtOkAreTaken) {
+    IntensityAxisEditor model;
+    model.increment = 10;
     QString incrementAfterLeaving;
     const DialogResult result = Operate(
         [&](QDialog& dialog) {
@@ -96,9 +96,9 @@ TEST(DataCapIncViewTest, LabelsStillInTheBoxAtOkAreTaken) {
             labels->setPlainText("A1\nB2\n");
             return QDialogButtonBox::Ok;
         },
-        [&] { return RunDataCapIncDialog(model, nullptr); });
+        [&] { return RunIntensityAxisEditor(model, nullptr); });
     EXPECT_EQ(result, DialogResult::Ok);
-    EXPECT_EQ(model.m_labelsText, "A1\r\nB2\r\n");
+    EXPECT_EQ(model.labelsText, "A1\r\nB2\r\n");
     EXPECT_EQ(model.incrementBox, "");
 }
 
@@ -111,12 +111,12 @@ QString BoxText(QDialog& dialog) {
 
 // OK on an entry that cannot be taken names it; the dialog stays open with the text as typed.
 TEST(AxisEditorViewsTest, RefusedEntryIsNamedAndTheDialogStaysOpenAsTyped) {
-    CDataCapEntry list;
-    list.m_minimum = 1;
-    list.m_maximum = 1000;
-    list.m_unit = "X";
-    CDataCapInc increment;
-    increment.m_increment = 10;
+    AxisListEditor list;
+    list.minimum = 1;
+    list.maximum = 1000;
+    list.unit = "X";
+    IntensityAxisEditor increment;
+    increment.increment = 10;
     struct Case {
         const char* name;
         std::function<DialogResult()> run;
@@ -124,14 +124,14 @@ TEST(AxisEditorViewsTest, RefusedEntryIsNamedAndTheDialogStaysOpenAsTyped) {
         QString refusal;
     };
     const Case cases[] = {
-        {"magnifications", [&] { return RunDataCapEntryDialog(list, nullptr); },
+        {"magnifications", [&] { return RunAxisListEditor(list, nullptr); },
          [](QDialog& dialog) {
              auto* box = dialog.findChild<QPlainTextEdit*>("listBox");
              box->setPlainText("10\n\n1.25\n2.5");
              return box->toPlainText();
          },
          "\"1.25\" cannot be taken: enter whole numbers from 1 to 1000, one per line."},
-        {"increment", [&] { return RunDataCapIncDialog(increment, nullptr); },
+        {"increment", [&] { return RunIntensityAxisEditor(increment, nullptr); },
          [](QDialog& dialog) {
              auto* box = dialog.findChild<QLineEdit*>("incrementBox");
              box->setText("12.5");
@@ -167,10 +167,10 @@ TEST(AxisEditorViewsTest, RefusedEntryIsNamedAndTheDialogStaysOpenAsTyped) {
     }
 }
 
-TEST(MagAndFilSelectionViewTest, ListsTheAxesAndReportsTheChoice) {
-    CMagAndFilSelection model;
+TEST(CaptureColumnChoiceViewTest, ListsTheAxesAndReportsTheChoice) {
+    CaptureColumnChoice model;
     model.SetLists({10, 20, 40}, {405, 488});
-    model.m_wavelengthIndex = 1;  // left from an earlier run: the dialog opens on the first items
+    model.wavelengthIndex = 1;  // left from an earlier run: the dialog opens on the first items
     const DialogResult result = Operate(
         [&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Magnification and Filter Selection");
@@ -180,18 +180,18 @@ TEST(MagAndFilSelectionViewTest, ListsTheAxesAndReportsTheChoice) {
             EXPECT_EQ(magnifications->itemText(2), "40X");
             EXPECT_EQ(wavelengths->itemText(1), "488nm");
             EXPECT_EQ(wavelengths->currentIndex(), 0);
-            EXPECT_EQ(model.m_wavelengthIndex, 0);
+            EXPECT_EQ(model.wavelengthIndex, 0);
             magnifications->setCurrentIndex(2);
             wavelengths->setCurrentIndex(1);
             return QDialogButtonBox::Ok;
         },
-        [&] { return RunMagAndFilSelectionDialog(model, nullptr); });
+        [&] { return RunCaptureColumnChoice(model, nullptr); });
     EXPECT_EQ(result, DialogResult::Ok);
-    EXPECT_EQ(model.m_magnificationIndex, 2);
-    EXPECT_EQ(model.m_wavelengthIndex, 1);
+    EXPECT_EQ(model.magnificationIndex, 2);
+    EXPECT_EQ(model.wavelengthIndex, 1);
 
     EXPECT_EQ(Operate([](QDialog&) { return QDialogButtonBox::Cancel; },
-                      [&] { return RunMagAndFilSelectionDialog(model, nullptr); }),
+                      [&] { return RunCaptureColumnChoice(model, nullptr); }),
               DialogResult::Cancel);
 }
 

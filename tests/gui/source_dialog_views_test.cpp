@@ -12,10 +12,10 @@
 #include <cstring>
 #include <functional>
 
-#include "core/source/iris_dialog.h"
-#include "core/source/ov_properties.h"
-#include "gui/dialogs/iris_dialog_view.h"
-#include "gui/dialogs/ov_properties_view.h"
+#include "core/source/iris_setting_dialog.h"
+#include "core/source/light_source_information.h"
+#include "gui/dialogs/iris_setting_dialog_view.h"
+#include "gui/dialogs/light_source_information_view.h"
 
 namespace varden {
 namespace {
@@ -44,12 +44,12 @@ void Press(QWidget& dialog, QDialogButtonBox::StandardButton which) {
     dialog.findChild<QDialogButtonBox*>()->button(which)->click();
 }
 
-TEST(IrisDialogViewTest, PowerEntryShowsTheModelAndTakesTheLastEntryOnOk) {
-    CIrisDialog model;
-    model.m_calibrationHours = 3;
-    model.m_powerFactor = 10000;
-    model.m_power = 12345;
-    model.m_percentage = 50;
+TEST(IrisSettingDialogViewTest, PowerEntryShowsTheModelAndTakesTheLastEntryOnOk) {
+    IrisSettingDialog model;
+    model.calibrationHours = 3;
+    model.powerFactor = 10000;
+    model.power = 12345;
+    model.percentage = 50;
     WhenOpen([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Iris Control");
         EXPECT_TRUE(Field(dialog, "percentageField").isReadOnly());
@@ -61,14 +61,14 @@ TEST(IrisDialogViewTest, PowerEntryShowsTheModelAndTakesTheLastEntryOnOk) {
         Field(dialog, "powerField").setText("12.3456");
         Press(dialog, QDialogButtonBox::Ok);
     });
-    EXPECT_EQ(RunIrisDialog(model, nullptr), DialogResult::Ok);
-    EXPECT_EQ(model.m_power, 12346);
-    EXPECT_EQ(model.m_percentage, 50);
+    EXPECT_EQ(RunIrisSettingDialog(model, nullptr), DialogResult::Ok);
+    EXPECT_EQ(model.power, 12346);
+    EXPECT_EQ(model.percentage, 50);
 }
 
-TEST(IrisDialogViewTest, FocusLossTakesTheEntryAndFlagsARefusal) {
-    CIrisDialog model;
-    model.m_percentage = 20;
+TEST(IrisSettingDialogViewTest, FocusLossTakesTheEntryAndFlagsARefusal) {
+    IrisSettingDialog model;
+    model.percentage = 20;
     WhenOpen([&model](QWidget& dialog) {
         QLineEdit& percentage = Field(dialog, "percentageField");
         EXPECT_EQ(percentage.text(), "20");
@@ -78,21 +78,21 @@ TEST(IrisDialogViewTest, FocusLossTakesTheEntryAndFlagsARefusal) {
 
         percentage.setText("150");
         LoseFocus(percentage);
-        EXPECT_EQ(model.m_percentage, 20);
+        EXPECT_EQ(model.percentage, 20);
         EXPECT_TRUE(range->property("refused").toBool());
         EXPECT_EQ(percentage.text(), "150");  // what was typed stays
 
         percentage.setText("35");
         LoseFocus(percentage);
-        EXPECT_EQ(model.m_percentage, 35);
+        EXPECT_EQ(model.percentage, 35);
         EXPECT_FALSE(range->property("refused").toBool());
         Press(dialog, QDialogButtonBox::Cancel);
     });
-    EXPECT_EQ(RunIrisDialog(model, nullptr), DialogResult::Cancel);
+    EXPECT_EQ(RunIrisSettingDialog(model, nullptr), DialogResult::Cancel);
 }
 
 // Enter on a refused entry must neither close the dialog nor let the old value through.
-TEST(IrisDialogViewTest, EnterOnARefusedEntryKeepsTheDialogOpenUntilAnEntryIsTaken) {
+TEST(IrisSettingDialogViewTest, EnterOnARefusedEntryKeepsTheDialogOpenUntilAnEntryIsTaken) {
     struct Case {
         const char* name;
         uint8_t calibrationHours;
@@ -106,36 +106,36 @@ TEST(IrisDialogViewTest, EnterOnARefusedEntryKeepsTheDialogOpenUntilAnEntryIsTak
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CIrisDialog model;
-        model.m_calibrationHours = c.calibrationHours;
-        model.m_powerFactor = 10000;
-        model.m_power = 4000;
-        model.m_percentage = 20;
+        IrisSettingDialog model;
+        model.calibrationHours = c.calibrationHours;
+        model.powerFactor = 10000;
+        model.power = 4000;
+        model.percentage = 20;
         WhenOpen([&c, &model](QWidget& dialog) {
             QLineEdit& field = Field(dialog, c.field);
             field.setText(QString::fromLatin1(c.refused));
             QTest::keyClick(&field, Qt::Key_Return);
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_TRUE(dialog.findChild<QLabel*>("rangeLabel")->property("refused").toBool());
-            EXPECT_EQ(model.m_power, 4000);
-            EXPECT_EQ(model.m_percentage, 20);
+            EXPECT_EQ(model.power, 4000);
+            EXPECT_EQ(model.percentage, 20);
             field.setText(QString::fromLatin1(c.accepted));
             QTest::keyClick(&field, Qt::Key_Return);
         });
-        EXPECT_EQ(RunIrisDialog(model, nullptr), DialogResult::Ok);
+        EXPECT_EQ(RunIrisSettingDialog(model, nullptr), DialogResult::Ok);
         EXPECT_FALSE(model.entryRefused);
         if (c.calibrationHours != 0) {
-            EXPECT_EQ(model.m_power, 12500);
+            EXPECT_EQ(model.power, 12500);
         } else {
-            EXPECT_EQ(model.m_percentage, 60);
+            EXPECT_EQ(model.percentage, 60);
         }
     }
 }
 
-TEST(OvPropertiesViewTest, ShowsTheRecordTextReadOnly) {
-    OVProperties model;
-    std::strcpy(model.m_info.serialNumber, "OV-77");
-    model.m_info.usbVersion = 0x0110;
+TEST(LightSourceInformationViewTest, ShowsTheRecordTextReadOnly) {
+    LightSourceInformation model;
+    std::strcpy(model.record.serialNumber, "OV-77");
+    model.record.usbVersion = 0x0110;
     WhenOpen([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Orvane ovata Properties");
         auto* text = dialog.findChild<QPlainTextEdit*>("propertiesText");
@@ -147,7 +147,7 @@ TEST(OvPropertiesViewTest, ShowsTheRecordTextReadOnly) {
         EXPECT_EQ(lines[12], "USB Version: 110");
         Press(dialog, QDialogButtonBox::Ok);
     });
-    EXPECT_EQ(RunOvPropertiesDialog(model, nullptr), DialogResult::Ok);
+    EXPECT_EQ(RunLightSourceInformation(model, nullptr), DialogResult::Ok);
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ class StabilityPageTest : public ::testing::Test {
         tab.setGeometry(0, 0, 354, 190);
         tab.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tab));
-        tab.SelectPage(5);
+        tab.SelectPage(TabPage::Stability);
     }
     TabPanelWidget tab;
 };
@@ -223,7 +223,7 @@ TEST_F(StabilityPageTest, CommandsRaiseTheirActionsWhileEnabled) {
 }
 
 TEST_F(StabilityPageTest, TheSamplingIntervalIsEnteredInSeconds) {
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 10);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 10);
     ReadoutSpinBox* interval = tab.Stability().Interval();
     QSignalSpy spy(&tab, &TabPanelWidget::EventRaised);
     interval->setFocus();
@@ -232,13 +232,13 @@ TEST_F(StabilityPageTest, TheSamplingIntervalIsEnteredInSeconds) {
     QTest::keyClick(interval, Qt::Key_Return);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0], (QList<QVariant>{4, 30u, 0u, 0u}));
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 30);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 30);
 
     // An interval of 0 would make every step a first sample; the entry does not take it.
     interval->selectAll();
     QTest::keyClicks(interval, "0");
     QTest::keyClick(interval, Qt::Key_Return);
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 30);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 30);
     for (const QList<QVariant>& event : spy) {
         EXPECT_NE(event[1].toUInt(), 0u);
     }
@@ -277,7 +277,7 @@ TEST_F(StabilityPageTest, TheSetUpGreysWhatCannotMeasureAndItsPresetsSetEverythi
     EXPECT_FALSE(page.ByMonitor()->isEnabled());
 
     page.LongTerm()->trigger();
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 30);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 30);
     EXPECT_TRUE(page.StopAfter(7200)->isChecked());
 }
 
@@ -286,7 +286,7 @@ TEST_F(StabilityPageTest, StartTakesTheIntervalTypedButNotYetEntered) {
     interval->setFocus();
     interval->selectAll();
     QTest::keyClicks(interval, "45");
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 45);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 45);
     EXPECT_EQ(interval->text(), "45 s");
 }
 
@@ -302,13 +302,13 @@ TEST_F(StabilityPageTest, TheWheelChangesTheIntervalOnlyWhenTheFieldHasTheFocus)
     };
     tab.Stability().StartButton()->setFocus();
     scrollUp();
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 10);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 10);
     EXPECT_FALSE(interval->hasFocus());
     EXPECT_EQ(spy.count(), 0);
 
     interval->setFocus();
     scrollUp();
-    EXPECT_EQ(tab.GetSampleInterval(0, 0), 11);
+    EXPECT_EQ(tab.GetSampleIntervalSeconds(), 11);
 }
 
 TEST_F(StabilityPageTest, TheControlsLeaveTheChartsPlaceFree) {

@@ -50,21 +50,22 @@ class TabPanelTest : public ::testing::Test {
 TEST_F(TabPanelTest, PageChangesAreReportedSelectPageAlwaysReports) {
     QTabBar* bar = tab.tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-    tab.SelectPage(4);
-    tab.SelectPage(4);  // already in front: reported all the same
-    tab.SelectPage(6);  // names no page
-    tab.SelectPage(-1);
+    tab.SelectPage(TabPage::PowerSnapshot);
+    tab.SelectPage(TabPage::PowerSnapshot);   // already in front: reported all the same
+    tab.SelectPage(static_cast<TabPage>(6));  // names no page
+    tab.SelectPage(static_cast<TabPage>(255));
     EXPECT_EQ(Events(), (std::vector<Event>{{1, 2, 0, 0}, {1, 4, 0, 0}, {1, 4, 0, 0}}));
     EXPECT_EQ(tab.currentIndex(), 4);
 }
 
 TEST_F(TabPanelTest, DisablingThePageInFrontKeepsItThereWithoutAnEvent) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     spy.clear();
-    for (uint8_t page = 0; page <= 4; ++page) {
-        tab.EnablePage(page, 0);
+    for (TabPage page : {TabPage::MeterReadings, TabPage::MeterSettings, TabPage::MeterDates,
+                         TabPage::DataLog, TabPage::PowerSnapshot}) {
+        tab.EnablePage(page, false);
     }
-    tab.EnablePage(9, 0);
+    tab.EnablePage(static_cast<TabPage>(9), false);
     EXPECT_EQ(tab.currentIndex(), 0);
     EXPECT_EQ(tab.tabBar()->currentIndex(), 0);
     EXPECT_TRUE(spy.isEmpty());
@@ -74,9 +75,9 @@ TEST_F(TabPanelTest, DisablingThePageInFrontKeepsItThereWithoutAnEvent) {
 
     // The operator can still reach an enabled page, and the controller any page.
     QTest::mouseClick(tab.tabBar(), Qt::LeftButton, {}, tab.tabBar()->tabRect(5).center());
-    tab.SelectPage(4);
+    tab.SelectPage(TabPage::PowerSnapshot);
     EXPECT_EQ(Events(), (std::vector<Event>{{1, 5, 0, 0}, {1, 4, 0, 0}}));
-    tab.EnablePage(0, 1);
+    tab.EnablePage(TabPage::MeterReadings, true);
     EXPECT_TRUE(tab.widget(0)->isEnabled());
 }
 
@@ -94,7 +95,7 @@ TEST_F(TabPanelTest, PowerPageShowsReadingsInMilliwatts) {
 }
 
 TEST_F(TabPanelTest, WavelengthAndFavouriteEntriesRaiseTheirEvents) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     spy.clear();
     Enter(tab.Power().Wavelength(), "532");
     Enter(tab.Power().Favourite(2), "488");
@@ -102,7 +103,7 @@ TEST_F(TabPanelTest, WavelengthAndFavouriteEntriesRaiseTheirEvents) {
 }
 
 TEST_F(TabPanelTest, AValueShownWhileTheOperatorTypesWaitsUntilTheEntryIsAbandoned) {
-    tab.SelectPage(0);
+    tab.SelectPage(TabPage::MeterReadings);
     ReadoutSpinBox* box = tab.Power().Wavelength();
     tab.ShowWavelength(488);
     box->setFocus();
@@ -120,26 +121,26 @@ TEST_F(TabPanelTest, AValueShownWhileTheOperatorTypesWaitsUntilTheEntryIsAbandon
 
 // Bits 15, 3 and 4 are shown ticked while CLEAR, so ticking them asks to clear the bit.
 TEST_F(TabPanelTest, ModeOptionsShowTheirFlagsAndAskForTheBitTheBoxNowShows) {
-    using Show = uint8_t (TabPanelWidget::*)(uint8_t);
+    using Show = uint8_t (TabPanelWidget::*)(bool);
     struct Case {
         Show show;
         int bit;
         quint32 onWhenTicked;
     };
     const Case cases[] = {
-        {&TabPanelWidget::ShowModeFlag0, 0, 1},   {&TabPanelWidget::ShowModeFlag15, 15, 0},
-        {&TabPanelWidget::ShowModeFlag3, 3, 0},   {&TabPanelWidget::ShowModeFlag4, 4, 0},
-        {&TabPanelWidget::ShowModeFlag8, 8, 1},   {&TabPanelWidget::ShowModeFlag9, 9, 1},
-        {&TabPanelWidget::ShowModeFlag10, 10, 1}, {&TabPanelWidget::ShowModeFlag12, 12, 1},
+        {&TabPanelWidget::ShowModeBit0Set, 0, 1},   {&TabPanelWidget::ShowModeBit15Clear, 15, 0},
+        {&TabPanelWidget::ShowModeBit3Clear, 3, 0}, {&TabPanelWidget::ShowModeBit4Clear, 4, 0},
+        {&TabPanelWidget::ShowModeBit8Set, 8, 1},   {&TabPanelWidget::ShowModeBit9Set, 9, 1},
+        {&TabPanelWidget::ShowModeBit10Set, 10, 1}, {&TabPanelWidget::ShowModeBit12Set, 12, 1},
     };
-    tab.SelectPage(1);
+    tab.SelectPage(TabPage::MeterSettings);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(::testing::Message() << "bit " << c.bit);
         QCheckBox* box = tab.Settings().ModeOptionBox(i);
-        (tab.*c.show)(1);
+        (tab.*c.show)(true);
         EXPECT_TRUE(box->isChecked());
-        (tab.*c.show)(0);
+        (tab.*c.show)(false);
         EXPECT_FALSE(box->isChecked());
         spy.clear();
         QTest::mouseClick(box, Qt::LeftButton);  // ticks it
@@ -153,10 +154,10 @@ TEST_F(TabPanelTest, ModeOptionsShowTheirFlagsAndAskForTheBitTheBoxNowShows) {
 TEST_F(TabPanelTest, SettingsAndDatesPagesShowTheMetersValues) {
     tab.ShowSerialNumber(static_cast<int16_t>(40000));  // an unsigned serial in a signed argument
     tab.ShowMeterVersion(210);
-    tab.ShowMeterStatus1(12);
+    tab.ShowUnitStatusValue1(12);
     tab.ShowContrast(7);
-    tab.ShowCalDueDate(1, 2, 13);
-    tab.ShowOprCalDueDate(6, 30, 14);
+    tab.ShowCalibrationDue(1, 2, 13);
+    tab.ShowSecondCalibrationDue(6, 30, 14);
     tab.ShowMeterDateTime(3, 14, 13, 15, 7, 5);
     EXPECT_EQ(tab.Settings().SerialNumber()->text(), "40000");
     EXPECT_EQ(tab.Settings().Version()->text(), "210");
@@ -167,7 +168,7 @@ TEST_F(TabPanelTest, SettingsAndDatesPagesShowTheMetersValues) {
     EXPECT_EQ(tab.Dates().MeterDate()->text(), "03/14/13");
     EXPECT_EQ(tab.Dates().MeterClock()->text(), "15:07:05");
 
-    tab.SelectPage(1);
+    tab.SelectPage(TabPage::MeterSettings);
     spy.clear();
     Enter(tab.Settings().Contrast(), "9");
     EXPECT_EQ(Events(), (std::vector<Event>{{5, 9, 0, 0}}));

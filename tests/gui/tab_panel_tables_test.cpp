@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -232,7 +232,7 @@ TEST_F(TablesTest, ACaptureShowsItsColumnAndBringsItsBlockForward) {
 // a "no reading" marker moves nothing.
 TEST_F(TablesTest, ACaptureScrollsTheTableToItsColumnAndReadings) {
     SetAxes({425}, {1, 2, 4, 5, 10, 20, 40, 60, 100, 1000}, 5);
-    tab.SelectPage(4);
+    tab.SelectPage(TabPage::PowerSnapshot);
     QCoreApplication::processEvents();
     CompactTableView* view = tab.Snapshot().View();
     const SnapshotTableModel& model = tab.Snapshot().Model();
@@ -259,7 +259,7 @@ TEST_F(TablesTest, ACaptureScrollsTheTableToItsColumnAndReadings) {
 
 TEST_F(TablesTest, ChoosingACellAsksForItsCaptureWithItsIndexes) {
     SetAxes({425, 480}, {10, 20, 40}, 10);
-    tab.SelectPage(4);
+    tab.SelectPage(TabPage::PowerSnapshot);
     SnapshotPage& page = tab.Snapshot();
     page.BlockChoice()->setCurrentIndex(1);
     CompactTableView* view = page.View();

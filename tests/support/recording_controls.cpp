@@ -9,8 +9,8 @@ uint8_t RecordingTabPanel::SetCaptionHeight(uint16_t pixels) {
     return 0;
 }
 
-uint8_t RecordingTabPanel::EnablePage(uint8_t page, uint8_t on) {
-    log_.Add(Call("tab.EnablePage", page, on));
+uint8_t RecordingTabPanel::EnablePage(TabPage page, bool on) {
+    log_.Add(Call("tab.EnablePage", PageNumber(page), on));
     return 0;
 }
 
@@ -55,63 +55,64 @@ uint8_t RecordingTabPanel::ShowMeterVersion(int16_t version) {
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowMeterStatus1(uint8_t value) {
-    log_.Add(Call("tab.ShowMeterStatus1", value));
+uint8_t RecordingTabPanel::ShowUnitStatusValue1(uint8_t value) {
+    log_.Add(Call("tab.ShowUnitStatusValue1", value));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowMeterStatus2(uint8_t value) {
-    log_.Add(Call("tab.ShowMeterStatus2", value));
+uint8_t RecordingTabPanel::ShowUnitStatusValue2(uint8_t value) {
+    log_.Add(Call("tab.ShowUnitStatusValue2", value));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag0(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag0", on));
+uint8_t RecordingTabPanel::ShowModeBit0Set(bool on) {
+    log_.Add(Call("tab.ShowModeBit0Set", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag15(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag15", on));
+uint8_t RecordingTabPanel::ShowModeBit15Clear(bool on) {
+    log_.Add(Call("tab.ShowModeBit15Clear", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag3(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag3", on));
+uint8_t RecordingTabPanel::ShowModeBit3Clear(bool on) {
+    log_.Add(Call("tab.ShowModeBit3Clear", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag4(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag4", on));
+uint8_t RecordingTabPanel::ShowModeBit4Clear(bool on) {
+    log_.Add(Call("tab.ShowModeBit4Clear", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag8(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag8", on));
+uint8_t RecordingTabPanel::ShowModeBit8Set(bool on) {
+    log_.Add(Call("tab.ShowModeBit8Set", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag9(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag9", on));
+uint8_t RecordingTabPanel::ShowModeBit9Set(bool on) {
+    log_.Add(Call("tab.ShowModeBit9Set", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag10(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag10", on));
+uint8_t RecordingTabPanel::ShowModeBit10Set(bool on) {
+    log_.Add(Call("tab.ShowModeBit10Set", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowModeFlag12(uint8_t on) {
-    log_.Add(Call("tab.ShowModeFlag12", on));
+uint8_t RecordingTabPanel::ShowModeBit12Set(bool on) {
+    log_.Add(Call("tab.ShowModeBit12Set", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) {
-    log_.Add(Call("tab.ShowCalDueDate", field1, field2, field3));
+uint8_t RecordingTabPanel::ShowCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) {
+    log_.Add(Call("tab.ShowCalibrationDue", field1, field2, field3));
     return 0;
 }
 
-uint8_t RecordingTabPanel::ShowOprCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) {
-    log_.Add(Call("tab.ShowOprCalDueDate", field1, field2, field3));
+uint8_t RecordingTabPanel::ShowSecondCalibrationDue(uint8_t field1, uint8_t field2,
+                                                    uint8_t field3) {
+    log_.Add(Call("tab.ShowSecondCalibrationDue", field1, field2, field3));
     return 0;
 }
 
@@ -121,17 +122,17 @@ uint8_t RecordingTabPanel::ShowMeterDateTime(uint8_t date1, uint8_t date2, uint8
     return 0;
 }
 
-uint8_t RecordingTabPanel::EnableStabilityStart(uint8_t on) {
+uint8_t RecordingTabPanel::EnableStabilityStart(bool on) {
     log_.Add(Call("tab.EnableStabilityStart", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::EnableStabilityPause(uint8_t on) {
+uint8_t RecordingTabPanel::EnableStabilityPause(bool on) {
     log_.Add(Call("tab.EnableStabilityPause", on));
     return 0;
 }
 
-uint8_t RecordingTabPanel::EnableStabilityStop(uint8_t on) {
+uint8_t RecordingTabPanel::EnableStabilityStop(bool on) {
     log_.Add(Call("tab.EnableStabilityStop", on));
     return 0;
 }
@@ -205,10 +206,10 @@ void RecordingButtonPanel::SetHoursReadout(uint16_t hours) {
     log_.Add(Call("buttons.SetHoursReadout", hours));
 }
 
-uint8_t RecordingTabPanel::SelectPage(int8_t page) {
-    log_.Add(Call("tab.SelectPage", page));
-    if (raiseEvent && page >= 0 && page <= 5) {
-        raiseEvent(kPageSelected, static_cast<uint32_t>(page), 0, 0);
+uint8_t RecordingTabPanel::SelectPage(TabPage page) {
+    log_.Add(Call("tab.SelectPage", PageNumber(page)));
+    if (raiseEvent && page <= TabPage::Stability) {
+        raiseEvent(kPageSelected, PageNumber(page), 0, 0);
     }
     return 0;
 }
@@ -246,8 +247,8 @@ uint8_t RecordingTabPanel::GetDataLogRow(uint16_t row, std::string* timeStamp, u
     return 1;
 }
 
-uint16_t RecordingTabPanel::GetSampleInterval(int16_t unused1, int16_t unused2) {
-    log_.Add(Call("tab.GetSampleInterval", unused1, unused2));
+uint16_t RecordingTabPanel::GetSampleIntervalSeconds() {
+    log_.Add(Call("tab.GetSampleIntervalSeconds"));
     return sampleInterval;
 }
 

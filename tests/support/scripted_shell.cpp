@@ -1,12 +1,12 @@
 #include "support/scripted_shell.h"
 
-#include "core/app/about_dlg.h"
-#include "core/snapshot/data_cap_entry.h"
-#include "core/snapshot/data_cap_inc.h"
-#include "core/snapshot/mag_and_fil_selection.h"
-#include "core/source/iris_dialog.h"
-#include "core/source/ov_properties.h"
-#include "core/stability/event_entry.h"
+#include "core/app/about_box.h"
+#include "core/snapshot/axis_list_editor.h"
+#include "core/snapshot/capture_column_choice.h"
+#include "core/snapshot/intensity_axis_editor.h"
+#include "core/source/iris_setting_dialog.h"
+#include "core/source/light_source_information.h"
+#include "core/stability/event_remark_entry.h"
 
 namespace varden::testing {
 
@@ -76,26 +76,26 @@ DialogResult ScriptedShell::Run(const char* name, Dialog& dialog) {
     return result;
 }
 
-DialogResult ScriptedShell::RunModal(CIrisDialog& dialog) {
-    return Run("CIrisDialog", dialog);
+DialogResult ScriptedShell::RunModal(IrisSettingDialog& dialog) {
+    return Run("IrisSettingDialog", dialog);
 }
-DialogResult ScriptedShell::RunModal(OVProperties& dialog) {
-    return Run("OVProperties", dialog);
+DialogResult ScriptedShell::RunModal(LightSourceInformation& dialog) {
+    return Run("LightSourceInformation", dialog);
 }
-DialogResult ScriptedShell::RunModal(CEventEntry& dialog) {
-    return Run("CEventEntry", dialog);
+DialogResult ScriptedShell::RunModal(EventRemarkEntry& dialog) {
+    return Run("EventRemarkEntry", dialog);
 }
-DialogResult ScriptedShell::RunModal(CDataCapEntry& dialog) {
-    return Run("CDataCapEntry", dialog);
+DialogResult ScriptedShell::RunModal(AxisListEditor& dialog) {
+    return Run("AxisListEditor", dialog);
 }
-DialogResult ScriptedShell::RunModal(CDataCapInc& dialog) {
-    return Run("CDataCapInc", dialog);
+DialogResult ScriptedShell::RunModal(IntensityAxisEditor& dialog) {
+    return Run("IntensityAxisEditor", dialog);
 }
-DialogResult ScriptedShell::RunModal(CMagAndFilSelection& dialog) {
-    return Run("CMagAndFilSelection", dialog);
+DialogResult ScriptedShell::RunModal(CaptureColumnChoice& dialog) {
+    return Run("CaptureColumnChoice", dialog);
 }
-DialogResult ScriptedShell::RunModal(CAboutDlg& dialog) {
-    return Run("CAboutDlg", dialog);
+DialogResult ScriptedShell::RunModal(AboutBox& dialog) {
+    return Run("AboutBox", dialog);
 }
 void ScriptedShell::ShowQualityReport(const QualityReport& report) {
     OpenPrompt("shell.ShowQualityReport");

@@ -18,7 +18,7 @@ namespace varden::testing {
 
 // A window for tests: prompts are answered from queues, every call is logged
 // ("shell.ShowMessage(Do you want to turn off the lamp?|Lamp Off Confirmation)",
-// "shell.RunModal(CIrisDialog)", "shell.EnableMenuCommand(32779,0)"), and the window
+// "shell.RunModal(IrisSettingDialog)", "shell.EnableMenuCommand(32779,0)"), and the window
 // operations keep a simple state that tests can read.
 //
 // While a prompt is "open", `duringPrompt` runs (if set) before the answer is given: a test
@@ -75,13 +75,13 @@ class ScriptedShell : public Shell {
     // ---- Shell ----
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons) override;
-    DialogResult RunModal(CIrisDialog& dialog) override;
-    DialogResult RunModal(OVProperties& dialog) override;
-    DialogResult RunModal(CEventEntry& dialog) override;
-    DialogResult RunModal(CDataCapEntry& dialog) override;
-    DialogResult RunModal(CDataCapInc& dialog) override;
-    DialogResult RunModal(CMagAndFilSelection& dialog) override;
-    DialogResult RunModal(CAboutDlg& dialog) override;
+    DialogResult RunModal(IrisSettingDialog& dialog) override;
+    DialogResult RunModal(LightSourceInformation& dialog) override;
+    DialogResult RunModal(EventRemarkEntry& dialog) override;
+    DialogResult RunModal(AxisListEditor& dialog) override;
+    DialogResult RunModal(IntensityAxisEditor& dialog) override;
+    DialogResult RunModal(CaptureColumnChoice& dialog) override;
+    DialogResult RunModal(AboutBox& dialog) override;
     void ShowQualityReport(const QualityReport& report) override;
     void ShowFacilityDatabase() override { OpenPrompt("shell.ShowFacilityDatabase()"); }
     void ShowFacilityHistory() override { log_.Add("shell.ShowFacilityHistory()"); }

@@ -4,12 +4,6 @@
 
 namespace varden {
 
-namespace {
-
-constexpr uint8_t kLastTabPage = 5;
-
-}  // namespace
-
 ControlPanel::ControlPanel(const ControlPanelEnvironment& environment)
     : shell_(environment.shell),
       clock_(environment.clock),
@@ -78,7 +72,7 @@ void ControlPanel::Start() {
     parts_.Commands().EnableGroup(CommandGroup::PowerMeter, false);
     parts_.Commands().EnableGroup(CommandGroup::LightSource, false);
     // Nothing has been read yet: every page waits, greyed, for its instrument to connect.
-    for (uint8_t page = 0; page <= kLastTabPage; ++page) {
+    for (TabPage page : kTabPages) {
         tabPanel_.EnablePage(page, 0);
     }
 }

@@ -10,8 +10,6 @@ namespace {
 
 // The window metrics are read again while the caption height comes back as nonsense.
 constexpr int kImplausibleCaptionHeight = 10000;
-// Caption plus menu-bar height that the layout was drawn for.
-constexpr int kDesignedCaptionAndMenu = 46;
 
 constexpr int kButtonPanelTop = 212;
 constexpr Rect kTabPanelRect{7, 12, 7 + 354, 12 + 190};

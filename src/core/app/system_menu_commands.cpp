@@ -1,20 +1,20 @@
 // The About box, the light-source properties and the quality report, reached from the menus.
-#include "core/app/about_dlg.h"
+#include "core/app/about_box.h"
 #include "core/app/control_panel.h"
 #include "core/app/quality_report_gathering.h"
-#include "core/source/ov_properties.h"
+#include "core/source/light_source_information.h"
 
 namespace varden {
 
 void ControlPanel::ShowAboutBox() {
-    CAboutDlg about;
+    AboutBox about;
     shell_.RunModal(about);
 }
 
 void ControlPanel::ShowLightSourceProperties() {
     // The properties are the lamp source's; without one there is nothing to show.
-    OVProperties properties;
-    if (!parts_.Drivers().LampBound() || !parts_.Lamp().ReadInformation(properties.m_info)) {
+    LightSourceInformation properties;
+    if (!parts_.Drivers().LampBound() || !parts_.Lamp().ReadInformation(properties.record)) {
         shell_.ShowMessage("No lamp source is connected; there are no properties to show.",
                            "Light Source Properties", MessageButtons::Ok);
         return;

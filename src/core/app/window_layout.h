@@ -16,6 +16,8 @@ inline constexpr int kExpandButtonX = 330;
 inline constexpr int kCollapseButtonX = 345;
 inline constexpr int kButtonPanelHeight = 81;
 inline constexpr int kStatusBarHeight = 25;
+// Caption plus menu-bar height that the layout was drawn for.
+inline constexpr int kDesignedCaptionAndMenu = 46;
 
 // Everything the window looks like for one combination of the section flags.
 struct WindowLayout {

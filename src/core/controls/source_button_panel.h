@@ -42,6 +42,11 @@ enum ButtonPanelEvent : int {
     kAlarmClearRequested = 108,
     kIrisStepDownRequested = 112,
     kIrisSettingRequested = 113,
+    // Raised for controls this program has no use for; they change nothing.
+    kIgnoredButtonEvent106 = 106,
+    kIgnoredButtonEvent109 = 109,
+    kIgnoredButtonEvent110 = 110,
+    kIgnoredButtonEvent111 = 111,
 };
 
 }  // namespace varden

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,18 +22,34 @@ struct MeasurementChoice {
     bool operator==(const MeasurementChoice&) const = default;
 };
 
-// The tab panel: six pages (0 meter readings, 1 meter settings, 2 dates, 3 stored data log,
-// 4 power snapshot table, 5 stability graph). Methods return a status byte that callers ignore
-// unless stated. Arguments that name nothing (a page above 5, a slot above 4, a cell outside
+// The tab panel's pages; each value is the page's number in the panel's operations and in its
+// page event.
+enum class TabPage : uint8_t {
+    MeterReadings = 0,
+    MeterSettings = 1,
+    MeterDates = 2,
+    DataLog = 3,
+    PowerSnapshot = 4,
+    Stability = 5,
+};
+inline constexpr std::array kTabPages{TabPage::MeterReadings, TabPage::MeterSettings,
+                                      TabPage::MeterDates,    TabPage::DataLog,
+                                      TabPage::PowerSnapshot, TabPage::Stability};
+constexpr uint8_t PageNumber(TabPage page) {
+    return static_cast<uint8_t>(page);
+}
+
+// The tab panel: the six pages above. Methods return a status byte that callers ignore unless
+// stated. Arguments that name nothing (a page beyond the last, a slot above 4, a cell outside
 // the table) are ignored.
 class TabPanel {
   public:
     virtual ~TabPanel() = default;
 
-    virtual uint8_t SetCaptionHeight(uint16_t pixels) = 0;     // 153
-    virtual uint8_t EnablePage(uint8_t page, uint8_t on) = 0;  // 152
+    virtual uint8_t SetCaptionHeight(uint16_t pixels) = 0;  // 153
+    virtual uint8_t EnablePage(TabPage page, bool on) = 0;  // 152
     // Brings a page to the front and reports it like an operator's choice (event 1).
-    virtual uint8_t SelectPage(int8_t page) = 0;  // 101
+    virtual uint8_t SelectPage(TabPage page) = 0;  // 101
 
     // Power-meter readings and settings.
     virtual uint8_t ShowPower(float milliwatts) = 0;          // 102
@@ -41,22 +58,27 @@ class TabPanel {
     // Whether the readings shown are the meter's present ones (MeterState).
     virtual uint8_t ShowMeterState(uint8_t state) = 0;
     virtual uint8_t ShowFavouriteWavelengths(uint16_t slot0, uint16_t slot1, uint16_t slot2,
-                                             uint16_t slot3, uint16_t slot4) = 0;           // 134
-    virtual uint8_t ShowSerialNumber(int16_t serial) = 0;                                   // 105
-    virtual uint8_t ShowContrast(int16_t contrast) = 0;                                     // 106
-    virtual uint8_t ShowMeterVersion(int16_t version) = 0;                                  // 107
-    virtual uint8_t ShowMeterStatus1(uint8_t value) = 0;                                    // 108
-    virtual uint8_t ShowMeterStatus2(uint8_t value) = 0;                                    // 109
-    virtual uint8_t ShowModeFlag0(uint8_t on) = 0;                                          // 114
-    virtual uint8_t ShowModeFlag15(uint8_t on) = 0;                                         // 115
-    virtual uint8_t ShowModeFlag3(uint8_t on) = 0;                                          // 116
-    virtual uint8_t ShowModeFlag4(uint8_t on) = 0;                                          // 117
-    virtual uint8_t ShowModeFlag8(uint8_t on) = 0;                                          // 118
-    virtual uint8_t ShowModeFlag9(uint8_t on) = 0;                                          // 119
-    virtual uint8_t ShowModeFlag10(uint8_t on) = 0;                                         // 120
-    virtual uint8_t ShowModeFlag12(uint8_t on) = 0;                                         // 122
-    virtual uint8_t ShowCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) = 0;     // 123
-    virtual uint8_t ShowOprCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) = 0;  // 150
+                                             uint16_t slot3, uint16_t slot4) = 0;  // 134
+    virtual uint8_t ShowSerialNumber(int16_t serial) = 0;                          // 105
+    virtual uint8_t ShowContrast(int16_t contrast) = 0;                            // 106
+    virtual uint8_t ShowMeterVersion(int16_t version) = 0;                         // 107
+    // The low bytes of the first two values the meter's unit status reports.
+    virtual uint8_t ShowUnitStatusValue1(uint8_t lowByte) = 0;  // 108
+    virtual uint8_t ShowUnitStatusValue2(uint8_t lowByte) = 0;  // 109
+    // The meter's mode-option indicators, each lit while its bit of the mode word is set (or,
+    // for bits 15, 3 and 4, clear).
+    virtual uint8_t ShowModeBit0Set(bool on) = 0;     // 114
+    virtual uint8_t ShowModeBit15Clear(bool on) = 0;  // 115
+    virtual uint8_t ShowModeBit3Clear(bool on) = 0;   // 116
+    virtual uint8_t ShowModeBit4Clear(bool on) = 0;   // 117
+    virtual uint8_t ShowModeBit8Set(bool on) = 0;     // 118
+    virtual uint8_t ShowModeBit9Set(bool on) = 0;     // 119
+    virtual uint8_t ShowModeBit10Set(bool on) = 0;    // 120
+    virtual uint8_t ShowModeBit12Set(bool on) = 0;    // 122
+    // The meter's two calibration-due dates, three fields each as the meter gives them.
+    virtual uint8_t ShowCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) = 0;  // 123
+    virtual uint8_t ShowSecondCalibrationDue(uint8_t field1, uint8_t field2,
+                                             uint8_t field3) = 0;  // 150
     virtual uint8_t ShowMeterDateTime(uint8_t date1, uint8_t date2, uint8_t date3, uint8_t time1,
                                       uint8_t time2, uint8_t time3) = 0;  // 124
 
@@ -70,10 +92,11 @@ class TabPanel {
                                   float* power, uint16_t* input) = 0;  // 137
 
     // Stability page.
-    virtual uint8_t EnableStabilityStart(uint8_t on) = 0;                      // 130
-    virtual uint8_t EnableStabilityPause(uint8_t on) = 0;                      // 131
-    virtual uint8_t EnableStabilityStop(uint8_t on) = 0;                       // 132
-    virtual uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) = 0;  // 133
+    virtual uint8_t EnableStabilityStart(bool on) = 0;  // 130
+    virtual uint8_t EnableStabilityPause(bool on) = 0;  // 131
+    virtual uint8_t EnableStabilityStop(bool on) = 0;   // 132
+    // The interval the page's field shows, also one typed but not yet entered.
+    virtual uint16_t GetSampleIntervalSeconds() = 0;  // 133
     // Puts `seconds` in the interval field, as the record taken back was sampled.
     virtual void ShowSampleInterval(uint16_t seconds) = 0;
     // What the recording is doing, or why a command was refused, in the operator's words.

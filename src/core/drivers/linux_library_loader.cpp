@@ -68,26 +68,13 @@ long LoadErrorCode(const std::string& loaderMessage) {
 LinuxLibraryLoader::LinuxLibraryLoader() : LinuxLibraryLoader(DefaultLibrarySearchPath()) {}
 
 LinuxLibraryLoader::LinuxLibraryLoader(std::vector<std::string> searchPath)
-    : searchPath_(std::move(searchPath)) {}
+    : LocatedLibraryLoader(std::move(searchPath), kLoadErrorNotFound) {}
 
-std::optional<FileVersionRecord> LinuxLibraryLoader::ReadVersion(const std::string& fileName) {
-    std::optional<std::string> path = LocateLibrary(fileName, searchPath_);
-    if (!path) {
-        return std::nullopt;
-    }
-    resolvedPaths_[fileName] = *path;
-    return ReadVersionNote(*path);
+std::optional<FileVersionRecord> LinuxLibraryLoader::ReadVersionAt(const std::string& path) {
+    return ReadVersionNote(path);
 }
 
-LoadResult LinuxLibraryLoader::Load(const std::string& fileName) {
-    std::string path;
-    if (auto known = resolvedPaths_.find(fileName); known != resolvedPaths_.end()) {
-        path = known->second;
-    } else if (std::optional<std::string> found = LocateLibrary(fileName, searchPath_)) {
-        path = *found;
-    } else {
-        return LoadResult{nullptr, kLoadErrorNotFound};
-    }
+LoadResult LinuxLibraryLoader::LoadAt(const std::string& path) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* message = dlerror();

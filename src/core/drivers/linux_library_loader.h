@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "core/platform/library.h"
+#include "core/drivers/located_library_loader.h"
 
 namespace varden {
 
@@ -20,17 +19,14 @@ long LoadErrorCode(const std::string& loaderMessage);
 
 // Finds libraries along a search path, reads their version note with libelf and opens them
 // with dlopen. The load opens exactly the file whose version was read.
-class LinuxLibraryLoader : public LibraryLoader {
+class LinuxLibraryLoader : public LocatedLibraryLoader {
   public:
     LinuxLibraryLoader();  // the default search path
     explicit LinuxLibraryLoader(std::vector<std::string> searchPath);
 
-    std::optional<FileVersionRecord> ReadVersion(const std::string& fileName) override;
-    LoadResult Load(const std::string& fileName) override;
-
-  private:
-    std::vector<std::string> searchPath_;
-    std::map<std::string, std::string> resolvedPaths_;
+  protected:
+    std::optional<FileVersionRecord> ReadVersionAt(const std::string& path) override;
+    LoadResult LoadAt(const std::string& path) override;
 };
 
 }  // namespace varden

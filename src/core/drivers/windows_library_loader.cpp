@@ -41,26 +41,13 @@ class WindowsLibrary : public Library {
 WindowsLibraryLoader::WindowsLibraryLoader() : WindowsLibraryLoader(DefaultLibrarySearchPath()) {}
 
 WindowsLibraryLoader::WindowsLibraryLoader(std::vector<std::string> searchPath)
-    : searchPath_(std::move(searchPath)) {}
+    : LocatedLibraryLoader(std::move(searchPath), ERROR_MOD_NOT_FOUND) {}
 
-std::optional<FileVersionRecord> WindowsLibraryLoader::ReadVersion(const std::string& fileName) {
-    std::optional<std::string> path = LocateLibrary(fileName, searchPath_);
-    if (!path) {
-        return std::nullopt;
-    }
-    resolvedPaths_[fileName] = *path;
-    return ReadVersionResource(*path);
+std::optional<FileVersionRecord> WindowsLibraryLoader::ReadVersionAt(const std::string& path) {
+    return ReadVersionResource(path);
 }
 
-LoadResult WindowsLibraryLoader::Load(const std::string& fileName) {
-    std::string path;
-    if (auto known = resolvedPaths_.find(fileName); known != resolvedPaths_.end()) {
-        path = known->second;
-    } else if (std::optional<std::string> found = LocateLibrary(fileName, searchPath_)) {
-        path = *found;
-    } else {
-        return LoadResult{nullptr, ERROR_MOD_NOT_FOUND};
-    }
+LoadResult WindowsLibraryLoader::LoadAt(const std::string& path) {
     // A full path, so the file found is the file loaded; the flags decide where its
     // dependencies are looked for. No error box of the system's own for a missing dependency:
     // the program shows its message instead.

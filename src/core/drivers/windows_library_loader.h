@@ -1,10 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "core/platform/library.h"
+#include "core/drivers/located_library_loader.h"
 
 namespace varden {
 
@@ -14,17 +13,14 @@ namespace varden {
 // only, never in the current folder. The load opens exactly the file whose version was read.
 // A failed load reports GetLastError's code as it is (126: the library or one it depends on is
 // missing; 127: an import a dependency lacks; 193: not a library for this machine).
-class WindowsLibraryLoader : public LibraryLoader {
+class WindowsLibraryLoader : public LocatedLibraryLoader {
   public:
     WindowsLibraryLoader();                                              // the default search path
     explicit WindowsLibraryLoader(std::vector<std::string> searchPath);  // UTF-8 folders
 
-    std::optional<FileVersionRecord> ReadVersion(const std::string& fileName) override;
-    LoadResult Load(const std::string& fileName) override;
-
-  private:
-    std::vector<std::string> searchPath_;
-    std::map<std::string, std::string> resolvedPaths_;
+  protected:
+    std::optional<FileVersionRecord> ReadVersionAt(const std::string& path) override;
+    LoadResult LoadAt(const std::string& path) override;
 };
 
 }  // namespace varden

@@ -10,7 +10,6 @@ namespace varden {
 namespace {
 
 constexpr const char* kDownloadCaption = "Obtaining Data Log";
-constexpr uint8_t kMeterSettingsPage = 1;
 
 void ShowDownloadProgress(Shell& shell, const DataLogDownload& job) {
     shell.ShowProgress(
@@ -39,7 +38,7 @@ void DataLogCommands::EndDownload(bool tellOperator) {
     for (int id : StoredDataLog::kDownloadHeldCommands) {
         hooks_.refreshCommand(id);
     }
-    tabPanel_.EnablePage(kMeterSettingsPage, hooks_.meterCommandsEnabled() ? 1 : 0);
+    tabPanel_.EnablePage(TabPage::MeterSettings, hooks_.meterCommandsEnabled() ? 1 : 0);
     if (tellOperator && !message.empty()) {
         shell_.ShowMessage(message, kDownloadCaption, MessageButtons::Ok);
     }
@@ -60,7 +59,7 @@ void DataLogCommands::Download() {
     for (int id : StoredDataLog::kDownloadHeldCommands) {
         shell_.EnableMenuCommand(id, false);
     }
-    tabPanel_.EnablePage(kMeterSettingsPage, 0);
+    tabPanel_.EnablePage(TabPage::MeterSettings, 0);
     ShowDownloadProgress(shell_, dataLog_.Download());
     shell_.StartSingleShotTimer(kJobTimerId, 0);
 }

@@ -2,19 +2,22 @@
 // A setting is read back at once, so the page shows what the meter took rather than what was typed.
 #include "core/meter/power_meter.h"
 
+#include <array>
+
 namespace varden {
 
 namespace {
 
 constexpr const char* kMeterCaption = "Power Meter";
 
-constexpr uint8_t kFirstMeterPage = 0;
-constexpr uint8_t kLastMeterPage = 4;
+// The pages that show what the meter holds: all but the stability page.
+constexpr std::array kMeterPages{TabPage::MeterReadings, TabPage::MeterSettings,
+                                 TabPage::MeterDates, TabPage::DataLog, TabPage::PowerSnapshot};
 constexpr int kMeterLabelTextSize = 63;
 
 void EnableMeterPages(TabPanel& tabPanel, bool on) {
-    for (uint8_t page = kFirstMeterPage; page <= kLastMeterPage; ++page) {
-        tabPanel.EnablePage(page, on ? 1 : 0);
+    for (TabPage page : kMeterPages) {
+        tabPanel.EnablePage(page, on);
     }
 }
 

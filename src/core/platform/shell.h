@@ -8,13 +8,13 @@
 
 namespace varden {
 
-class CIrisDialog;
-class OVProperties;
-class CEventEntry;
-class CDataCapEntry;
-class CDataCapInc;
-class CMagAndFilSelection;
-class CAboutDlg;
+class IrisSettingDialog;
+class LightSourceInformation;
+class EventRemarkEntry;
+class AxisListEditor;
+class IntensityAxisEditor;
+class CaptureColumnChoice;
+class AboutBox;
 struct QualityReport;
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -51,13 +51,13 @@ class Shell {
                                       MessageButtons buttons) = 0;
     // One modal run per dialog model: the view reads the model on opening and writes it back
     // as its fields lose the focus.
-    virtual DialogResult RunModal(CIrisDialog& dialog) = 0;
-    virtual DialogResult RunModal(OVProperties& dialog) = 0;
-    virtual DialogResult RunModal(CEventEntry& dialog) = 0;
-    virtual DialogResult RunModal(CDataCapEntry& dialog) = 0;
-    virtual DialogResult RunModal(CDataCapInc& dialog) = 0;
-    virtual DialogResult RunModal(CMagAndFilSelection& dialog) = 0;
-    virtual DialogResult RunModal(CAboutDlg& dialog) = 0;
+    virtual DialogResult RunModal(IrisSettingDialog& dialog) = 0;
+    virtual DialogResult RunModal(LightSourceInformation& dialog) = 0;
+    virtual DialogResult RunModal(EventRemarkEntry& dialog) = 0;
+    virtual DialogResult RunModal(AxisListEditor& dialog) = 0;
+    virtual DialogResult RunModal(IntensityAxisEditor& dialog) = 0;
+    virtual DialogResult RunModal(CaptureColumnChoice& dialog) = 0;
+    virtual DialogResult RunModal(AboutBox& dialog) = 0;
     // The quality report's window, which saves the report itself.
     virtual void ShowQualityReport(const QualityReport& report) = 0;
     // The facility database's settings (modal) and the facility history's window (modeless);

@@ -6,8 +6,6 @@ namespace varden {
 
 namespace {
 
-constexpr uint8_t kMeterSettingsPage = 1;
-constexpr uint8_t kStabilityPage = 5;
 constexpr uint8_t kNoSource = 4;
 
 const char* const kSourceNotAnsweringPane = "Source not answering";
@@ -110,7 +108,7 @@ void PollCycle::Tick() {
 void PollCycle::DiscoverMeter(uint16_t meterCount) {
     const bool present = parts_.meter.Discover(meterCount, [this] {
         if (parts_.dataLog.Downloading()) {
-            tabPanel_.EnablePage(kMeterSettingsPage, 0);  // held by the running download
+            tabPanel_.EnablePage(TabPage::MeterSettings, 0);  // held by the running download
         }
         enableMeterCommands_(true);
     });
@@ -126,7 +124,7 @@ void PollCycle::DiscoverMeter(uint16_t meterCount) {
 void PollCycle::DiscoverLamp(uint16_t lampCount) {
     const bool present = parts_.sources.Lamp().Discover(lampCount, [this] {
         buttonPanel_.SetPanelState(0);
-        tabPanel_.EnablePage(kStabilityPage, 1);
+        tabPanel_.EnablePage(TabPage::Stability, 1);
         enableSourceCommands_(true);
     });
     if (!present) {
@@ -141,7 +139,7 @@ void PollCycle::DiscoverLed(uint16_t ledCount) {
     // source.
     const bool present = parts_.sources.Led().Discover(ledCount, [this] {
         buttonPanel_.SetPanelState(0);
-        tabPanel_.EnablePage(kStabilityPage, 1);
+        tabPanel_.EnablePage(TabPage::Stability, 1);
     });
     if (!present) {
         LightSourceLeft();
@@ -158,7 +156,7 @@ void PollCycle::LightSourceLeft() {
         return;
     }
     DisconnectLightSource();
-    tabPanel_.EnablePage(kStabilityPage, 0);
+    tabPanel_.EnablePage(TabPage::Stability, 0);
     // The meter may go on reading, but there is no light source left to measure.
     if (parts_.recorder.Recording() && parts_.recorder.MeasuresPower()) {
         parts_.recorder.Stop("the light source was disconnected");

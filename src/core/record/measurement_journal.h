@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/record/run_types.h"
 #include "core/stability/stability_record.h"
-#include "store/store_types.h"
 
 namespace varden {
 
@@ -14,8 +14,9 @@ using JournalRun = uint64_t;
 // Where the panel reports what it measures, as it measures it, so that it can be kept beyond the
 // program's life: a run's start with what identifies it, each sample, event, capture point or
 // data-log row as it is taken, and what became of the run (closed, exported, or open again).
-// The run types are plain structs shared with the store. This base keeps nothing: the panel
-// works without a journal, and tests that do not look at one get this.
+// The run types are plain structs (core/record/run_types.h) that the store keeps as they are.
+// This base keeps nothing: the panel works without a journal, and tests that do not look at one
+// get this.
 class MeasurementJournal {
   public:
     virtual ~MeasurementJournal() = default;

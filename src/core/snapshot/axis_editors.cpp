@@ -2,8 +2,8 @@
 // panel, empties the table and is written to the profile at once.
 #include "core/snapshot/axis_editors.h"
 
-#include "core/snapshot/data_cap_entry.h"
-#include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/axis_list_editor.h"
+#include "core/snapshot/intensity_axis_editor.h"
 #include "core/snapshot/panel_axes.h"
 
 namespace varden {
@@ -39,12 +39,12 @@ void AxisEditors::ClearTable() {
 void AxisEditors::EditList(const ListEditor& list) {
     const AxisList& axis = list.axis;
     const std::vector<uint16_t> current = FetchAxisList(table_, list.panel);
-    CDataCapEntry editor;
-    editor.m_listText = CDataCapEntry::ListText(current);
-    editor.m_caption = list.caption;
-    editor.m_minimum = axis.minimum;
-    editor.m_maximum = axis.maximum;
-    editor.m_unit = list.unit;
+    AxisListEditor editor;
+    editor.listText = AxisListEditor::ListText(current);
+    editor.caption = list.caption;
+    editor.minimum = axis.minimum;
+    editor.maximum = axis.maximum;
+    editor.unit = list.unit;
     // The view keeps a refused list open; a refused or unchanged list changes nothing here.
     if (shell_.RunModal(editor) != DialogResult::Ok || !editor.Refusal().empty()) {
         return;
@@ -104,18 +104,18 @@ void AxisEditors::EditMagnifications() {
 }
 
 void AxisEditors::EditIntensityIncrement() {
-    CDataCapInc editor;
+    IntensityAxisEditor editor;
     if (!snapshot_.IntensityLabel(0).empty()) {
         int count = 0;
         while (count < kMaxIntensityLabels && !snapshot_.IntensityLabel(count).empty()) {
-            editor.m_labelsText += snapshot_.IntensityLabel(count) + "\r\n";
+            editor.labelsText += snapshot_.IntensityLabel(count) + "\r\n";
             ++count;
         }
-        editor.m_increment = kLabelModeBase + count;
+        editor.increment = kLabelModeBase + count;
     } else {
-        editor.m_increment = table_.GetIntensityAxis();
+        editor.increment = table_.GetIntensityAxis();
     }
-    const int openedWith = editor.m_increment;
+    const int openedWith = editor.increment;
     const std::vector<std::string> labelsBefore =
         openedWith > kLabelModeBase ? editor.Labels() : std::vector<std::string>{};
     // The view keeps a refused entry open; a refused or unchanged axis changes nothing here.
@@ -123,13 +123,13 @@ void AxisEditors::EditIntensityIncrement() {
         return;
     }
     const std::vector<std::string> labels = editor.Labels();
-    const bool unchanged = labels.empty() ? labelsBefore.empty() && editor.m_increment == openedWith
+    const bool unchanged = labels.empty() ? labelsBefore.empty() && editor.increment == openedWith
                                           : labels == labelsBefore;
     if (unchanged || !ConfirmClearingTheTable(shell_)) {
         return;
     }
     if (labels.empty()) {
-        ApplyIncrement(editor.m_increment);
+        ApplyIncrement(editor.increment);
     } else {
         ApplyLabels(labels);
     }

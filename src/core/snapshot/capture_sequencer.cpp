@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/controls/command_ids.h"
-#include "core/snapshot/mag_and_fil_selection.h"
-#include "core/snapshot/panel_axes.h"
 #include "core/text/time_left_text.h"
+#include "core/snapshot/capture_column_choice.h"
+#include "core/snapshot/panel_axes.h"
 
 namespace varden {
 
@@ -20,7 +20,6 @@ namespace {
 // Ticks a level is left to settle after the source was set (the change to recording takes
 // one more tick).
 constexpr uint8_t kSettleTicks = 30;
-constexpr int8_t kSnapshotPage = 4;
 constexpr float kNoReading = -1.0f;
 
 constexpr std::array kCaptureLockedCommands{
@@ -179,11 +178,11 @@ void CaptureSequencer::Start() {
         return;
     }
     LockCommands();
-    table_.SelectPage(kSnapshotPage);
+    table_.SelectPage(TabPage::PowerSnapshot);
 
     const std::vector<uint16_t> magnifications = FetchAxisList(table_, PanelList::Magnifications);
     const std::vector<uint16_t> wavelengths = FetchAxisList(table_, PanelList::Filters);
-    CMagAndFilSelection selection;
+    CaptureColumnChoice selection;
     selection.SetLists(magnifications, wavelengths);
     // Nothing is sent to the source before the operator confirms the column.
     if (shell_.RunModal(selection) != DialogResult::Ok) {
@@ -207,20 +206,20 @@ void CaptureSequencer::Start() {
     }
 
     table_.BeginCapture();
-    table_.SelectCaptureColumn(static_cast<int16_t>(selection.m_wavelengthIndex),
-                               static_cast<int16_t>(selection.m_magnificationIndex));
+    table_.SelectCaptureColumn(static_cast<int16_t>(selection.wavelengthIndex),
+                               static_cast<int16_t>(selection.magnificationIndex));
     const LightSource source = sources_.Active();
     snapshot_.SetColumn(
-        static_cast<uint16_t>(selection.m_wavelengthIndex),
-        static_cast<uint16_t>(selection.m_magnificationIndex),
-        std::vector<uint16_t>(selection.m_wavelengths.begin(),
-                              selection.m_wavelengths.begin() +
-                                  std::min<std::size_t>(selection.m_wavelengthCount, 10)),
-        std::vector<uint16_t>(selection.m_magnifications.begin(),
-                              selection.m_magnifications.begin() +
-                                  std::min<std::size_t>(selection.m_magnificationCount, 10)));
-    snapshot_.Begin(ListEntry(selection.m_magnifications, selection.m_magnificationIndex),
-                    ListEntry(selection.m_wavelengths, selection.m_wavelengthIndex),
+        static_cast<uint16_t>(selection.wavelengthIndex),
+        static_cast<uint16_t>(selection.magnificationIndex),
+        std::vector<uint16_t>(
+            selection.wavelengths.begin(),
+            selection.wavelengths.begin() + std::min<std::size_t>(selection.wavelengthCount, 10)),
+        std::vector<uint16_t>(selection.magnifications.begin(),
+                              selection.magnifications.begin() +
+                                  std::min<std::size_t>(selection.magnificationCount, 10)));
+    snapshot_.Begin(ListEntry(selection.magnifications, selection.magnificationIndex),
+                    ListEntry(selection.wavelengths, selection.wavelengthIndex),
                     static_cast<uint8_t>(source), sources_.StatusOf(source).lampOn != 0);
     ShowProgress();
     if (LightSourceUnit* unit = sources_.Unit(sources_.Active())) {

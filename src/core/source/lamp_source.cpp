@@ -2,7 +2,7 @@
 #include "core/source/lamp_source.h"
 
 #include "core/platform/clock.h"
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 #include "core/source/source_levels.h"
 
 namespace varden {
@@ -100,20 +100,20 @@ void LampSource::UnlockFrontPanel() {
     api_.SendDisConnect(Device());
 }
 
-void LampSource::FillIrisDialog(CIrisDialog& dialog) {
+void LampSource::FillIrisSettingDialog(IrisSettingDialog& dialog) {
     const uint16_t unit = Device();
-    api_.GetPercentageLevel(unit, &dialog.m_percentage);
-    api_.GetOutputPower(unit, &dialog.m_power);
-    api_.GetCalibrationTime(unit, &dialog.m_calibrationHours);
-    dialog.m_powerFactor = Status().powerFactor;
+    api_.GetPercentageLevel(unit, &dialog.percentage);
+    api_.GetOutputPower(unit, &dialog.power);
+    api_.GetCalibrationTime(unit, &dialog.calibrationHours);
+    dialog.powerFactor = Status().powerFactor;
 }
 
-void LampSource::ApplyIrisDialog(const CIrisDialog& dialog) {
+void LampSource::ApplyIrisSettingDialog(const IrisSettingDialog& dialog) {
     // The calibration is the one the poll read last, not the one the dialog opened with.
     if (Status().calibrationHours != 0) {
-        api_.SetOutputPower(Device(), dialog.m_power);
+        api_.SetOutputPower(Device(), dialog.power);
     } else {
-        api_.SetPercentageLevel(Device(), dialog.m_percentage);
+        api_.SetPercentageLevel(Device(), dialog.percentage);
     }
 }
 

@@ -36,8 +36,8 @@ class LampSource final : public LibrarySource<LampApi> {
 
     // Releasing the front panel also ends the connection.
     void UnlockFrontPanel() override;
-    void FillIrisDialog(CIrisDialog& dialog) override;
-    void ApplyIrisDialog(const CIrisDialog& dialog) override;
+    void FillIrisSettingDialog(IrisSettingDialog& dialog) override;
+    void ApplyIrisSettingDialog(const IrisSettingDialog& dialog) override;
     void BeginCapture() override;
     void DriveToLevel(uint8_t level) override;
     void EndCapture() override;

@@ -1,7 +1,7 @@
 // The LED source: discovery, the poll that reads it into its own status, and its commands.
 #include "core/source/led_source.h"
 
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 #include "core/source/source_levels.h"
 
 namespace varden {
@@ -88,17 +88,17 @@ void LedSource::Poll(SourceDisplay* display, int64_t now) {
     countdown_ = slowPoll ? kSlowPollInterval : static_cast<uint8_t>(countdown_ - 1);
 }
 
-void LedSource::FillIrisDialog(CIrisDialog& dialog) {
-    api_.GetPercentageLevel(Device(), &dialog.m_percentage);
-    api_.GetCalibrationTime(Device(), &dialog.m_calibrationHours);
-    dialog.m_powerFactor = 100;
-    dialog.m_powerKnown = false;
+void LedSource::FillIrisSettingDialog(IrisSettingDialog& dialog) {
+    api_.GetPercentageLevel(Device(), &dialog.percentage);
+    api_.GetCalibrationTime(Device(), &dialog.calibrationHours);
+    dialog.powerFactor = 100;
+    dialog.powerKnown = false;
 }
 
-void LedSource::ApplyIrisDialog(const CIrisDialog& dialog) {
+void LedSource::ApplyIrisSettingDialog(const IrisSettingDialog& dialog) {
     // A calibrated LED source holds its level itself.
     if (Status().calibrationHours == 0) {
-        api_.SetPercentageLevel(Device(), dialog.m_percentage);
+        api_.SetPercentageLevel(Device(), dialog.percentage);
     }
 }
 

@@ -38,8 +38,8 @@ class LedSource final : public LibrarySource<LedApi> {
     uint8_t SlowPollCountdown() const { return countdown_; }
 
     // The LED source reports no output power and takes no power setting.
-    void FillIrisDialog(CIrisDialog& dialog) override;
-    void ApplyIrisDialog(const CIrisDialog& dialog) override;
+    void FillIrisSettingDialog(IrisSettingDialog& dialog) override;
+    void ApplyIrisSettingDialog(const IrisSettingDialog& dialog) override;
     void BeginCapture() override;
     void DriveToLevel(uint8_t level) override;
     void EndCapture() override;

@@ -10,7 +10,7 @@
 
 namespace varden {
 
-class CIrisDialog;
+class IrisSettingDialog;
 class Clock;
 
 // What the lamp and the LED source share: the unit shown, whether it is connected and answers,
@@ -32,8 +32,8 @@ class LightSourceUnit {
     virtual void UnlockFrontPanel() = 0;
     // The iris/power dialog opens with what the unit reports now, and what the operator
     // entered is sent in the unit's own terms (power when calibrated, where it takes power).
-    virtual void FillIrisDialog(CIrisDialog& dialog) = 0;
-    virtual void ApplyIrisDialog(const CIrisDialog& dialog) = 0;
+    virtual void FillIrisSettingDialog(IrisSettingDialog& dialog) = 0;
+    virtual void ApplyIrisSettingDialog(const IrisSettingDialog& dialog) = 0;
 
     // ---- A capture drives the unit through its levels ----
     virtual void ClearCalibration() = 0;

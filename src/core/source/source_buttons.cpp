@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/controls/source_button_panel.h"
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 
 namespace varden {
 
@@ -101,8 +101,8 @@ void SourceButtons::OnIrisSettingRequested() {
     if (unit == nullptr) {
         return;
     }
-    CIrisDialog dialog;
-    unit->FillIrisDialog(dialog);
+    IrisSettingDialog dialog;
+    unit->FillIrisSettingDialog(dialog);
     // A refused entry is never replaced by the value the dialog opened with.
     if (shell_.RunModal(dialog) != DialogResult::Ok || dialog.entryRefused ||
         !sources_.StillActiveAfterPrompt(source)) {
@@ -113,7 +113,7 @@ void SourceButtons::OnIrisSettingRequested() {
     if (unit->Status().feedbackOn) {
         return;
     }
-    unit->ApplyIrisDialog(dialog);
+    unit->ApplyIrisSettingDialog(dialog);
 }
 
 }  // namespace varden

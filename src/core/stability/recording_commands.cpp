@@ -3,15 +3,9 @@
 #include <utility>
 
 #include "core/controls/command_ids.h"
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 
 namespace varden {
-
-namespace {
-
-constexpr uint8_t kStabilityPage = 5;
-
-}  // namespace
 
 RecordingCommands::RecordingCommands(Shell& shell, TabPanel& tabPanel, Clock& clock,
                                      LightSources& sources, PowerMeter& meter,
@@ -30,9 +24,9 @@ RecordingCommands::RecordingCommands(Shell& shell, TabPanel& tabPanel, Clock& cl
 
 void RecordingCommands::OnPageSelected(uint8_t page) {
     // The chart lies on the stability page and is shown only with it.
-    if (page < kStabilityPage) {
+    if (page < PageNumber(TabPage::Stability)) {
         shell_.ShowChild(ChildWindow::StripChart, false);
-    } else if (page == kStabilityPage) {
+    } else if (page == PageNumber(TabPage::Stability)) {
         shell_.ShowChild(ChildWindow::StripChart, true);
     }
     meter_.SelectPage(page);
@@ -143,18 +137,18 @@ void RecordingCommands::OnAnnotationRequested() {
         recorder_.ShowState("Remarks are taken only while recording");
         return;
     }
-    CEventEntry dialog;
+    EventRemarkEntry dialog;
     if (shell_.RunModal(dialog) != DialogResult::Ok) {
         return;
     }
     // A remark with nothing to read would stand in the record as an empty event.
-    if (dialog.m_description.find_first_not_of(" \t\r\n") == std::string::npos) {
+    if (dialog.description.find_first_not_of(" \t\r\n") == std::string::npos) {
         return;
     }
     // Ticks ran while the dialog was open: the stamp uses the record as it is now, and the
     // remark is kept even when the recording was paused or stopped meanwhile.
     const int64_t now = clock_.Now();
-    recorder_.AppendEvent(dialog.m_description, recorder_.StampAt(now), now);
+    recorder_.AppendEvent(dialog.description, recorder_.StampAt(now), now);
 }
 
 }  // namespace varden

@@ -58,19 +58,19 @@ void StabilityRecorder::Reset() {
 
 // The page's controls when no recording runs: start enabled, pause and stop greyed.
 void StabilityRecorder::ShowIdle() {
-    tabPanel_.EnableStabilityStart(1);
-    tabPanel_.EnableStabilityPause(0);
-    tabPanel_.EnableStabilityStop(0);
+    tabPanel_.EnableStabilityStart(true);
+    tabPanel_.EnableStabilityPause(false);
+    tabPanel_.EnableStabilityStop(false);
 }
 
 void StabilityRecorder::Begin(const RunInfo& identity, RecordHead head) {
     run_.Drop(*journal_);
     takenBack_ = false;
     chart_.ClearData();
-    sampleInterval_ = tabPanel_.GetSampleInterval(0, 0);
-    tabPanel_.EnableStabilityStart(0);
-    tabPanel_.EnableStabilityStop(1);
-    tabPanel_.EnableStabilityPause(1);
+    sampleInterval_ = tabPanel_.GetSampleIntervalSeconds();
+    tabPanel_.EnableStabilityStart(false);
+    tabPanel_.EnableStabilityStop(true);
+    tabPanel_.EnableStabilityPause(true);
     recording_ = true;
     lastSampleTime_ = clock_.Now();
     elapsedMilliseconds_ = 0;

@@ -1,7 +1,7 @@
 #include "gui/cli/unattended_shell.h"
 
-#include "core/snapshot/data_cap_inc.h"
-#include "core/snapshot/mag_and_fil_selection.h"
+#include "core/snapshot/capture_column_choice.h"
+#include "core/snapshot/intensity_axis_editor.h"
 
 namespace varden {
 
@@ -21,20 +21,20 @@ MessageAnswer UnattendedShell::ShowMessage(const std::string& text, const std::s
     return MessageAnswer::Ok;
 }
 
-DialogResult UnattendedShell::RunModal(CDataCapInc& dialog) {
+DialogResult UnattendedShell::RunModal(IntensityAxisEditor& dialog) {
     if (!increment) {
         return DialogResult::Cancel;
     }
     dialog.Open();
     dialog.incrementBox = std::to_string(*increment);
-    dialog.OnIncrementLostFocus();
+    dialog.TakeIncrementBox();
     return DialogResult::Ok;
 }
 
-DialogResult UnattendedShell::RunModal(CMagAndFilSelection& dialog) {
+DialogResult UnattendedShell::RunModal(CaptureColumnChoice& dialog) {
     dialog.Open();
-    dialog.OnMagnificationSelected(magnificationPosition);
-    dialog.OnWavelengthSelected(filterSetPosition);
+    dialog.SelectMagnification(magnificationPosition);
+    dialog.SelectWavelength(filterSetPosition);
     return DialogResult::Ok;
 }
 

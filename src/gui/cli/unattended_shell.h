@@ -32,13 +32,13 @@ class UnattendedShell : public Shell {
 
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                               MessageButtons buttons) override;
-    DialogResult RunModal(CIrisDialog&) override { return DialogResult::Cancel; }
-    DialogResult RunModal(OVProperties&) override { return DialogResult::Cancel; }
-    DialogResult RunModal(CEventEntry&) override { return DialogResult::Cancel; }
-    DialogResult RunModal(CDataCapEntry&) override { return DialogResult::Cancel; }
-    DialogResult RunModal(CDataCapInc& dialog) override;
-    DialogResult RunModal(CMagAndFilSelection& dialog) override;
-    DialogResult RunModal(CAboutDlg&) override { return DialogResult::Cancel; }
+    DialogResult RunModal(IrisSettingDialog&) override { return DialogResult::Cancel; }
+    DialogResult RunModal(LightSourceInformation&) override { return DialogResult::Cancel; }
+    DialogResult RunModal(EventRemarkEntry&) override { return DialogResult::Cancel; }
+    DialogResult RunModal(AxisListEditor&) override { return DialogResult::Cancel; }
+    DialogResult RunModal(IntensityAxisEditor& dialog) override;
+    DialogResult RunModal(CaptureColumnChoice& dialog) override;
+    DialogResult RunModal(AboutBox&) override { return DialogResult::Cancel; }
     // The report is written by the run itself (--report), never shown.
     void ShowQualityReport(const QualityReport&) override {}
     std::optional<std::string> AskSaveFileName() override { return std::nullopt; }

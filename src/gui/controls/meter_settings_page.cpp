@@ -104,9 +104,9 @@ void MeterSettingsPage::ShowContrast(int16_t contrast) {
     contrast_->ShowValue(contrast);
 }
 
-void MeterSettingsPage::ShowModeOption(std::size_t option, uint8_t on) {
+void MeterSettingsPage::ShowModeOption(std::size_t option, bool on) {
     if (option < options_.size()) {
-        options_[option]->setChecked(on != 0);
+        options_[option]->setChecked(on);
     }
 }
 

@@ -21,7 +21,8 @@ struct ModeOption {
     bool inverted;
 };
 
-// The eight options in the order of their show operations (ShowModeFlag0, 15, 3, 4, 8, 9, 10, 12).
+// The eight options in the order of the tab panel's mode-bit operations (ShowModeBit0Set, then
+// ShowModeBit15Clear, 3Clear, 4Clear, 8Set, 9Set, 10Set and 12Set).
 inline constexpr std::array<ModeOption, 8> kModeOptions{{{0, false},
                                                          {15, true},
                                                          {3, true},
@@ -44,7 +45,7 @@ class MeterSettingsPage : public QWidget {
     void ShowStatus2(uint8_t value);
     void ShowContrast(int16_t contrast);
     // `option` indexes kModeOptions; others are ignored.
-    void ShowModeOption(std::size_t option, uint8_t on);
+    void ShowModeOption(std::size_t option, bool on);
 
     QLabel* SerialNumber() const { return serial_; }
     QLabel* Version() const { return version_; }

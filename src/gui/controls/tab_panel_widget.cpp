@@ -132,7 +132,8 @@ uint8_t TabPanelWidget::SetCaptionHeight(uint16_t pixels) {
     return kDone;
 }
 
-uint8_t TabPanelWidget::EnablePage(uint8_t page, uint8_t on) {
+uint8_t TabPanelWidget::EnablePage(TabPage tabPage, bool on) {
+    const int page = PageNumber(tabPage);
     if (page >= kPageCount) {
         return kIgnored;
     }
@@ -142,15 +143,16 @@ uint8_t TabPanelWidget::EnablePage(uint8_t page, uint8_t on) {
     const int shown = currentIndex();
     {
         const QSignalBlocker quiet(tabBar());
-        tabBar()->setTabEnabled(page, on != 0);
+        tabBar()->setTabEnabled(page, on);
         tabBar()->setCurrentIndex(shown);
     }
-    widget(page)->setEnabled(on != 0);
+    widget(page)->setEnabled(on);
     return kDone;
 }
 
-uint8_t TabPanelWidget::SelectPage(int8_t page) {
-    if (page < 0 || page >= kPageCount) {
+uint8_t TabPanelWidget::SelectPage(TabPage tabPage) {
+    const int page = PageNumber(tabPage);
+    if (page >= kPageCount) {
         return kIgnored;
     }
     // The page is reported even when it is already in front, so the meter poll always follows
@@ -204,52 +206,52 @@ uint8_t TabPanelWidget::ShowMeterVersion(int16_t version) {
     return kDone;
 }
 
-uint8_t TabPanelWidget::ShowMeterStatus1(uint8_t value) {
+uint8_t TabPanelWidget::ShowUnitStatusValue1(uint8_t value) {
     settings_->ShowStatus1(value);
     return kDone;
 }
 
-uint8_t TabPanelWidget::ShowMeterStatus2(uint8_t value) {
+uint8_t TabPanelWidget::ShowUnitStatusValue2(uint8_t value) {
     settings_->ShowStatus2(value);
     return kDone;
 }
 
-uint8_t TabPanelWidget::ShowModeOption(std::size_t option, uint8_t on) {
+uint8_t TabPanelWidget::ShowModeOption(std::size_t option, bool on) {
     settings_->ShowModeOption(option, on);
     return kDone;
 }
 
-uint8_t TabPanelWidget::ShowModeFlag0(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit0Set(bool on) {
     return ShowModeOption(0, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag15(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit15Clear(bool on) {
     return ShowModeOption(1, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag3(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit3Clear(bool on) {
     return ShowModeOption(2, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag4(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit4Clear(bool on) {
     return ShowModeOption(3, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag8(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit8Set(bool on) {
     return ShowModeOption(4, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag9(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit9Set(bool on) {
     return ShowModeOption(5, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag10(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit10Set(bool on) {
     return ShowModeOption(6, on);
 }
-uint8_t TabPanelWidget::ShowModeFlag12(uint8_t on) {
+uint8_t TabPanelWidget::ShowModeBit12Set(bool on) {
     return ShowModeOption(7, on);
 }
 
-uint8_t TabPanelWidget::ShowCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) {
+uint8_t TabPanelWidget::ShowCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) {
     dates_->ShowCalibrationDue(field1, field2, field3);
     return kDone;
 }
 
-uint8_t TabPanelWidget::ShowOprCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) {
+uint8_t TabPanelWidget::ShowSecondCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) {
     dates_->ShowSecondCalibrationDue(field1, field2, field3);
     return kDone;
 }
@@ -301,22 +303,22 @@ uint8_t TabPanelWidget::GetDataLogRow(uint16_t row, std::string* timeStamp, uint
     return kDone;
 }
 
-uint8_t TabPanelWidget::EnableStabilityStart(uint8_t on) {
-    stability_->StartButton()->setEnabled(on != 0);
+uint8_t TabPanelWidget::EnableStabilityStart(bool on) {
+    stability_->StartButton()->setEnabled(on);
     return kDone;
 }
 
-uint8_t TabPanelWidget::EnableStabilityPause(uint8_t on) {
-    stability_->PauseButton()->setEnabled(on != 0);
+uint8_t TabPanelWidget::EnableStabilityPause(bool on) {
+    stability_->PauseButton()->setEnabled(on);
     return kDone;
 }
 
-uint8_t TabPanelWidget::EnableStabilityStop(uint8_t on) {
-    stability_->StopButton()->setEnabled(on != 0);
+uint8_t TabPanelWidget::EnableStabilityStop(bool on) {
+    stability_->StopButton()->setEnabled(on);
     return kDone;
 }
 
-uint16_t TabPanelWidget::GetSampleInterval(int16_t, int16_t) {
+uint16_t TabPanelWidget::GetSampleIntervalSeconds() {
     // Start takes the interval the field shows, also one typed but not yet entered.
     return static_cast<uint16_t>(stability_->Interval()->ShownValue());
 }

@@ -35,8 +35,8 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     uint16_t CaptionHeight() const { return captionHeight_; }
 
     uint8_t SetCaptionHeight(uint16_t pixels) override;
-    uint8_t EnablePage(uint8_t page, uint8_t on) override;
-    uint8_t SelectPage(int8_t page) override;
+    uint8_t EnablePage(TabPage page, bool on) override;
+    uint8_t SelectPage(TabPage page) override;
     uint8_t ShowPower(float milliwatts) override;
     uint8_t ShowReference(float milliwatts) override;
     uint8_t ShowWavelength(uint16_t nanometres) override;
@@ -46,18 +46,18 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     uint8_t ShowSerialNumber(int16_t serial) override;
     uint8_t ShowContrast(int16_t contrast) override;
     uint8_t ShowMeterVersion(int16_t version) override;
-    uint8_t ShowMeterStatus1(uint8_t value) override;
-    uint8_t ShowMeterStatus2(uint8_t value) override;
-    uint8_t ShowModeFlag0(uint8_t on) override;
-    uint8_t ShowModeFlag15(uint8_t on) override;
-    uint8_t ShowModeFlag3(uint8_t on) override;
-    uint8_t ShowModeFlag4(uint8_t on) override;
-    uint8_t ShowModeFlag8(uint8_t on) override;
-    uint8_t ShowModeFlag9(uint8_t on) override;
-    uint8_t ShowModeFlag10(uint8_t on) override;
-    uint8_t ShowModeFlag12(uint8_t on) override;
-    uint8_t ShowCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) override;
-    uint8_t ShowOprCalDueDate(uint8_t field1, uint8_t field2, uint8_t field3) override;
+    uint8_t ShowUnitStatusValue1(uint8_t value) override;
+    uint8_t ShowUnitStatusValue2(uint8_t value) override;
+    uint8_t ShowModeBit0Set(bool on) override;
+    uint8_t ShowModeBit15Clear(bool on) override;
+    uint8_t ShowModeBit3Clear(bool on) override;
+    uint8_t ShowModeBit4Clear(bool on) override;
+    uint8_t ShowModeBit8Set(bool on) override;
+    uint8_t ShowModeBit9Set(bool on) override;
+    uint8_t ShowModeBit10Set(bool on) override;
+    uint8_t ShowModeBit12Set(bool on) override;
+    uint8_t ShowCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) override;
+    uint8_t ShowSecondCalibrationDue(uint8_t field1, uint8_t field2, uint8_t field3) override;
     uint8_t ShowMeterDateTime(uint8_t date1, uint8_t date2, uint8_t date3, uint8_t time1,
                               uint8_t time2, uint8_t time3) override;
     uint8_t AddDataLogRow(uint16_t row, const std::string& timeStamp, float power, uint8_t input,
@@ -66,10 +66,10 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     uint8_t GetDataLogCount(uint16_t* count) override;
     uint8_t GetDataLogRow(uint16_t row, std::string* timeStamp, uint16_t* serial, float* power,
                           uint16_t* input) override;
-    uint8_t EnableStabilityStart(uint8_t on) override;
-    uint8_t EnableStabilityPause(uint8_t on) override;
-    uint8_t EnableStabilityStop(uint8_t on) override;
-    uint16_t GetSampleInterval(int16_t unused1, int16_t unused2) override;
+    uint8_t EnableStabilityStart(bool on) override;
+    uint8_t EnableStabilityPause(bool on) override;
+    uint8_t EnableStabilityStop(bool on) override;
+    uint16_t GetSampleIntervalSeconds() override;
     void ShowSampleInterval(uint16_t seconds) override;
     void ShowStabilityState(const std::string& text) override;
     void ShowStabilityFigures(const std::string& text) override;
@@ -95,7 +95,7 @@ class TabPanelWidget : public QTabWidget, public TabPanel {
     void EventRaised(int event, quint32 arg1, quint32 arg2, quint32 arg3);
 
   private:
-    uint8_t ShowModeOption(std::size_t option, uint8_t on);
+    uint8_t ShowModeOption(std::size_t option, bool on);
 
     PowerPage* power_ = nullptr;
     MeterSettingsPage* settings_ = nullptr;

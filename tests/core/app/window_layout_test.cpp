@@ -6,7 +6,7 @@
 
 #include "core/app/bitmap_canvas.h"
 #include "core/controls/command_ids.h"
-#include "core/source/ov_properties.h"
+#include "core/source/light_source_information.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -327,9 +327,9 @@ TEST_F(WindowLayoutControllerTest, SystemAndMenuCommandsOpenAboutAndProperties) 
         bool handled;
         std::vector<std::string> calls;
     };
-    const std::vector<std::string> about{"shell.RunModal(CAboutDlg)"};
+    const std::vector<std::string> about{"shell.RunModal(AboutBox)"};
     const std::vector<std::string> properties{"lamp.GetInformation(0)",
-                                              "shell.RunModal(OVProperties)"};
+                                              "shell.RunModal(LightSourceInformation)"};
     const Case cases[] = {
         {true, kCmdAbout, true, about}, {false, 0x10, true, about},      {false, 0x13, true, about},
         {false, 0x1F, true, about},     {false, 0x30, true, properties}, {false, 0x20, false, {}},
@@ -352,8 +352,8 @@ TEST_F(WindowLayoutControllerTest, PropertiesShowWhatTheLampLibraryFilledIn) {
     fake.lamp[2].info.errorPackets = 4711;
     panel.Parts().Lamp().UseUnitForTesting(2);
     unsigned shown = 0;
-    shell.QueueDialog<OVProperties>([&](OVProperties& dialog) {
-        shown = dialog.m_info.errorPackets;
+    shell.QueueDialog<LightSourceInformation>([&](LightSourceInformation& dialog) {
+        shown = dialog.record.errorPackets;
         return DialogResult::Ok;
     });
     panel.OnSystemMenuCommand(kSysCmdProperties);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/controls/command_ids.h"
-#include "core/source/entry_parsing.h"
-#include "core/source/iris_dialog.h"
 #include "core/source/output_power_text.h"
+#include "core/source/entry_parsing.h"
+#include "core/source/iris_setting_dialog.h"
 #include "support/controller_fixture.h"
 #include "support/decimal_comma_locale.h"
 #include "support/temp_folder.h"
@@ -67,11 +67,11 @@ TEST_F(DecimalCommaLocaleTest, TypedEntriesAndThePowerTextUseAFullStop) {
     for (Case c : {Case{"12.5", 12.5}, Case{" -0.25e1", -2.5}, Case{"12,5", 12.0}}) {
         EXPECT_EQ(ParseLeadingDecimal(c.typed), c.value) << c.typed;
     }
-    CIrisDialog dialog;
-    dialog.m_calibrationHours = 1;
-    dialog.m_powerFactor = 10000;
-    dialog.OnKillFocusPower("12.345");
-    EXPECT_EQ(dialog.m_power, 12345);
+    IrisSettingDialog dialog;
+    dialog.calibrationHours = 1;
+    dialog.powerFactor = 10000;
+    dialog.TakePower("12.345");
+    EXPECT_EQ(dialog.power, 12345);
 
     EXPECT_EQ(OutputPowerPaneText(12345, 10000), "12.345mW");
     EXPECT_EQ(OutputPowerPaneText(1234, 1000), "12.3mW");

@@ -78,17 +78,17 @@ TEST_F(MeterPollTest, PageOneShowsTheSettingsAndTheContrastOnce) {
                                       "meter.RequestSN(0)",
                                       "tab.ShowSerialNumber(4321)",
                                       "meter.RequestMode(0)",
-                                      "tab.ShowModeFlag0(0)",
-                                      "tab.ShowModeFlag15(1)",
-                                      "tab.ShowModeFlag3(1)",
-                                      "tab.ShowModeFlag4(1)",
-                                      "tab.ShowModeFlag8(0)",
-                                      "tab.ShowModeFlag9(0)",
-                                      "tab.ShowModeFlag10(0)",
-                                      "tab.ShowModeFlag12(0)",
+                                      "tab.ShowModeBit0Set(0)",
+                                      "tab.ShowModeBit15Clear(1)",
+                                      "tab.ShowModeBit3Clear(1)",
+                                      "tab.ShowModeBit4Clear(1)",
+                                      "tab.ShowModeBit8Set(0)",
+                                      "tab.ShowModeBit9Set(0)",
+                                      "tab.ShowModeBit10Set(0)",
+                                      "tab.ShowModeBit12Set(0)",
                                       "meter.GetUnitStatus(0)",
-                                      "tab.ShowMeterStatus1(255)",
-                                      "tab.ShowMeterStatus2(2)",
+                                      "tab.ShowUnitStatusValue1(255)",
+                                      "tab.ShowUnitStatusValue2(2)",
                                       "meter.GetSoftwareVersion(0)",
                                       "tab.ShowMeterVersion(288)",
                                   }));
@@ -103,22 +103,22 @@ TEST_F(MeterPollTest, ModeFlagsShowTheirOwnBitsAndHexModeIsRestored) {
         Log flags;
         bool hexModeSent;
     };
-    // Bit 11 has no indicator: ShowModeFlag9 shows bit 9 and is called once.
+    // Bit 11 has no indicator: ShowModeBit9Set shows bit 9 and is called once.
     for (const Case& c : {
              Case{0x8008,
-                  {"tab.ShowModeFlag0(0)", "tab.ShowModeFlag15(0)", "tab.ShowModeFlag3(0)",
-                   "tab.ShowModeFlag4(1)", "tab.ShowModeFlag8(0)", "tab.ShowModeFlag9(0)",
-                   "tab.ShowModeFlag10(0)", "tab.ShowModeFlag12(0)"},
+                  {"tab.ShowModeBit0Set(0)", "tab.ShowModeBit15Clear(0)",
+                   "tab.ShowModeBit3Clear(0)", "tab.ShowModeBit4Clear(1)", "tab.ShowModeBit8Set(0)",
+                   "tab.ShowModeBit9Set(0)", "tab.ShowModeBit10Set(0)", "tab.ShowModeBit12Set(0)"},
                   true},
              Case{0x0802,
-                  {"tab.ShowModeFlag0(0)", "tab.ShowModeFlag15(1)", "tab.ShowModeFlag3(1)",
-                   "tab.ShowModeFlag4(1)", "tab.ShowModeFlag8(0)", "tab.ShowModeFlag9(0)",
-                   "tab.ShowModeFlag10(0)", "tab.ShowModeFlag12(0)"},
+                  {"tab.ShowModeBit0Set(0)", "tab.ShowModeBit15Clear(1)",
+                   "tab.ShowModeBit3Clear(1)", "tab.ShowModeBit4Clear(1)", "tab.ShowModeBit8Set(0)",
+                   "tab.ShowModeBit9Set(0)", "tab.ShowModeBit10Set(0)", "tab.ShowModeBit12Set(0)"},
                   false},
              Case{0x1713,
-                  {"tab.ShowModeFlag0(1)", "tab.ShowModeFlag15(1)", "tab.ShowModeFlag3(1)",
-                   "tab.ShowModeFlag4(0)", "tab.ShowModeFlag8(1)", "tab.ShowModeFlag9(1)",
-                   "tab.ShowModeFlag10(1)", "tab.ShowModeFlag12(1)"},
+                  {"tab.ShowModeBit0Set(1)", "tab.ShowModeBit15Clear(1)",
+                   "tab.ShowModeBit3Clear(1)", "tab.ShowModeBit4Clear(0)", "tab.ShowModeBit8Set(1)",
+                   "tab.ShowModeBit9Set(1)", "tab.ShowModeBit10Set(1)", "tab.ShowModeBit12Set(1)"},
                   false},
          }) {
         SCOPED_TRACE(c.mode);
@@ -127,7 +127,7 @@ TEST_F(MeterPollTest, ModeFlagsShowTheirOwnBitsAndHexModeIsRestored) {
         panel.Parts().Meter().ReadPageAtNextPollForTesting();
         log.Clear();
         Ticks(1);
-        EXPECT_EQ(Lines(log.Matching({"tab.ShowModeFlag"})), Lines(c.flags));
+        EXPECT_EQ(Lines(log.Matching({"tab.ShowModeBit"})), Lines(c.flags));
         EXPECT_EQ(log.Contains("meter.SetHexMode(0)"), c.hexModeSent);
     }
 }
@@ -137,12 +137,12 @@ TEST_F(MeterPollTest, PageTwoShowsTheDates) {
     panel.Parts().Meter().ReadPageAtNextPollForTesting();
     EXPECT_EQ(Lines(MeterTick()), Lines({
                                       "meter.RequestCalDueDate(0)",
-                                      "tab.ShowCalDueDate(12,31,14)",
+                                      "tab.ShowCalibrationDue(12,31,14)",
                                       "meter.RequestTimeDate(0)",
                                       "meter.RequestRTC(0)",
                                       "tab.ShowMeterDateTime(3,14,13,14,5,9)",
                                       "meter.RequestOPRCalDueDate(0)",
-                                      "tab.ShowOprCalDueDate(6,30,15)",
+                                      "tab.ShowSecondCalibrationDue(6,30,15)",
                                   }));
     EXPECT_EQ(panel.Parts().Meter().PollCountdown(), 10);
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/controls/command_ids.h"
-#include "core/snapshot/data_cap_entry.h"
-#include "core/snapshot/data_cap_inc.h"
+#include "core/snapshot/axis_list_editor.h"
+#include "core/snapshot/intensity_axis_editor.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -60,16 +60,16 @@ TEST(ListTextTest, TakesEachLineAsTypedOrRefusesNamingIt) {
          "At most 10 entries can be entered."},
     };
     for (const Case& c : cases) {
-        CDataCapEntry editor;
-        editor.m_listText = c.text;
-        editor.m_minimum = c.minimum;
-        editor.m_maximum = c.maximum;
-        editor.m_unit = c.unit;
+        AxisListEditor editor;
+        editor.listText = c.text;
+        editor.minimum = c.minimum;
+        editor.maximum = c.maximum;
+        editor.unit = c.unit;
         EXPECT_EQ(editor.Entries(), c.expected) << c.name;
         EXPECT_EQ(editor.Refusal(), c.refusal) << c.name;
     }
-    EXPECT_EQ(CDataCapEntry::ListText({405, 488}), "405\r\n488\r\n");
-    EXPECT_EQ(CDataCapEntry::ListText({}), "");
+    EXPECT_EQ(AxisListEditor::ListText({405, 488}), "405\r\n488\r\n");
+    EXPECT_EQ(AxisListEditor::ListText({}), "");
 }
 
 // One label per non-blank line: a last line without a break is kept, a trailing break or a
@@ -97,25 +97,25 @@ TEST(LabelsTextTest, OneLabelPerNonBlankLine) {
         {"carriage return at the very end", "Low\r", {"Low"}},
     };
     for (const Case& c : cases) {
-        CDataCapInc editor;
-        editor.m_labelsText = c.text;
+        IntensityAxisEditor editor;
+        editor.labelsText = c.text;
         EXPECT_EQ(editor.Labels(), c.expected) << c.name;
         EXPECT_EQ(editor.Refusal(), "") << c.name;
     }
-    CDataCapInc eleven;
-    eleven.m_labelsText = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n";
+    IntensityAxisEditor eleven;
+    eleven.labelsText = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n";
     EXPECT_EQ(eleven.Refusal(), "At most 10 labels can be entered.");
 }
 
 // An increment is taken only as the whole number typed.
 TEST(IncrementTextTest, RefusesWhatIsNotAWholeIncrement) {
     for (const char* typed : {"25", " 12 %", "100", "1"}) {
-        CDataCapInc editor;
+        IntensityAxisEditor editor;
         editor.incrementBox = typed;
         EXPECT_EQ(editor.Refusal(), "") << typed;
     }
     for (const char* typed : {"12.5", "0", "101", "letters", "-5", "1e3"}) {
-        CDataCapInc editor;
+        IntensityAxisEditor editor;
         editor.incrementBox = typed;
         EXPECT_EQ(editor.Refusal(), "\"" + std::string(typed) +
                                         "\" cannot be taken: enter a whole increment from 1 "
@@ -137,36 +137,36 @@ TEST(IncrementTextTest, ReadsTheLeadingNumber) {
         {"-99999999999", -2147483647 - 1},
     };
     for (auto [text, expected] : cases) {
-        EXPECT_EQ(CDataCapInc::LeadingNumber(text), expected) << text;
+        EXPECT_EQ(IntensityAxisEditor::LeadingNumber(text), expected) << text;
     }
 }
 
 TEST(IntensityEditorBoxesTest, TheTwoBoxesExcludeEachOther) {
-    CDataCapInc editor;
-    editor.m_increment = 25;
+    IntensityAxisEditor editor;
+    editor.increment = 25;
     editor.Open();
     EXPECT_EQ(editor.incrementBox, "25");
     EXPECT_EQ(editor.labelsBox, "");
 
     // Typing labels empties the increment box but keeps the increment.
     editor.labelsBox = "Low\r\nHigh\r\n";
-    editor.OnLabelsLostFocus();
-    EXPECT_EQ(editor.m_labelsText, "Low\r\nHigh\r\n");
+    editor.TakeLabelsBox();
+    EXPECT_EQ(editor.labelsText, "Low\r\nHigh\r\n");
     EXPECT_EQ(editor.incrementBox, "");
-    EXPECT_EQ(editor.m_increment, 25);
+    EXPECT_EQ(editor.increment, 25);
 
     // An empty increment box leaves the labels alone; a typed increment replaces them.
-    editor.OnIncrementLostFocus();
-    EXPECT_EQ(editor.m_labelsText, "Low\r\nHigh\r\n");
+    editor.TakeIncrementBox();
+    EXPECT_EQ(editor.labelsText, "Low\r\nHigh\r\n");
     editor.incrementBox = "50";
-    editor.OnIncrementLostFocus();
-    EXPECT_EQ(editor.m_labelsText, "");
+    editor.TakeIncrementBox();
+    EXPECT_EQ(editor.labelsText, "");
     EXPECT_EQ(editor.labelsBox, "");
-    EXPECT_EQ(editor.m_increment, 50);
+    EXPECT_EQ(editor.increment, 50);
 
-    CDataCapInc labels;
-    labels.m_increment = 102;
-    labels.m_labelsText = "Low\r\nHigh\r\n";
+    IntensityAxisEditor labels;
+    labels.increment = 102;
+    labels.labelsText = "Low\r\nHigh\r\n";
     labels.Open();
     EXPECT_EQ(labels.incrementBox, "");
     EXPECT_EQ(labels.labelsBox, "Low\r\nHigh\r\n");
@@ -186,30 +186,31 @@ class AxisEditorTest : public ControllerFixture {
     }
 
     void TypeList(const std::string& text) {
-        shell.QueueDialog<CDataCapEntry>([this, text](CDataCapEntry& editor) {
+        shell.QueueDialog<AxisListEditor>([this, text](AxisListEditor& editor) {
             shown = editor;
-            editor.OnListLostFocus(text);
+            editor.TakeListText(text);
             return DialogResult::Ok;
         });
     }
 
     void TypeIncrement(const std::string& increment, const std::string& labels = {}) {
-        shell.QueueDialog<CDataCapInc>([this, increment, labels](CDataCapInc& editor) {
-            editor.Open();
-            shownInc = editor;
-            editor.labelsBox = labels;
-            editor.OnLabelsLostFocus();
-            editor.incrementBox = increment;
-            editor.OnIncrementLostFocus();
-            return DialogResult::Ok;
-        });
+        shell.QueueDialog<IntensityAxisEditor>(
+            [this, increment, labels](IntensityAxisEditor& editor) {
+                editor.Open();
+                shownInc = editor;
+                editor.labelsBox = labels;
+                editor.TakeLabelsBox();
+                editor.incrementBox = increment;
+                editor.TakeIncrementBox();
+                return DialogResult::Ok;
+            });
     }
 
     // Changes to the panel's axes and table and to the profile.
     Lines Changes() const { return log.Matching({"tab.Set", "tab.ClearCaptures", "profile."}); }
 
-    CDataCapEntry shown;
-    CDataCapInc shownInc;
+    AxisListEditor shown;
+    IntensityAxisEditor shownInc;
 };
 
 TEST_F(AxisEditorTest, AcceptedListReplacesTheAxisClearsTheTableAndIsStored) {
@@ -243,10 +244,10 @@ TEST_F(AxisEditorTest, AcceptedListReplacesTheAxisClearsTheTableAndIsStored) {
         TypeList(c.typed);
         shell.messageAnswers = {MessageAnswer::Yes};
         panel.OnMenuCommand(c.command);
-        EXPECT_EQ(shown.m_caption, c.caption);
-        EXPECT_EQ(shown.m_listText, c.listShown);
+        EXPECT_EQ(shown.caption, c.caption);
+        EXPECT_EQ(shown.listText, c.listShown);
         EXPECT_EQ(log.Matching({"shell.RunModal", "shell.ShowMessage"}),
-                  (Lines{"shell.RunModal(CDataCapEntry)", kConfirmation}));
+                  (Lines{"shell.RunModal(AxisListEditor)", kConfirmation}));
         EXPECT_EQ(Changes(), c.changes);
         EXPECT_TRUE(tab.cells.empty());
     }
@@ -280,8 +281,8 @@ TEST_F(AxisEditorTest, RefusedEditsChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        shell.QueueDialog<CDataCapEntry>([c](CDataCapEntry& editor) {
-            editor.OnListLostFocus(c.typed);
+        shell.QueueDialog<AxisListEditor>([c](AxisListEditor& editor) {
+            editor.TakeListText(c.typed);
             return c.ok ? DialogResult::Ok : DialogResult::Cancel;
         });
         shell.messageAnswers = {c.answer};
@@ -309,7 +310,7 @@ TEST_F(AxisEditorTest, NewIncrementEndsLabelMode) {
     shell.messageAnswers = {MessageAnswer::Yes};
     panel.Parts().Axes().EditIntensityIncrement();
 
-    EXPECT_EQ(shownInc.m_increment, 102);
+    EXPECT_EQ(shownInc.increment, 102);
     EXPECT_EQ(shownInc.labelsBox, "Low\r\nHigh\r\n");
     Lines expected{"tab.SetIntensityAxis(25)", "tab.ClearCaptures()",
                    "profile.WriteInt(Intensity,Increment,25)"};
@@ -351,19 +352,19 @@ TEST_F(AxisEditorTest, FewerLabelsEmptyTheRestSoTheEditorShowsOnlyThem) {
     EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(3), "");
     EXPECT_EQ(panel.Parts().Snapshot().IntensityLabel(4), "");
 
-    shell.QueueDialog<CDataCapInc>([this](CDataCapInc& editor) {
+    shell.QueueDialog<IntensityAxisEditor>([this](IntensityAxisEditor& editor) {
         shownInc = editor;
         return DialogResult::Cancel;
     });
     panel.Parts().Axes().EditIntensityIncrement();
-    EXPECT_EQ(shownInc.m_increment, 103);
-    EXPECT_EQ(shownInc.m_labelsText, "A1\r\nB2\r\nC3\r\n");
+    EXPECT_EQ(shownInc.increment, 103);
+    EXPECT_EQ(shownInc.labelsText, "A1\r\nB2\r\nC3\r\n");
 
     // OK on the labels as shown changes nothing and asks nothing.
     log.Clear();
-    shell.QueueDialog<CDataCapInc>([](CDataCapInc& editor) {
+    shell.QueueDialog<IntensityAxisEditor>([](IntensityAxisEditor& editor) {
         editor.Open();
-        editor.OnLabelsLostFocus();
+        editor.TakeLabelsBox();
         return DialogResult::Ok;
     });
     panel.Parts().Axes().EditIntensityIncrement();

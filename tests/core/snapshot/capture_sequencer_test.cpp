@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/controls/command_ids.h"
-#include "core/snapshot/mag_and_fil_selection.h"
+#include "core/snapshot/capture_column_choice.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -47,10 +47,10 @@ struct CaptureBench : ControllerHarness {
 
     // The selection dialog answers OK with this column.
     void ChooseColumn(uint16_t wavelengthIndex, uint16_t magnificationIndex) {
-        shell.QueueDialog<CMagAndFilSelection>(
-            [wavelengthIndex, magnificationIndex](CMagAndFilSelection& selection) {
-                selection.m_wavelengthIndex = wavelengthIndex;
-                selection.m_magnificationIndex = magnificationIndex;
+        shell.QueueDialog<CaptureColumnChoice>(
+            [wavelengthIndex, magnificationIndex](CaptureColumnChoice& selection) {
+                selection.wavelengthIndex = wavelengthIndex;
+                selection.magnificationIndex = magnificationIndex;
                 return DialogResult::Ok;
             });
     }
@@ -148,7 +148,7 @@ TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
         Concat({{kFeedbackQuestion, "shell.Answer(Yes)"},
                 LockedCommands(false),
                 {"tab.SelectPage(4)", "tab.GetMagnificationList()", "tab.GetFilterList()",
-                 "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Ok)", "lamp.TurnCLFOff(0)",
+                 "shell.RunModal(CaptureColumnChoice)", "shell.Answer(Ok)", "lamp.TurnCLFOff(0)",
                  "lamp.ClearCalibration(0)", "tab.BeginCapture()", "tab.SelectCaptureColumn(1,0)",
                  "lamp.SendConnect(0)", "lamp.EnablePCShutterControl(0)", "lamp.OpenShutter(0)"}}))
         << log.Dump();
@@ -159,7 +159,7 @@ TEST_F(CaptureTest, LampCaptureStartsInOrderAndTakesRemoteControl) {
 TEST_F(CaptureTest, SelectionDialogShowsThePanelsLists) {
     fake.lamp.Attach(0);
     std::vector<std::string> magnifications, wavelengths;
-    shell.QueueDialog<CMagAndFilSelection>([&](CMagAndFilSelection& selection) {
+    shell.QueueDialog<CaptureColumnChoice>([&](CaptureColumnChoice& selection) {
         selection.Open();
         magnifications = selection.MagnificationItems();
         wavelengths = selection.WavelengthItems();
@@ -227,9 +227,9 @@ TEST_F(CapturePollTest, CaptureThroughThePollCycleFillsItsColumnAndReleasesTheLa
     });
     Ticks(2);  // restores the axes (increment 10) and connects both instruments
     ASSERT_EQ(panel.Parts().Snapshot().IntensityAxis(), 10);
-    shell.QueueDialog<CMagAndFilSelection>([](CMagAndFilSelection& selection) {
-        selection.m_wavelengthIndex = 2;
-        selection.m_magnificationIndex = 1;
+    shell.QueueDialog<CaptureColumnChoice>([](CaptureColumnChoice& selection) {
+        selection.wavelengthIndex = 2;
+        selection.magnificationIndex = 1;
         return DialogResult::Ok;
     });
     panel.OnMenuCommand(kCmdAutoCapture);
@@ -260,9 +260,9 @@ TEST_F(CapturePollTest, EveryRowFollowsTheLevelWhateverPageIsShown) {
         return 1;
     });
     Ticks(2);
-    shell.QueueDialog<CMagAndFilSelection>([](CMagAndFilSelection& selection) {
-        selection.m_wavelengthIndex = 0;
-        selection.m_magnificationIndex = 0;
+    shell.QueueDialog<CaptureColumnChoice>([](CaptureColumnChoice& selection) {
+        selection.wavelengthIndex = 0;
+        selection.magnificationIndex = 0;
         return DialogResult::Ok;
     });
     panel.OnMenuCommand(kCmdAutoCapture);
@@ -454,7 +454,7 @@ TEST_F(CaptureTest, ConfirmedCalibrationQuestionGoesOnToTheSelection) {
     ChooseColumn(0, 0);
     panel.Parts().Capture().Start();
     EXPECT_TRUE(log.Contains("lamp.ClearCalibration(0)"));
-    EXPECT_TRUE(log.Contains("shell.RunModal(CMagAndFilSelection)"));
+    EXPECT_TRUE(log.Contains("shell.RunModal(CaptureColumnChoice)"));
 }
 
 // Nothing reaches the source before the column is confirmed: Cancel leaves its feedback and
@@ -474,7 +474,7 @@ TEST_F(CaptureTest, CancelledSelectionGivesTheCommandsBackAndLeavesTheSourceAsIt
                        "shell.Answer(Yes)"},
                       LockedCommands(false),
                       {"tab.SelectPage(4)", "tab.GetMagnificationList()", "tab.GetFilterList()",
-                       "shell.RunModal(CMagAndFilSelection)", "shell.Answer(Cancel)"},
+                       "shell.RunModal(CaptureColumnChoice)", "shell.Answer(Cancel)"},
                       LockedCommands(true)}));
     EXPECT_FALSE(panel.Parts().Snapshot().Running());
     EXPECT_FALSE(panel.Parts().Snapshot().Locked());
@@ -677,22 +677,22 @@ TEST_F(CaptureTest, CellCaptureIsRefusedWhileACaptureRuns) {
     EXPECT_EQ(tab.cells.size(), 5u);
 }
 
-TEST(MagAndFilSelectionTest, OpensOnTheFirstItemsAndFollowsTheSelection) {
-    CMagAndFilSelection selection;
+TEST(CaptureColumnChoiceTest, OpensOnTheFirstItemsAndFollowsTheSelection) {
+    CaptureColumnChoice selection;
     selection.SetLists({10, 20, 40}, {405, 488, 561, 640, 320, 350, 380, 420, 450, 500, 750});
-    selection.m_magnificationIndex = 2;
+    selection.magnificationIndex = 2;
     selection.Open();
-    EXPECT_EQ(selection.m_magnificationIndex, 0);
-    EXPECT_EQ(selection.m_wavelengthIndex, 0);
+    EXPECT_EQ(selection.magnificationIndex, 0);
+    EXPECT_EQ(selection.wavelengthIndex, 0);
     EXPECT_EQ(selection.MagnificationItems(), (Lines{"10X", "20X", "40X"}));
     EXPECT_EQ(selection.WavelengthItems().size(), 10u);
 
-    selection.OnMagnificationSelected(2);
-    selection.OnWavelengthSelected(9);
-    selection.OnMagnificationSelected(-1);  // a list that lost its selection
-    selection.OnWavelengthSelected(10);
-    EXPECT_EQ(selection.m_magnificationIndex, 2);
-    EXPECT_EQ(selection.m_wavelengthIndex, 9);
+    selection.SelectMagnification(2);
+    selection.SelectWavelength(9);
+    selection.SelectMagnification(-1);  // a list that lost its selection
+    selection.SelectWavelength(10);
+    EXPECT_EQ(selection.magnificationIndex, 2);
+    EXPECT_EQ(selection.wavelengthIndex, 9);
 }
 
 }  // namespace

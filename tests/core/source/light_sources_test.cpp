@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 #include "core/source/light_sources.h"
 #include "support/call_log.h"
 #include "support/fake_clock.h"
@@ -151,17 +151,17 @@ TEST_F(LightSourcesTest, TheLedKeepsAnOpenShutterAndTakesNoPowerSetting) {
     EXPECT_EQ(log.Take(), Log{"led.SetPercentageLevel(0,40)"});
 
     // Calibrated, the LED holds its level itself; the lamp takes the power instead.
-    CIrisDialog dialog;
-    dialog.m_percentage = 30;
-    dialog.m_power = 250;
+    IrisSettingDialog dialog;
+    dialog.percentage = 30;
+    dialog.power = 250;
     sources.Led().StatusForTesting().calibrationHours = 5;
-    sources.Led().ApplyIrisDialog(dialog);
+    sources.Led().ApplyIrisSettingDialog(dialog);
     EXPECT_EQ(log.Take(), Log{});
     sources.Led().StatusForTesting().calibrationHours = 0;
-    sources.Led().ApplyIrisDialog(dialog);
+    sources.Led().ApplyIrisSettingDialog(dialog);
     EXPECT_EQ(log.Take(), Log{"led.SetPercentageLevel(0,30)"});
     sources.Lamp().StatusForTesting().calibrationHours = 5;
-    sources.Lamp().ApplyIrisDialog(dialog);
+    sources.Lamp().ApplyIrisSettingDialog(dialog);
     EXPECT_EQ(log.Take(), Log{"lamp.SetOutputPower(0,250)"});
 }
 

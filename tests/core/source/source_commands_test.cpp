@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/source/iris_dialog.h"
+#include "core/source/iris_setting_dialog.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -52,66 +52,96 @@ const std::string kLampOffQuestion =
 
 const ButtonCase kButtonCases[] = {
     // Lamp switch: lamp source only, switching off asks first.
-    {"LampOn", Attached::Lamp, 102, 1, false, {}, Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
-    {"LampOffYes", Attached::Lamp, 102, 0, false, MessageAnswer::Yes,
+    {"LampOn",
+     Attached::Lamp,
+     kLampSwitchRequested,
+     1,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.TurnLampOn(2)"})},
+    {"LampOffYes", Attached::Lamp, kLampSwitchRequested, 0, false, MessageAnswer::Yes,
      Then(kAskLamp,
           {kLampOffQuestion, "shell.Answer(Yes)", "lamp.DeviceActive(2)", "lamp.TurnLampOff(2)"})},
-    {"LampOffNo", Attached::Lamp, 102, 0, false, MessageAnswer::No,
+    {"LampOffNo", Attached::Lamp, kLampSwitchRequested, 0, false, MessageAnswer::No,
      Then(kAskLamp, {kLampOffQuestion, "shell.Answer(No)"})},
-    {"LampOffOnLed", Attached::Led, 102, 0, false, {}, kAskBoth},
-    {"LampOnOnLed", Attached::Led, 102, 1, false, {}, kAskBoth},
+    {"LampOffOnLed", Attached::Led, kLampSwitchRequested, 0, false, {}, kAskBoth},
+    {"LampOnOnLed", Attached::Led, kLampSwitchRequested, 1, false, {}, kAskBoth},
     // Iris steps: blocked by feedback before any question.
     {"StepUpLamp",
      Attached::Lamp,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.IncrementIrisSetting(2)"})},
     {"StepUpLed",
      Attached::Led,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.IncrementIrisSetting(3)"})},
-    {"StepUpNone", Attached::None, 103, 0, false, {}, kAskBoth},
-    {"StepUpFeedback", Attached::Lamp, 103, 0, true, {}, {}},
+    {"StepUpNone", Attached::None, kIrisStepUpRequested, 0, false, {}, kAskBoth},
+    {"StepUpFeedback", Attached::Lamp, kIrisStepUpRequested, 0, true, {}, {}},
     {"StepDownLamp",
      Attached::Lamp,
-     112,
+     kIrisStepDownRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.DecrementIrisSetting(2)"})},
     {"StepDownLed",
      Attached::Led,
-     112,
+     kIrisStepDownRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.DecrementIrisSetting(3)"})},
-    {"StepDownFeedback", Attached::Led, 112, 0, true, {}, {}},
+    {"StepDownFeedback", Attached::Led, kIrisStepDownRequested, 0, true, {}, {}},
     // Shutter.
-    {"ShutterOpenLamp", Attached::Lamp, 104, 7, false, {}, Then(kAskLamp, {"lamp.OpenShutter(2)"})},
-    {"ShutterCloseLed", Attached::Led, 104, 0, false, {}, Then(kAskBoth, {"led.CloseShutter(3)"})},
-    {"ShutterNone", Attached::None, 104, 1, false, {}, kAskBoth},
+    {"ShutterOpenLamp",
+     Attached::Lamp,
+     kShutterSwitchRequested,
+     7,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.OpenShutter(2)"})},
+    {"ShutterCloseLed",
+     Attached::Led,
+     kShutterSwitchRequested,
+     0,
+     false,
+     {},
+     Then(kAskBoth, {"led.CloseShutter(3)"})},
+    {"ShutterNone", Attached::None, kShutterSwitchRequested, 1, false, {}, kAskBoth},
     // Feedback: to the active source; with none, nothing is sent.
-    {"FeedbackOnLamp", Attached::Lamp, 105, 1, false, {}, Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
-    {"FeedbackOffLed", Attached::Led, 105, 0, true, {}, Then(kAskBoth, {"led.TurnCLFOff(3)"})},
-    {"FeedbackOnNone", Attached::None, 105, 1, false, {}, kAskBoth},
+    {"FeedbackOnLamp",
+     Attached::Lamp,
+     kFeedbackSwitchRequested,
+     1,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.TurnCLFOn(2)"})},
+    {"FeedbackOffLed",
+     Attached::Led,
+     kFeedbackSwitchRequested,
+     0,
+     true,
+     {},
+     Then(kAskBoth, {"led.TurnCLFOff(3)"})},
+    {"FeedbackOnNone", Attached::None, kFeedbackSwitchRequested, 1, false, {}, kAskBoth},
     // The switch sends the opposite of the source's own flag, whatever the panel showed: an LED
     // source under feedback is switched off even when the panel asked for "on".
     {"FeedbackOffLedWhateverThePanelShowed",
      Attached::Led,
-     105,
+     kFeedbackSwitchRequested,
      1,
      true,
      {},
      Then(kAskBoth, {"led.TurnCLFOff(3)"})},
     {"FeedbackOnLampWhateverThePanelShowed",
      Attached::Lamp,
-     105,
+     kFeedbackSwitchRequested,
      0,
      false,
      {},
@@ -119,7 +149,7 @@ const ButtonCase kButtonCases[] = {
     // Front-panel lock sequences.
     {"LockLamp",
      Attached::Lamp,
-     107,
+     kPanelLockRequested,
      1,
      false,
      {},
@@ -127,7 +157,7 @@ const ButtonCase kButtonCases[] = {
           {"lamp.SendConnect(2)", "lamp.EnablePCShutterControl(2)", "lamp.LockFrontPanel(2)"})},
     {"UnlockLamp",
      Attached::Lamp,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
@@ -135,7 +165,7 @@ const ButtonCase kButtonCases[] = {
           {"lamp.UnlockFrontPanel(2)", "lamp.DisableShutterControl(2)", "lamp.SendDisConnect(2)"})},
     {"LockLed",
      Attached::Led,
-     107,
+     kPanelLockRequested,
      1,
      false,
      {},
@@ -143,37 +173,43 @@ const ButtonCase kButtonCases[] = {
           {"led.SendConnect(3)", "led.EnablePCShutterControl(3)", "led.LockFrontPanel(3)"})},
     {"UnlockLedKeepsConnection",
      Attached::Led,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
      Then(kAskBoth, {"led.UnlockFrontPanel(3)", "led.DisableShutterControl(3)"})},
-    {"LockNone", Attached::None, 107, 1, false, {}, kAskBoth},
+    {"LockNone", Attached::None, kPanelLockRequested, 1, false, {}, kAskBoth},
     // Alarm clear: always the lamp library, unasked.
-    {"AlarmLamp", Attached::Lamp, 108, 0, false, {}, {"lamp.ClearAlarm(2)"}},
-    {"AlarmLedOnly", Attached::Led, 108, 0, false, {}, {"lamp.ClearAlarm(2)"}},
+    {"AlarmLamp", Attached::Lamp, kAlarmClearRequested, 0, false, {}, {"lamp.ClearAlarm(2)"}},
+    {"AlarmLedOnly", Attached::Led, kAlarmClearRequested, 0, false, {}, {"lamp.ClearAlarm(2)"}},
     // Both sources active: the lamp source takes every command.
     {"BothStepUp",
      Attached::Both,
-     103,
+     kIrisStepUpRequested,
      0,
      false,
      {},
      Then(kAskLamp, {"lamp.IncrementIrisSetting(2)"})},
-    {"BothShutter", Attached::Both, 104, 0, false, {}, Then(kAskLamp, {"lamp.CloseShutter(2)"})},
+    {"BothShutter",
+     Attached::Both,
+     kShutterSwitchRequested,
+     0,
+     false,
+     {},
+     Then(kAskLamp, {"lamp.CloseShutter(2)"})},
     {"BothUnlock",
      Attached::Both,
-     107,
+     kPanelLockRequested,
      0,
      false,
      {},
      Then(kAskLamp,
           {"lamp.UnlockFrontPanel(2)", "lamp.DisableShutterControl(2)", "lamp.SendDisConnect(2)"})},
     // Unused event numbers.
-    {"Event106", Attached::Both, 106, 1, false, {}, {}},
-    {"Event109", Attached::Both, 109, 1, false, {}, {}},
-    {"Event110", Attached::Both, 110, 1, false, {}, {}},
-    {"Event111", Attached::Both, 111, 1, false, {}, {}},
+    {"Event106", Attached::Both, kIgnoredButtonEvent106, 1, false, {}, {}},
+    {"Event109", Attached::Both, kIgnoredButtonEvent109, 1, false, {}, {}},
+    {"Event110", Attached::Both, kIgnoredButtonEvent110, 1, false, {}, {}},
+    {"Event111", Attached::Both, kIgnoredButtonEvent111, 1, false, {}, {}},
 };
 
 // With both sources the switch goes to the lamp and follows the lamp's own flag, whatever the
@@ -182,12 +218,12 @@ TEST_F(SourceCommandsTest, FeedbackSwitchFollowsTheFlagOfTheSourceItAddresses) {
     Attach(Attached::Both);
     panel.Parts().Lamp().StatusForTesting().feedbackOn = 1;
     panel.Parts().Led().StatusForTesting().feedbackOn = 0;
-    panel.OnButtonPanelEvent(105, 1);
+    panel.OnButtonPanelEvent(kFeedbackSwitchRequested, 1);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOff(2)"}));
     log.Clear();
     panel.Parts().Lamp().StatusForTesting().feedbackOn = 0;
     panel.Parts().Led().StatusForTesting().feedbackOn = 1;
-    panel.OnButtonPanelEvent(105, 0);
+    panel.OnButtonPanelEvent(kFeedbackSwitchRequested, 0);
     EXPECT_EQ(log.Entries(), Then(kAskLamp, {"lamp.TurnCLFOn(2)"}));
 }
 
@@ -217,25 +253,25 @@ TEST_F(SourceCommandsTest, IrisSettingOnLampReadsTheSourceAndSendsThePower) {
     Attach(Attached::Lamp);
     SetBothSources(panel, &SourceStatus::powerFactor, 1000);
     SetBothSources(panel, &SourceStatus::calibrationHours, 9);
-    CIrisDialog seen;
-    shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
+    IrisSettingDialog seen;
+    shell.QueueDialog<IrisSettingDialog>([&seen](IrisSettingDialog& d) {
         seen = d;
-        d.m_power = 777;
-        d.m_percentage = 55;
+        d.power = 777;
+        d.percentage = 55;
         return DialogResult::Ok;
     });
 
-    panel.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(log.Entries(),
               (Calls{"lamp.DeviceActive(2)", "lamp.GetPercentageLevel(2)", "lamp.GetOutputPower(2)",
-                     "lamp.GetCalibrationTime(2)", "shell.RunModal(CIrisDialog)",
+                     "lamp.GetCalibrationTime(2)", "shell.RunModal(IrisSettingDialog)",
                      "shell.Answer(Ok)", "lamp.DeviceActive(2)", "lamp.SetOutputPower(2,777)"}));
-    EXPECT_EQ(seen.m_percentage, 40);
-    EXPECT_EQ(seen.m_power, 12345);
-    EXPECT_EQ(seen.m_calibrationHours, 9);
-    EXPECT_EQ(seen.m_powerFactor, 1000);
-    EXPECT_TRUE(seen.m_powerKnown);
+    EXPECT_EQ(seen.percentage, 40);
+    EXPECT_EQ(seen.power, 12345);
+    EXPECT_EQ(seen.calibrationHours, 9);
+    EXPECT_EQ(seen.powerFactor, 1000);
+    EXPECT_TRUE(seen.powerKnown);
 }
 
 TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
@@ -244,24 +280,24 @@ TEST_F(SourceCommandsTest, IrisSettingOnLedReadsNoPowerAndUsesFactor100) {
     led.calibrationHours = 4;
     Attach(Attached::Led);
     SetBothSources(panel, &SourceStatus::powerFactor, 10000);
-    CIrisDialog seen;
-    shell.QueueDialog<CIrisDialog>([&seen](CIrisDialog& d) {
+    IrisSettingDialog seen;
+    shell.QueueDialog<IrisSettingDialog>([&seen](IrisSettingDialog& d) {
         seen = d;
-        d.m_percentage = 60;
+        d.percentage = 60;
         return DialogResult::Ok;
     });
 
-    panel.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(
         log.Entries(),
         (Calls{"lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.GetPercentageLevel(3)",
-               "led.GetCalibrationTime(3)", "shell.RunModal(CIrisDialog)", "shell.Answer(Ok)",
+               "led.GetCalibrationTime(3)", "shell.RunModal(IrisSettingDialog)", "shell.Answer(Ok)",
                "lamp.DeviceActive(2)", "led.DeviceActive(3)", "led.SetPercentageLevel(3,60)"}));
-    EXPECT_EQ(seen.m_percentage, 25);
-    EXPECT_EQ(seen.m_calibrationHours, 4);
-    EXPECT_EQ(seen.m_powerFactor, 100);
-    EXPECT_FALSE(seen.m_powerKnown);
+    EXPECT_EQ(seen.percentage, 25);
+    EXPECT_EQ(seen.calibrationHours, 4);
+    EXPECT_EQ(seen.powerFactor, 100);
+    EXPECT_FALSE(seen.powerKnown);
 }
 
 TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
@@ -269,19 +305,19 @@ TEST_F(SourceCommandsTest, IrisSettingSendsNothingForARefusedEntry) {
     Attach(Attached::Lamp);
     SetBothSources(panel, &SourceStatus::powerFactor, 10000);
     SetBothSources(panel, &SourceStatus::calibrationHours, 9);
-    shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
-        d.OnKillFocusPower("70");
+    shell.QueueDialog<IrisSettingDialog>([](IrisSettingDialog& d) {
+        d.TakePower("70");
         return DialogResult::Ok;
     });
 
-    panel.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
     EXPECT_EQ(log.Entries().back(), "shell.Answer(Ok)") << log.Dump();
 }
 
 TEST_F(SourceCommandsTest, IrisSettingWithNoSourceShowsNoDialog) {
     Attach(Attached::None);
-    panel.OnButtonPanelEvent(113, 0);
+    panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
     EXPECT_EQ(log.Entries(), kAskBoth);
 }
 
@@ -375,13 +411,13 @@ TEST_F(SourceCommandsTest, IrisSettingSendsByStateAtClose) {
             SetBothSources(panel, &SourceStatus::calibrationHours, c.hoursDuring);
         };
         const DialogResult result = c.result;
-        shell.QueueDialog<CIrisDialog>([result](CIrisDialog& d) {
-            d.m_percentage = 33;
-            d.m_power = 321;
+        shell.QueueDialog<IrisSettingDialog>([result](IrisSettingDialog& d) {
+            d.percentage = 33;
+            d.power = 321;
             return result;
         });
 
-        panel.OnButtonPanelEvent(113, 0);
+        panel.OnButtonPanelEvent(kIrisSettingRequested, 0);
 
         const auto& entries = log.Entries();
         auto answer = std::find_if(entries.begin(), entries.end(), [](const std::string& e) {
@@ -409,10 +445,11 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         uint8_t argument;
     };
     const Case cases[] = {
-        {"lamp off", Attached::Lamp, 102, 0},
-        {"iris setting on the lamp", Attached::Lamp, 113, 0},
-        {"iris setting on the LED", Attached::Led, 113, 0},
-        {"iris setting on the lamp with an LED beside it", Attached::Both, 113, 0},
+        {"lamp off", Attached::Lamp, kLampSwitchRequested, 0},
+        {"iris setting on the lamp", Attached::Lamp, kIrisSettingRequested, 0},
+        {"iris setting on the LED", Attached::Led, kIrisSettingRequested, 0},
+        {"iris setting on the lamp with an LED beside it", Attached::Both, kIrisSettingRequested,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,9 +460,9 @@ TEST_F(SourceCommandsTest, AnAnswerGivenAfterTheSourceLeftSendsNothingAndSaysSo)
         SetBothSources(panel, &SourceStatus::calibrationHours, 0);
         const bool lampAsked = c.attached != Attached::Led;
         shell.messageAnswers = {MessageAnswer::Yes};
-        if (c.event == 113) {
-            shell.QueueDialog<CIrisDialog>([](CIrisDialog& d) {
-                d.m_percentage = 33;
+        if (c.event == kIrisSettingRequested) {
+            shell.QueueDialog<IrisSettingDialog>([](IrisSettingDialog& d) {
+                d.percentage = 33;
                 return DialogResult::Ok;
             });
         }

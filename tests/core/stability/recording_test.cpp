@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stability/event_entry.h"
+#include "core/stability/event_remark_entry.h"
 #include "support/controller_fixture.h"
 
 namespace varden::testing {
@@ -31,8 +31,8 @@ class RecordingTest : public ControllerFixture {
     }
     // A remark entered through the event-entry dialog.
     void Remark(const std::string& text) {
-        shell.QueueDialog<CEventEntry>([text](CEventEntry& d) {
-            d.OnDescriptionFocusLost(text);
+        shell.QueueDialog<EventRemarkEntry>([text](EventRemarkEntry& d) {
+            d.TakeDescription(text);
             return DialogResult::Ok;
         });
         panel.Parts().Recording().OnAnnotationRequested();
@@ -59,7 +59,7 @@ TEST_F(RecordingTest, StartPreparesChartPanelAndAnEmptyRecord) {
     SetBothSources(panel, &SourceStatus::percentLevel, 40);
     Start();
 
-    EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleInterval(0,0)",
+    EXPECT_EQ(log.Entries(), (Strings{"chart.ClearData()", "tab.GetSampleIntervalSeconds()",
                                       "tab.EnableStabilityStart(0)", "tab.EnableStabilityStop(1)",
                                       "tab.EnableStabilityPause(1)", "tab.ShowStabilityFigures()",
                                       "tab.ShowStabilityState(Recording)"}));
@@ -349,12 +349,12 @@ TEST_F(RecordingTest, SelectingPagesShowsTheChartOnlyWithTheStabilityPage) {
 
 TEST_F(RecordingTest, RemarksAreStampedWhenEnteredAndKeptWhenTheRecordingStopsMeanwhile) {
     panel.Parts().Recording().OnAnnotationRequested();  // no recording: no dialog
-    EXPECT_FALSE(log.Contains("shell.RunModal(CEventEntry)"));
+    EXPECT_FALSE(log.Contains("shell.RunModal(EventRemarkEntry)"));
 
     Start();
     StepAfter(10);
     clock.Advance(3);
-    shell.QueueDialog<CEventEntry>([](CEventEntry&) { return DialogResult::Cancel; });
+    shell.QueueDialog<EventRemarkEntry>([](EventRemarkEntry&) { return DialogResult::Cancel; });
     panel.Parts().Recording().OnAnnotationRequested();
     EXPECT_EQ(panel.Parts().Recorder().Record().events.Count(), 0u);
 
@@ -385,9 +385,9 @@ TEST_F(RecordingTest, RemarksWithNothingToReadAreNotStored) {
     EXPECT_EQ(Events(), (std::vector<std::pair<uint32_t, std::string>>{{10, " lens cleaned\n"}}));
 }
 
-TEST(EventEntryTest, KeepsAtMost99BytesWithoutSplittingACharacter) {
-    CEventEntry dialog;
-    EXPECT_TRUE(dialog.m_description.empty());
+TEST(EventRemarkEntryTest, KeepsAtMost99BytesWithoutSplittingACharacter) {
+    EventRemarkEntry dialog;
+    EXPECT_TRUE(dialog.description.empty());
     const std::string a98(98, 'a');
     const std::pair<std::string, std::string> cases[] = {
         {"check", "check"},
@@ -401,8 +401,8 @@ TEST(EventEntryTest, KeepsAtMost99BytesWithoutSplittingACharacter) {
          a98 + "\xB5"},  // a Latin-1 byte is one character
     };
     for (const auto& [typed, kept] : cases) {
-        dialog.OnDescriptionFocusLost(typed);
-        EXPECT_EQ(dialog.m_description, kept) << typed;
+        dialog.TakeDescription(typed);
+        EXPECT_EQ(dialog.description, kept) << typed;
     }
 }
 
