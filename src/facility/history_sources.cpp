@@ -1,6 +1,7 @@
 #include "facility/history_sources.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -79,8 +80,9 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         return false;
     }
     db.Run("COMMIT");
-    // The captures' tables by UUID, with where their run is in `out.runs`.
-    std::unordered_map<std::string, std::pair<CaptureTable, std::size_t>> tables;
+    // The captures' tables by UUID, with where their run is in `out.runs`. The keys are the
+    // texts of `runs`, which outlives the map: no copy of a UUID per run or per point.
+    std::unordered_map<std::string_view, std::pair<CaptureTable, std::size_t>> tables;
     out.runs.reserve(out.runs.size() + static_cast<std::size_t>(runs.Rows()));
     for (int i = 0; i < runs.Rows(); ++i) {
         HistoryRun run;
@@ -102,19 +104,19 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         f.lowestRSquared = runs.Real(i, 14);
         f.monotonic = runs.Real(i, 15);
         f.highestMilliwatts = runs.Real(i, 16);
-        run.measuredBy = runs.Text(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
+        run.measuredBy = runs.View(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
         f.meanMilliwatts = runs.Real(i, 21);
         if (run.kind == RunKind::Capture) {
-            tables[run.uuid] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
-                                             SplitNumbers(runs.Text(i, 18)),
-                                             static_cast<uint16_t>(runs.Int(i, 19)),
-                                             {}},
-                                out.runs.size()};
+            tables[runs.View(i, 0)] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
+                                                    SplitNumbers(runs.Text(i, 18)),
+                                                    static_cast<uint16_t>(runs.Int(i, 19)),
+                                                    {}},
+                                       out.runs.size()};
         }
         out.runs.push_back(std::move(run));
     }
     for (int i = 0; i < points.Rows(); ++i) {
-        auto table = tables.find(points.Text(i, 0));
+        auto table = tables.find(points.View(i, 0));
         if (table != tables.end()) {
             table->second.first.points.push_back(CapturePoint{
                 static_cast<uint16_t>(points.Int(i, 1)), static_cast<uint16_t>(points.Int(i, 2)),
