@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/export/csv_export.h"
+#include "core/export/fixed_decimal.h"
 #include "store/run_text.h"
 
 namespace varden {
 
 namespace {
 
-// Empty when the run has no such figure.
+// Empty when the run has no such figure; a full stop whatever the C locale says.
 std::string Figure(double value, int decimals) {
     if (std::isnan(value)) {
         return "";
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    char text[kMaxFixedLength];
+    return std::string(text, WriteFixed(text, value, decimals));
 }
 
 }  // namespace
