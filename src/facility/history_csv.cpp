@@ -29,7 +29,8 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
     std::string csv =
         "Microscope,Source,Serial Number,Start,Duration (s),Samples or Points,Kind,Wavelength "
         "(nm),Lamp Hours,Stability (%),Variation (%),Largest Deviation (%),Drift (%/h),Lowest "
-        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Run\r\n";
+        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Interrupted,"
+        "Run\r\n";
     for (const HistoryRun& run : runs) {
         const RunFigures& f = run.figures;
         const std::string fields[] = {
@@ -53,6 +54,7 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
             : run.measuredBy == MeasuredBy::Meter ? "power meter"
                                                   : "source monitor",
             run.measuredBy == MeasuredBy::Meter ? Figure(f.meanMilliwatts, 4) : "",
+            run.interrupted ? "yes" : "",
             // Last, where the scripts that read the history find each run's identity.
             run.uuid,
         };

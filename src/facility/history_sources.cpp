@@ -36,6 +36,7 @@ bool LoadLocalHistory(MeasurementStore& store, const std::string& microscope, Hi
         run.lampHours = stored.info.lampHours;
         run.wavelengthNm = stored.info.wavelengthNm;
         run.measuredBy = stored.info.measuredBy;
+        run.interrupted = stored.interrupted;
         run.figures = *stored.figures;
         out.runs.push_back(std::move(run));
     }
@@ -59,7 +60,8 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         "r.duration_seconds, r.items, coalesce(r.lamp_hours, -1), coalesce(r.wavelength_nm, 0), "
         "r.stability_percent, r.variation_percent, r.largest_deviation_percent, "
         "r.drift_percent_per_hour, r.lowest_r_squared, r.monotonic::int, r.highest_milliwatts, "
-        "r.magnifications, r.filter_sets, r.intensity_axis, r.measured_by, r.mean_milliwatts "
+        "r.magnifications, r.filter_sets, r.intensity_axis, r.measured_by, r.mean_milliwatts, "
+        "r.interrupted "
         "FROM runs r" +
             where + " ORDER BY r.started_at, r.uuid",
         params);
@@ -106,6 +108,7 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         f.highestMilliwatts = runs.Real(i, 16);
         run.measuredBy = runs.View(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
         f.meanMilliwatts = runs.Real(i, 21);
+        run.interrupted = runs.View(i, 22) == "t";
         if (run.kind == RunKind::Capture) {
             tables[runs.View(i, 0)] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
                                                     SplitNumbers(runs.Text(i, 18)),
