@@ -76,6 +76,13 @@ void BM_LocalHistoryReadGroupedAndDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_LocalHistoryReadGroupedAndDrawn)->Unit(benchmark::kMillisecond);
 
+// True when the database already holds this benchmark's facility: a server kept running while
+// profiling the reading is not filled again (the push takes minutes).
+bool AlreadyFilled(PgConnection& db) {
+    PgResult runs = db.Exec("SELECT count(*) FROM runs");  // fails on an empty database
+    return runs.Ok() && runs.Int(0, 0) == int64_t{kMicroscopes} * Days();
+}
+
 // The facility database, filled once by pushing the store (the throughput is printed).
 PgConnection* FacilityDatabase() {
     static PgConnection db;
@@ -83,11 +90,19 @@ PgConnection* FacilityDatabase() {
     if (!tried) {
         tried = true;
         std::string why;
-        if (std::getenv("PGHOST") == nullptr || !db.Connect("") ||
-            !db.Run("DROP SCHEMA public CASCADE; CREATE SCHEMA public") ||
-            !PrepareFacilitySchema(db, why)) {
+        if (std::getenv("PGHOST") == nullptr || !db.Connect("")) {
             std::fprintf(stderr, "No facility database (run through pg_virtualenv): %s\n",
                          db.Problem().c_str());
+            return nullptr;
+        }
+        if (AlreadyFilled(db) && PrepareFacilitySchema(db, why)) {
+            std::fprintf(stderr, "The facility database holds the runs already: not filled\n");
+            return &db;
+        }
+        if (!db.Run("DROP SCHEMA public CASCADE; CREATE SCHEMA public") ||
+            !PrepareFacilitySchema(db, why)) {
+            std::fprintf(stderr, "No facility database: %s %s\n", db.Problem().c_str(),
+                         why.c_str());
             return nullptr;
         }
         MeasurementStore& store = FacilityStore();

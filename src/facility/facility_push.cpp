@@ -1,5 +1,6 @@
 #include "facility/facility_push.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,10 +16,11 @@ namespace {
 
 using Params = std::vector<std::optional<std::string>>;
 
+// The shortest text that reads back as the same double, with a full stop whatever the C
+// locale says (the server refuses "0,5").
 std::string Exact(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::optional<std::string> Figure(double value) {

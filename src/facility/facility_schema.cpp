@@ -90,6 +90,11 @@ ALTER TABLE runs ADD COLUMN measured_by text NOT NULL DEFAULT 'monitor'
     ADD COLUMN mean_milliwatts double precision;
 ALTER TABLE stability_samples ADD COLUMN milliwatts double precision;
 )sql",
+    // The whole facility's history is read in time order: from an index, without sorting every
+    // run on each reading (the sort of five years of twenty microscopes spills to disk).
+    R"sql(
+CREATE INDEX runs_in_time ON runs(started_at, uuid);
+)sql",
 };
 static_assert(std::size(kMigrations) + 1 == kFacilitySchemaVersion);
 

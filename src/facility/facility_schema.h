@@ -7,7 +7,7 @@
 namespace varden {
 
 // The tables of the facility database, created and migrated by the panel on connecting.
-inline constexpr int kFacilitySchemaVersion = 4;
+inline constexpr int kFacilitySchemaVersion = 5;
 
 // The tables of a database of the first version, as that program made them (the migrations
 // start from here).

@@ -26,6 +26,8 @@ struct HistoryRun {
     // Stability runs: the lamp's monitor, or the power meter at the sample plane, whose mean
     // power is in the figures.
     MeasuredBy measuredBy = MeasuredBy::Monitor;
+    // Left open by a crash and closed, with what it held, by a later start.
+    bool interrupted = false;
     RunFigures figures;
     // Captures: the power at each setting.
     std::vector<SettingPower> powers;

@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/export/csv_export.h"
+#include "core/export/fixed_decimal.h"
 #include "store/run_text.h"
 
 namespace varden {
 
 namespace {
 
-// Empty when the run has no such figure.
+// Empty when the run has no such figure; a full stop whatever the C locale says.
 std::string Figure(double value, int decimals) {
     if (std::isnan(value)) {
         return "";
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    char text[kMaxFixedLength];
+    return std::string(text, WriteFixed(text, value, decimals));
 }
 
 }  // namespace
@@ -30,7 +29,8 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
     std::string csv =
         "Microscope,Source,Serial Number,Start,Duration (s),Samples or Points,Kind,Wavelength "
         "(nm),Lamp Hours,Stability (%),Variation (%),Largest Deviation (%),Drift (%/h),Lowest "
-        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Run\r\n";
+        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Interrupted,"
+        "Run\r\n";
     for (const HistoryRun& run : runs) {
         const RunFigures& f = run.figures;
         const std::string fields[] = {
@@ -54,6 +54,7 @@ std::string HistoryCsv(std::vector<HistoryRun> runs) {
             : run.measuredBy == MeasuredBy::Meter ? "power meter"
                                                   : "source monitor",
             run.measuredBy == MeasuredBy::Meter ? Figure(f.meanMilliwatts, 4) : "",
+            run.interrupted ? "yes" : "",
             // Last, where the scripts that read the history find each run's identity.
             run.uuid,
         };

@@ -1,6 +1,7 @@
 #include "facility/history_sources.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +36,7 @@ bool LoadLocalHistory(MeasurementStore& store, const std::string& microscope, Hi
         run.lampHours = stored.info.lampHours;
         run.wavelengthNm = stored.info.wavelengthNm;
         run.measuredBy = stored.info.measuredBy;
+        run.interrupted = stored.interrupted;
         run.figures = *stored.figures;
         out.runs.push_back(std::move(run));
     }
@@ -58,7 +60,8 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         "r.duration_seconds, r.items, coalesce(r.lamp_hours, -1), coalesce(r.wavelength_nm, 0), "
         "r.stability_percent, r.variation_percent, r.largest_deviation_percent, "
         "r.drift_percent_per_hour, r.lowest_r_squared, r.monotonic::int, r.highest_milliwatts, "
-        "r.magnifications, r.filter_sets, r.intensity_axis, r.measured_by, r.mean_milliwatts "
+        "r.magnifications, r.filter_sets, r.intensity_axis, r.measured_by, r.mean_milliwatts, "
+        "r.interrupted "
         "FROM runs r" +
             where + " ORDER BY r.started_at, r.uuid",
         params);
@@ -79,8 +82,9 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         return false;
     }
     db.Run("COMMIT");
-    // The captures' tables by UUID, with where their run is in `out.runs`.
-    std::unordered_map<std::string, std::pair<CaptureTable, std::size_t>> tables;
+    // The captures' tables by UUID, with where their run is in `out.runs`. The keys are the
+    // texts of `runs`, which outlives the map: no copy of a UUID per run or per point.
+    std::unordered_map<std::string_view, std::pair<CaptureTable, std::size_t>> tables;
     out.runs.reserve(out.runs.size() + static_cast<std::size_t>(runs.Rows()));
     for (int i = 0; i < runs.Rows(); ++i) {
         HistoryRun run;
@@ -102,19 +106,20 @@ bool LoadFacilityHistory(PgConnection& db, const std::string& microscope, Histor
         f.lowestRSquared = runs.Real(i, 14);
         f.monotonic = runs.Real(i, 15);
         f.highestMilliwatts = runs.Real(i, 16);
-        run.measuredBy = runs.Text(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
+        run.measuredBy = runs.View(i, 20) == "meter" ? MeasuredBy::Meter : MeasuredBy::Monitor;
         f.meanMilliwatts = runs.Real(i, 21);
+        run.interrupted = runs.View(i, 22) == "t";
         if (run.kind == RunKind::Capture) {
-            tables[run.uuid] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
-                                             SplitNumbers(runs.Text(i, 18)),
-                                             static_cast<uint16_t>(runs.Int(i, 19)),
-                                             {}},
-                                out.runs.size()};
+            tables[runs.View(i, 0)] = {CaptureTable{SplitNumbers(runs.Text(i, 17)),
+                                                    SplitNumbers(runs.Text(i, 18)),
+                                                    static_cast<uint16_t>(runs.Int(i, 19)),
+                                                    {}},
+                                       out.runs.size()};
         }
         out.runs.push_back(std::move(run));
     }
     for (int i = 0; i < points.Rows(); ++i) {
-        auto table = tables.find(points.Text(i, 0));
+        auto table = tables.find(points.View(i, 0));
         if (table != tables.end()) {
             table->second.first.points.push_back(CapturePoint{
                 static_cast<uint16_t>(points.Int(i, 1)), static_cast<uint16_t>(points.Int(i, 2)),

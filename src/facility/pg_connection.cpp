@@ -1,7 +1,7 @@
 #include "facility/pg_connection.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace varden {
 
@@ -29,11 +29,22 @@ bool PgResult::Ok() const {
 }
 
 long long PgResult::Int(int row, int column) const {
-    return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+    const std::string_view text = View(row, column);
+    long long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 double PgResult::Real(int row, int column) const {
-    return IsNull(row, column) ? NAN : std::strtod(PQgetvalue(result_.get(), row, column), nullptr);
+    if (IsNull(row, column)) {
+        return NAN;
+    }
+    // strtod would stop at the full stop under a locale that writes a decimal comma, which
+    // QCoreApplication takes from the environment.
+    const std::string_view text = View(row, column);
+    double value = NAN;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 std::string PgResult::State() const {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varden {
@@ -21,6 +22,12 @@ class PgResult {
     int Rows() const { return result_ ? PQntuples(result_.get()) : 0; }
     bool IsNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
     std::string Text(int row, int column) const { return PQgetvalue(result_.get(), row, column); }
+    // The text without a copy, valid while the result is.
+    std::string_view View(int row, int column) const {
+        return {PQgetvalue(result_.get(), row, column),
+                static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
+    }
+    // Numbers are read as the server writes them, whatever the C locale's decimal separator.
     long long Int(int row, int column) const;
     // NaN for NULL.
     double Real(int row, int column) const;

@@ -12,6 +12,18 @@ int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// Whether a line of `err` is one of Qt's own messages: they begin with the class that speaks
+// ("QStandardPaths: ...") or a logging category ("qt.qpa.xcb: ...").
+bool HoldsQtMessage(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Q", 0) == 0 || line.rfind("qt.", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(CommandLineRunTest, EachModeRunsOnTheSimulatedBenchWithoutADisplay) {
     Scratch scratch;
     const Finished record =
@@ -104,10 +116,11 @@ TEST(CommandLineRunTest, SigtermDuringADownloadWritesWhatWasRead) {
 }
 
 // Whatever the program file is called (dots and all), a living panel keeps a second one off and
-// a killed one does not; and a run from cron, without XDG_RUNTIME_DIR, says nothing about it.
+// a killed one does not; and a run from cron (its bare environment: no XDG_RUNTIME_DIR, no
+// display, no locale) says nothing of Qt's on stderr.
 TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {
     Scratch scratch;
-    scratch.withoutRuntimeFolder = true;
+    scratch.fromCron = true;
     fs::create_directories(scratch / "bin");
     const fs::path program = scratch / "bin" / "varden.control.panel";
     fs::copy_file(VARDEN_PANEL_EXECUTABLE, program);
@@ -123,7 +136,7 @@ TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {
                                        "--output", (scratch / "first.csv").string()},
                                       "first.txt");
     // Running once the lock file names it.
-    const fs::path lockFile = scratch / "config" / "Osterlin" / "VardenControlPanel.lock";
+    const fs::path lockFile = scratch / "home" / ".config" / "Osterlin" / "VardenControlPanel.lock";
     for (int tries = 0;
          tries < 600 && Scratch::Read(lockFile).rfind(std::to_string(first) + "\n", 0) != 0;
          ++tries) {
@@ -140,6 +153,7 @@ TEST(CommandLineRunTest, TheLockHoldsForAnyProgramNameAndCronGetsNoQtWarning) {
     EXPECT_EQ(third.status, 0) << third.err;
     for (const std::string& err : {second.err, third.err, Scratch::Read(scratch / "first.txt")}) {
         EXPECT_EQ(err.find("QStandardPaths"), std::string::npos) << err;
+        EXPECT_FALSE(HoldsQtMessage(err)) << err;
     }
 }
 

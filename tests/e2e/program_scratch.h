@@ -84,8 +84,9 @@ class Scratch {
         fs::remove_all(folder_, ignored);
     }
     fs::path operator/(const std::string& name) const { return folder_ / name; }
-    // Started as from cron: no XDG_RUNTIME_DIR at all.
-    bool withoutRuntimeFolder = false;
+    // Started as from cron: PATH, HOME (the folder "home" here), LOGNAME and SHELL alone, and
+    // the bench file; no XDG folder (the runtime one above all), no display, no locale.
+    bool fromCron = false;
 
     // Runs `program` with `arguments`, no display, and waits up to `limit`.
     Finished Run(const std::string& program, std::vector<std::string> arguments,
@@ -97,16 +98,20 @@ class Scratch {
     pid_t Start(const std::string& program, std::vector<std::string> arguments,
                 const std::string& errName) const {
         std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry(*e);
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-                entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
-                env.push_back(entry);
+        if (fromCron) {
+            fs::create_directories(folder_ / "home");
+            env = {"PATH=/usr/bin:/bin", "HOME=" + (folder_ / "home").string(), "LOGNAME=cron",
+                   "SHELL=/bin/sh"};
+        } else {
+            for (char** e = environ; *e != nullptr; ++e) {
+                const std::string entry(*e);
+                if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+                    entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
+                    env.push_back(entry);
+                }
             }
-        }
-        env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-        env.push_back("XDG_DATA_HOME=" + (folder_ / "data").string());
-        if (!withoutRuntimeFolder) {
+            env.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+            env.push_back("XDG_DATA_HOME=" + (folder_ / "data").string());
             env.push_back("XDG_RUNTIME_DIR=" + (folder_ / "runtime").string());
         }
         env.push_back("VARDEN_BENCH_FILE=" + (folder_ / "bench.ini").string());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -412,12 +413,17 @@ TEST(FacilityCommandLine, RunsCarryTheirMicroscopeAndAreSentAsTheyEnd) {
         << aside.out;
 
     std::map<std::string, std::string> microscopeOf;
+    std::set<std::string> interrupted;
     for (const StoredRun& run : StoredRuns(laptop)) {
         if (run.setAside.empty()) {
             microscopeOf[run.uuid] = run.info.microscope;
         }
+        if (run.interrupted) {
+            interrupted.insert(run.uuid);
+        }
     }
     ASSERT_EQ(microscopeOf.size(), 5u);
+    ASSERT_EQ(interrupted.size(), 1u);
     for (const Computer* computer : {&laptop, &empty}) {
         const Outcome history = computer->Run({"history", "--csv", "--facility-db", connection});
         EXPECT_EQ(history.status, 0) << history.err;
@@ -426,7 +432,10 @@ TEST(FacilityCommandLine, RunsCarryTheirMicroscopeAndAreSentAsTheyEnd) {
         for (const auto& [uuid, microscope] : microscopeOf) {
             EXPECT_EQ(listed.count(uuid) ? listed.at(uuid) : 0, 1) << uuid << "\n" << history.out;
             ASSERT_TRUE(rows.count(uuid)) << uuid;
-            EXPECT_EQ(rows.at(uuid)[0], microscope) << history.out;
+            const std::vector<std::string>& row = rows.at(uuid);
+            EXPECT_EQ(row[0], microscope) << history.out;
+            // "Interrupted", just before the run's identity.
+            EXPECT_EQ(row[row.size() - 2], interrupted.count(uuid) ? "yes" : "") << history.out;
         }
     }
     const auto rows = RowsByRun(empty.Run({"history", "--csv", "--facility-db", connection}).out);

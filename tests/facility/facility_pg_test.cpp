@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,11 @@
 #include "facility/facility_push.h"
 #include "facility/facility_schema.h"
 #include "facility/facility_sync.h"
+#include "facility/history_csv.h"
 #include "facility/history_sources.h"
 #include "pg_server.h"
 #include "run_maker.h"
+#include "support/decimal_comma_locale.h"
 
 namespace varden::testing {
 namespace {
@@ -153,6 +156,63 @@ TEST(FacilityPush, ARefusedRunIsSetAsideAndTheRunsAfterItAreSent) {
     EXPECT_EQ(again.pushed, 0);
     EXPECT_EQ(again.setAside.size(), 1u);
     EXPECT_EQ(store.SetAsideRuns().size(), 1u);
+}
+
+// An operator whose locale writes a decimal comma (QApplication takes it from the
+// environment): every figure and power arrives, reads back as it was stored, and the history's
+// table keeps the full stop and its columns.
+TEST(FacilityPush, FiguresTravelWhateverTheLocalesDecimalSeparator) {
+    StoreFiles files;
+    MeasurementStore store;
+    ASSERT_TRUE(store.Open(files.path, files.clock));
+    RunMaker make{store};
+    RunInfo meter = StabilityRun();
+    meter.measuredBy = MeasuredBy::Meter;
+    make.Stability(120, meter);
+    make.Capture(1363300000, 12.3456);
+    Facility facility;
+
+    DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << locale.Problem();
+    const PushOutcome outcome = PushWaitingRuns(facility.db, store, "scope-1");
+    EXPECT_EQ(outcome.pushed, 2) << outcome.problem;
+    EXPECT_TRUE(outcome.setAside.empty());
+    HistoryRuns local;
+    ASSERT_TRUE(LoadLocalHistory(store, "scope-1", local));
+    HistoryRuns sent;
+    std::string why;
+    ASSERT_TRUE(LoadFacilityHistory(facility.db, "", sent, why)) << why;
+    ASSERT_EQ(sent.runs.size(), 2u);
+    for (const HistoryRun& run : sent.runs) {
+        const auto same = std::find_if(local.runs.begin(), local.runs.end(),
+                                       [&](const HistoryRun& r) { return r.uuid == run.uuid; });
+        ASSERT_NE(same, local.runs.end());
+        const RunFigures& a = run.figures;
+        const RunFigures& b = same->figures;
+        for (const auto& [x, y] : {std::pair{a.stabilityPercent, b.stabilityPercent},
+                                   {a.variationPercent, b.variationPercent},
+                                   {a.driftPercentPerHour, b.driftPercentPerHour},
+                                   {a.lowestRSquared, b.lowestRSquared},
+                                   {a.highestMilliwatts, b.highestMilliwatts},
+                                   {a.meanMilliwatts, b.meanMilliwatts}}) {
+            EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << x << " " << y;
+        }
+        ASSERT_EQ(run.powers.size(), same->powers.size());
+        for (std::size_t i = 0; i < run.powers.size(); ++i) {
+            EXPECT_EQ(run.powers[i].milliwatts, same->powers[i].milliwatts);
+        }
+    }
+    const std::string csv = HistoryCsv(sent.runs);
+    EXPECT_EQ(csv, HistoryCsv(local.runs));
+    std::istringstream lines(csv);
+    std::string header;
+    std::getline(lines, header);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','),
+                  std::count(header.begin(), header.end(), ','))
+            << line;
+    }
+    EXPECT_NE(csv.find("12.3456"), std::string::npos) << csv;
 }
 
 // Twenty panels sending at once, each its own runs and all of them one run they share: every

@@ -97,18 +97,20 @@ TEST(HistoryCsv, WritesOneQuotedRowPerRun) {
     HistoryRun atSample = Stability("u-3", 3, 99.5);
     atSample.measuredBy = MeasuredBy::Meter;
     atSample.figures.meanMilliwatts = 12.5;
+    atSample.interrupted = true;
     const std::string csv = HistoryCsv({stability, capture, atSample});
     const std::string header =
         "Microscope,Source,Serial Number,Start,Duration (s),Samples or Points,Kind,Wavelength "
         "(nm),Lamp Hours,Stability (%),Variation (%),Largest Deviation (%),Drift (%/h),Lowest "
-        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Run\r\n";
+        "R2,Monotonic,Highest Power (mW),Measured By,Mean Power at the Sample (mW),Interrupted,"
+        "Run\r\n";
     EXPECT_EQ(csv, header +
                        "scope-1,lamp,OV-1,2026-01-02 00:00:00 UTC,0,2,capture,488,,,,,,0.99871,"
-                       "yes,40.0000,,,u-1\r\n"
+                       "yes,40.0000,,,,u-1\r\n"
                        "\"Room 3, \"\"left\"\"\",lamp,OV-1,2026-01-03 00:00:00 UTC,3600,361,"
-                       "stability,488,812,99.123,,,,,,,source monitor,,u-2\r\n"
+                       "stability,488,812,99.123,,,,,,,source monitor,,,u-2\r\n"
                        "scope-1,lamp,OV-1,2026-01-04 00:00:00 UTC,0,0,stability,488,,99.500,,,,,,,"
-                       "power meter,12.5000,u-3\r\n");
+                       "power meter,12.5000,yes,u-3\r\n");
 }
 
 }  // namespace
