@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "core/export/fixed_decimal.h"
 #include "core/platform/shell.h"
@@ -96,32 +95,12 @@ void ExportFile::AppendInt(long long value) {
 }
 
 void ExportFile::Flush() {
-    FinishWriting();
     if (IsOpen() && !Failed() && used_ > 0) {
-        const auto write = [stream = file_.Stream(), data = buffer_.get(), size = used_] {
-            return std::fwrite(data, 1, size, stream) == size ? 0 : errno;
-        };
-        try {
-            writing_ = std::async(std::launch::async, write);
-        } catch (const std::system_error&) {
-            // No thread to be had: the block is written here.
-            if (const int error = write(); error != 0) {
-                Fail(error);
-            }
+        if (std::fwrite(buffer_.get(), 1, used_, file_.Stream()) != used_) {
+            Fail(errno);
         }
-        // The block stays where it is until written; the next one goes into the other buffer.
-        std::swap(buffer_, writtenBuffer_);
-        std::swap(capacity_, writtenCapacity_);
     }
     used_ = 0;
-}
-
-void ExportFile::FinishWriting() {
-    if (writing_.valid()) {
-        if (const int error = writing_.get(); error != 0) {
-            Fail(error);
-        }
-    }
 }
 
 bool ExportFile::Close() {
@@ -129,7 +108,6 @@ bool ExportFile::Close() {
         return !Failed();
     }
     Flush();
-    FinishWriting();
     if (Failed()) {
         file_.Discard();
     } else if (const int error = file_.Commit(); error != 0) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,11 +40,10 @@ std::string CalibrationDueLine(const std::array<uint8_t, 3>& calDueDate);
 // Where an export reads the meter's calibration due date for its first line, when it writes.
 using CalibrationDueSource = std::function<const std::array<uint8_t, 3>&()>;
 
-// An export file being written. Lines are collected and written in large blocks, each handed
-// to a thread of its own while the next block is formatted; every line ends with CR LF. Any failure
-// (create, write, close) is kept with its reason. The file replaces an existing one only whole,
-// when Close succeeds: until then, and after any failure, the previous file is untouched and
-// nothing is left beside it.
+// An export file being written. Lines are collected and written in large blocks; every line
+// ends with CR LF. Any failure (create, write, close) is kept with its reason. The file replaces
+// an existing one only whole, when Close succeeds: until then, and after any failure, the
+// previous file is untouched and nothing is left beside it.
 class ExportFile {
   public:
     // Starts the new file beside `path`.
@@ -105,10 +103,7 @@ class ExportFile {
     static constexpr std::size_t kFlushSize = 1 << 20;
 
     char* MakeRoom(std::size_t n);
-    // Hands the pending text to the file (on another thread when one can be started).
     void Flush();
-    // Waits for the block being written; its failure, if any, is kept.
-    void FinishWriting();
     void Fail(int errorNumber);
 
     std::string path_;
@@ -117,12 +112,7 @@ class ExportFile {
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
-    // The block being written, and the buffer the next one is formatted in afterwards.
-    std::unique_ptr<char[]> writtenBuffer_;
-    std::size_t writtenCapacity_ = 0;
     std::string error_;
-    // Last, so that a file thrown away first waits for the block it is writing.
-    std::future<int> writing_;
 };
 
 // Tells the operator that an export could not be written, with the path and the reason.
