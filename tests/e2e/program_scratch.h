@@ -179,10 +179,15 @@ class Scratch {
     fs::path folder_;
 };
 
+// The measurement store of the program run in `scratch`, once the program has made it.
+inline fs::path StorePath(const Scratch& scratch) {
+    return scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
+}
+
 // Opens the measurement store of the program run in `scratch`.
 inline bool OpenStore(const Scratch& scratch, MeasurementStore& store) {
     static SystemClock clock;
-    const fs::path path = scratch / "data/Osterlin/VardenControlPanel/measurements.sqlite";
+    const fs::path path = StorePath(scratch);
     if (!store.Open(path.string(), clock)) {
         ADD_FAILURE() << store.Problem();
         return false;

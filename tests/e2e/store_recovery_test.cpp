@@ -50,6 +50,13 @@ unsigned PrintedSeed() {
     return seed;
 }
 
+// How long a trial lets the program run before killing it: the first trial kills it at once,
+// before it has made its store (as a loaded machine may do at any early moment), the others
+// at the drawn moment.
+std::chrono::milliseconds KillDelay(int trial, int drawnMs) {
+    return std::chrono::milliseconds(trial == 0 ? 0 : drawnMs);
+}
+
 TEST(StoreRecoveryTest, ARecordingKilledAtAnyMomentIsRecoveredUpToItsLastSample) {
     const unsigned seed = PrintedSeed();
     std::mt19937 random(seed);
@@ -148,7 +155,7 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
         const pid_t pid = scratch.Start(VARDEN_PANEL_EXECUTABLE,
                                         {"download-log", "--output", (scratch / "x.csv").string()},
                                         "download.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        std::this_thread::sleep_for(KillDelay(trial, killAfterMs(random)));
         const int reported = LastReportedRows(Scratch::Read(scratch / "download.txt"));
         // Every row reported read, at most the one being read short, is committed while the
         // download runs: what the kill then tests is that none of them is lost.
@@ -165,6 +172,10 @@ TEST(StoreRecoveryTest, ADownloadKilledAtAnyMomentKeepsEveryRowItReadOnce) {
             continue;
         }
         ASSERT_EQ(killed.status, 128 + SIGKILL);
+        if (!fs::exists(StorePath(scratch))) {
+            EXPECT_LE(reported, 1) << "rows were read before the store was made";
+            continue;  // killed before it made its store
+        }
         const std::vector<varden::DataLogRow> kept = StoredLogRows(scratch, false);
         // Every row committed before the kill; each the meter's own row at its place, so none
         // doubled or out of order. (The bench dates its generated readings back from the
@@ -206,7 +217,7 @@ TEST(StoreRecoveryTest, ACaptureKilledAtAnyMomentKeepsEveryPointItTookOnce) {
                           {"capture", "--increment", "25", "--magnification", "1", "--filter-set",
                            "1", "--output", (scratch / "x.csv").string()},
                           "capture.txt");
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        std::this_thread::sleep_for(KillDelay(trial, killAfterMs(random)));
         const int reported =
             LastReportedPercent(Scratch::Read(scratch / "capture.txt")) * kLevels / 100;
         kill(pid, SIGKILL);
@@ -215,6 +226,10 @@ TEST(StoreRecoveryTest, ACaptureKilledAtAnyMomentKeepsEveryPointItTookOnce) {
             continue;  // it finished, its file written, before the kill
         }
         ASSERT_EQ(killed.status, 128 + SIGKILL);
+        if (!fs::exists(StorePath(scratch))) {
+            EXPECT_LE(reported, 1) << "levels were taken before the store was made";
+            continue;  // killed before it made its store
+        }
 
         varden::MeasurementStore store;
         ASSERT_TRUE(OpenStore(scratch, store));

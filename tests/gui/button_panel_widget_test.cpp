@@ -187,16 +187,21 @@ struct PaintCounter : QObject {
 // The polls report every state ten times a second; only a change may repaint a switch.
 TEST_F(ButtonPanelTest, AStateReportedAgainDoesNotRepaintTheSwitch) {
     QAbstractButton* lamp = Button("lampSwitch");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     PaintCounter counter;
     lamp->installEventFilter(&counter);
     panel.SetLampState(1);
-    QTest::qWait(50);
+    // The change is painted, and whatever else was pending since the panel was shown with it:
+    // on a busy machine the first paint of the window may come only now.
+    QTRY_VERIFY(counter.paints >= 1);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const int afterChange = counter.paints;
-    EXPECT_GE(afterChange, 1);
     for (int tick = 0; tick < 10; ++tick) {
         panel.SetLampState(1);
         QTest::qWait(5);
     }
+    QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, afterChange);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -31,19 +33,29 @@ inline constexpr double kTieMargin = 1e-4;
 // The general conversion, for values the integer path does not take.
 char* WriteFixedExact(char* out, double value, int decimals);
 
-// How many decimal digits `value` has (1 for 0), counted without branches.
+// 10^0 to 10^19, every power of ten a uint64_t holds.
+inline constexpr auto kPowersOfTenWhole = [] {
+    std::array<uint64_t, 20> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+        p = power;
+        power *= 10;  // wraps after the last one, unused
+    }
+    return powers;
+}();
+
+// How many decimal digits `value` has (1 for 0), without a loop: the bit length gives the
+// count or one more, and one comparison settles which (1233 / 4096 is log10 2 to five places).
 template <typename Unsigned>
 int DigitCount(Unsigned value) {
-    int count = 1;
-    Unsigned limit = 10;
-    for (int i = 1; i < std::numeric_limits<Unsigned>::digits10 + 1; ++i, limit *= 10) {
-        count += value >= limit ? 1 : 0;
-    }
-    return count;
+    const Unsigned odd = value | 1;  // 0 counts as 1; no power of ten above 1 is odd
+    const int bits = std::numeric_limits<Unsigned>::digits - std::countl_zero(odd);
+    const int guess = (bits * 1233) >> 12;
+    return guess + (odd >= kPowersOfTenWhole[guess] ? 1 : 0);
 }
 
-// Writes the digits right to left, straight into place. Inlined, so that a constant count of
-// decimals unrolls its loop.
+// Writes the digits right to left, straight into place, two at a time. Inlined, so that a
+// constant count of decimals unrolls its loop.
 template <typename Unsigned>
 [[gnu::always_inline]] inline char* WriteDigits(char* out, Unsigned units, int decimals) {
     int digits = DigitCount(units);
@@ -52,7 +64,13 @@ template <typename Unsigned>
     }
     char* const end = out + digits + (decimals > 0 ? 1 : 0);
     char* at = end;
-    for (int i = 0; i < decimals; ++i) {
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (left == 1) {
         *--at = static_cast<char>('0' + units % 10);
         units /= 10;
     }
@@ -73,8 +91,10 @@ template <typename Unsigned>
 }  // namespace fixed_decimal_detail
 
 // Writes `units` × 10^-decimals with `decimals` decimals (a minus sign first when `negative`)
-// and returns the end of the text; for values already rounded to whole units.
-inline char* WriteUnits(char* out, bool negative, uint64_t units, int decimals) {
+// and returns the end of the text; for values already rounded to whole units. Inlined, so
+// that a constant count of decimals reaches WriteDigits.
+[[gnu::always_inline]] inline char* WriteUnits(char* out, bool negative, uint64_t units,
+                                               int decimals) {
     using namespace fixed_decimal_detail;
     if (negative) {
         *out++ = '-';
@@ -88,15 +108,16 @@ inline char* WriteUnits(char* out, bool negative, uint64_t units, int decimals) 
 // small negative value, "nan" and "inf" as printf spells them) and returns the end of the
 // text. The exports write a million numbers; common values take an integer path instead of
 // the general conversion. `decimals` is 0 to kMaxFixedDecimals.
-inline char* WriteFixed(char* out, double value, int decimals) {
+[[gnu::always_inline]] inline char* WriteFixed(char* out, double value, int decimals) {
     using namespace fixed_decimal_detail;
     const double magnitude = std::fabs(value);
     if (magnitude < kFastLimit) {  // false for nan and inf
         const double scaled = magnitude * kPowersOfTen[decimals];
-        const double whole = std::floor(scaled);
-        const double fraction = scaled - whole;
+        // Truncation is the floor of a value this size, and cheaper than std::floor.
+        const uint64_t whole = static_cast<uint64_t>(scaled);
+        const double fraction = scaled - static_cast<double>(whole);
         if (std::fabs(fraction - 0.5) > kTieMargin) {
-            const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+            const uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
             return WriteUnits(out, std::signbit(value), units, decimals);
         }
     }

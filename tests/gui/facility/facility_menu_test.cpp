@@ -22,6 +22,10 @@ namespace {
 // A server that cannot be reached, at once: no socket in a folder that does not exist.
 constexpr const char* kUnreachable = "host=/nonexistent dbname=facility";
 constexpr int kNoRetry = 24 * 3600;
+// How long the store or the database may take to answer on their threads before the test gives
+// up: only a guard against a hang, as a busy machine under the sanitizers takes many times the
+// usual.
+constexpr int kAnswerLimitMs = 120000;
 
 // Fills in the facility dialog once it is shown and presses OK.
 void AnswerFacilityDialog(const QString& connection, const QString& microscope) {
@@ -66,7 +70,7 @@ struct FacilityHarness {
     bool StatusShows(const QString& part) {
         QSignalSpy changed(link.get(), &FacilityLink::StatusChanged);
         while (!h.window.FacilityStatus().contains(part)) {
-            if (!changed.wait(10000)) {
+            if (!changed.wait(kAnswerLimitMs)) {
                 return false;
             }
         }
@@ -120,7 +124,7 @@ TEST(FacilityMenu, HistoryOpensOnTheLocalStore) {
     FacilityHistoryWindow* history = f.link->HistoryWindow();
     ASSERT_NE(history, nullptr);
     QSignalSpy loaded(history, &FacilityHistoryWindow::Loaded);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.wait(kAnswerLimitMs));
     EXPECT_TRUE(history->isVisible());
     EXPECT_EQ(history->GroupCount(), 1);
     EXPECT_EQ(history->Note(), "This computer's runs (no facility database is set).");
@@ -128,7 +132,7 @@ TEST(FacilityMenu, HistoryOpensOnTheLocalStore) {
     WriteFacilitySettings(f.h.profile, FacilitySettings{kUnreachable, "scope-9"});
     f.Choose(kCmdFacilityHistory);
     EXPECT_EQ(f.link->HistoryWindow(), history);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.wait(kAnswerLimitMs));
     EXPECT_EQ(history->GroupCount(), 1);
     EXPECT_TRUE(history->Note().startsWith("This computer's runs only: "))
         << history->Note().toStdString();

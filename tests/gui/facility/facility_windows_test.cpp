@@ -14,6 +14,9 @@ namespace varden::testing {
 namespace {
 
 constexpr int64_t kStart = 1767225600;  // 2026-01-01
+// How long a window may take to read the store on its thread before the test gives up: only a
+// guard against a hang, as a busy machine under the sanitizers takes many times the usual.
+constexpr int kReadLimitMs = 120000;
 
 // Twenty weeks of a fading lamp read from the local store alone (no facility database set):
 // its history warns at every setting; a later capture marked as the baseline (kept in the
@@ -29,7 +32,7 @@ TEST(FacilityHistoryWindow, ShowsAFadingLampsWarningsAndTakesAMarkedBaseline) {
     FacilityHistoryWindow window;
     QSignalSpy loaded(&window, &FacilityHistoryWindow::Loaded);
     window.Load(files.path, FacilitySettings{"", "here"}, files.clock);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.wait(kReadLimitMs));
     window.show();
     EXPECT_EQ(window.Note(), "This computer's runs (no facility database is set).");
     ASSERT_EQ(window.GroupCount(), 2);
@@ -50,7 +53,7 @@ TEST(FacilityHistoryWindow, ShowsAFadingLampsWarningsAndTakesAMarkedBaseline) {
     baseline->setCurrentIndex(18);
     Q_EMIT baseline->activated(18);
     EXPECT_EQ(window.Warnings().size(), 1);
-    ASSERT_TRUE(kept.wait(10000));
+    ASSERT_TRUE(kept.wait(kReadLimitMs));
     MeasurementStore store;
     ASSERT_TRUE(store.Open(files.path, files.clock));
     EXPECT_EQ(store.BaselineMarks().size(), 1u);
