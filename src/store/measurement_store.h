@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/platform/clock.h"
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 #include "store/sqlite_statement.h"
 #include "store/store_types.h"
 

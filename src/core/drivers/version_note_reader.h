@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/drivers/file_version.h"
+#include "core/platform/file_version.h"
 
 namespace varden {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/record/run_types.h"
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

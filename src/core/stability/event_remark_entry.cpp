@@ -1,6 +1,6 @@
 #include "core/stability/event_remark_entry.h"
 
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

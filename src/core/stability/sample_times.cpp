@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/platform/clock.h"
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

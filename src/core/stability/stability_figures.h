@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

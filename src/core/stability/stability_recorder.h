@@ -11,7 +11,7 @@
 #include "core/record/measurement_journal.h"
 #include "core/record/meter_events.h"
 #include "core/stability/stability_figures.h"
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 

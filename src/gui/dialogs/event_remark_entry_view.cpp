@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/stability/event_remark_entry.h"
-#include "core/stability/stability_record.h"
+#include "core/record/stability_record.h"
 
 namespace varden {
 
