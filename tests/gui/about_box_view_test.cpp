@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "core/app/about_box.h"
-#include "core/controls/command_ids.h"
 #include "core/app/program_version.h"
+#include "core/controls/command_ids.h"
 #include "gui/window_harness.h"
 
 namespace varden::testing {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/controls/command_ids.h"
-#include "core/text/time_left_text.h"
 #include "core/snapshot/capture_column_choice.h"
 #include "core/snapshot/panel_axes.h"
+#include "core/text/time_left_text.h"
 
 namespace varden {
 

@@ -10,8 +10,8 @@
 #include "core/platform/clock.h"
 #include "core/record/measurement_journal.h"
 #include "core/record/meter_events.h"
-#include "core/stability/stability_figures.h"
 #include "core/record/stability_record.h"
+#include "core/stability/stability_figures.h"
 
 namespace varden {
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/stability/event_remark_entry.h"
 #include "core/record/stability_record.h"
+#include "core/stability/event_remark_entry.h"
 
 namespace varden {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/controls/command_ids.h"
-#include "core/source/output_power_text.h"
 #include "core/source/entry_parsing.h"
 #include "core/source/iris_setting_dialog.h"
+#include "core/source/output_power_text.h"
 #include "support/controller_fixture.h"
 #include "support/decimal_comma_locale.h"
 #include "support/temp_folder.h"
