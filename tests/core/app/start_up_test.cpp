@@ -20,7 +20,7 @@ TEST_F(StartUpTest, BindsTheThreeLibrariesInOrderAndStartsTheTimer) {
     EXPECT_EQ(shell.windowTitle, "Orvane Control Panel");
     EXPECT_EQ(shell.timerPeriod, 100);
     EXPECT_FALSE(shell.closeRequested);
-    // OnInitDialog polls no instrument: the lamp and meter get one refresh each at binding.
+    // Start polls no instrument: the lamp and meter get one refresh each at binding.
     EXPECT_EQ(log.Matching({"lamp.", "meter.", "led."}),
               (std::vector<std::string>{"lamp.UpdateData()", "meter.UpdateData()",
                                         "meter.GetNumDevicesConnected()"}));
