@@ -41,9 +41,6 @@ class ControlPanel {
     const PanelParts& Parts() const { return parts_; }
     PanelLayout& Layout() { return layout_; }
 
-    // Before the window closes: true when it may close, that is when nothing unsaved is left
-    // (the stability record, captures, a downloaded log) or the operator saved it or let it go.
-    bool AskSaveBeforeClosing();
     // The program is ending on a signal: an unsaved stability record, snapshot and data log
     // are written into `folder` under timestamped names without asking, and the window closes
     // without questions. Returns what to tell on the terminal, a line a file (empty when
@@ -51,6 +48,9 @@ class ControlPanel {
     std::string SaveUnsavedOnTermination(const std::string& folder);
 
   private:
+    // Before the window closes: true when it may close, that is when nothing unsaved is left
+    // (the stability record, captures, a downloaded log) or the operator saved it or let it go.
+    bool AskSaveBeforeClosing();
     void ShowAboutBox();
     void ShowLightSourceProperties();
     // "Quality Report...": shows the report, or nothing when there is nothing to report.
